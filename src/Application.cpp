@@ -1,0 +1,162 @@
+#include "Application.h"
+
+#include "Utilities.h"
+#include "core/Languages.h"
+#include "core/PanelKeys.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QKeyEvent>
+#include <QQmlEngine>
+#include <QThread>
+#include <QTranslator>
+
+Application *Application::staticInstance = nullptr;
+
+namespace {
+
+// The key being tracked (l_KeyPressTime, l_KeyPressDuration).
+PanelKeys::HoldState l_KeyHold;
+
+qint64 systemClock()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+Application::Clock l_Clock = systemClock;
+
+} // namespace
+
+Application::Application(int &argc, char **argv, const QString &applicationName,
+                         const QString &applicationVersion)
+    : QGuiApplication(argc, argv),
+      m_deviceController(nullptr),
+      m_checkThread(new QThread(this)),
+      loadedLanguage(-1),
+      m_engine(nullptr)
+{
+    m_checkThread->setObjectName(QStringLiteral("check"));
+    m_checkThread->start(QThread::InheritPriority);
+
+    setOrganizationName(QStringLiteral("Quarvelin"));
+    setOrganizationDomain(QStringLiteral("quarvelin.local"));
+    setApplicationName(applicationName);
+    setApplicationVersion(applicationVersion);
+
+    staticInstance = this;
+
+    registerAllQuickContols();
+    loadLanguageResource();
+}
+
+Application::~Application()
+{
+    // The check thread only runs an event loop; wait for it to leave, since destroying a QThread
+    // that still runs aborts the process.
+    m_checkThread->quit();
+    m_checkThread->wait();
+    if (staticInstance == this)
+        staticInstance = nullptr;
+}
+
+Application *Application::instance()
+{
+    return staticInstance;
+}
+
+DeviceController *Application::getDeviceController()
+{
+    return &m_deviceController;
+}
+
+QThread *Application::checkThread() const
+{
+    return m_checkThread;
+}
+
+void Application::setEngine(QQmlEngine *engine)
+{
+    m_engine = engine;
+}
+
+void Application::setClock(Clock clock)
+{
+    l_Clock = clock ? clock : systemClock;
+}
+
+bool Application::notify(QObject *receiver, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        auto *keyEvent = static_cast<QKeyEvent *>(event);
+        if (PanelKeys::find(keyEvent->key())) {
+            keyEventPressed(keyEvent);
+            return true;
+        }
+    }
+    return QGuiApplication::notify(receiver, event);
+}
+
+void Application::keyEventPressed(QKeyEvent *event)
+{
+    if (event->type() == QEvent::KeyRelease) {
+        PanelKeys::onRelease(l_KeyHold, event->isAutoRepeat());
+        return;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return;
+    if (!PanelKeys::onPress(l_KeyHold, l_Clock(), event->isAutoRepeat()))
+        return;
+
+    const PanelKeys::KeyMapping *mapping = PanelKeys::find(event->key());
+    if (!mapping)
+        return;
+    if (mapping->power)
+        emit shutdownConfirm();
+    const int key = PanelKeys::dispatched(*mapping, m_deviceController.orientation());
+    if (key != PanelKeys::NoKey)
+        m_deviceController.setkeyPressIndex(static_cast<DeviceController::enKeyStatus>(key));
+}
+
+int Application::languageType()
+{
+    return static_cast<int>(m_deviceController.getLanguage());
+}
+
+void Application::setLanguageType(int laguageType)
+{
+    const int old = languageType();
+    if (laguageType == old)
+        return;
+    m_deviceController.setLanguage(static_cast<DeviceController::Language>(laguageType));
+    loadLanguageResource();
+    if (m_engine)
+        m_engine->retranslate();
+    emit languageTypeChanged(old, laguageType);
+}
+
+void Application::refreshTranslator()
+{
+    loadLanguageResource();
+}
+
+void Application::loadLanguageResource()
+{
+    static QTranslator translator;
+
+    const int code = languageType();
+    if (loadedLanguage == code)
+        return;
+
+    const Languages::LanguageFile &row = Languages::fileFor(code);
+    removeTranslator(&translator);
+    if (translator.load(QString::fromLatin1(row.file), QString::fromLatin1(Languages::Directory))) {
+        qDebug() << "Language change" << row.file;
+        installTranslator(&translator);
+        loadedLanguage = row.code;
+    }
+}
+
+QString Application::trans(QString text)
+{
+    return QCoreApplication::translate("QObject", text.toLocal8Bit().constData());
+}

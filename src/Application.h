@@ -1,0 +1,61 @@
+#pragma once
+
+// Application: the process-wide application object, published to QML as `app`.
+//
+// It owns the DeviceController (`device`) and the check thread that hosts the status models'
+// timers, intercepts the front-panel keys before any window sees them and hands them to the
+// device controller as enKeyStatus values, and manages the user-interface language.
+
+#include "DeviceController.h"
+
+#include <QGuiApplication>
+#include <QString>
+
+class QKeyEvent;
+class QQmlEngine;
+class QThread;
+
+class Application : public QGuiApplication
+{
+    Q_OBJECT
+
+public:
+    Application(int &argc, char **argv, const QString &applicationName,
+                const QString &applicationVersion);
+    ~Application() override;
+
+    static Application *instance();
+
+    DeviceController *getDeviceController();
+    QThread *checkThread() const;
+
+    bool notify(QObject *receiver, QEvent *event) override;
+    void keyEventPressed(QKeyEvent *event);
+    void loadLanguageResource();
+
+    // The engine whose live pages a language switch re-translates; null until main sets it.
+    void setEngine(QQmlEngine *engine);
+
+    // The clock of the key bookkeeping, in ms since the epoch (tests replace it).
+    using Clock = qint64 (*)();
+    static void setClock(Clock clock);
+
+    Q_INVOKABLE void setLanguageType(int laguageType);
+    Q_INVOKABLE int languageType();
+    Q_INVOKABLE void refreshTranslator();
+    Q_INVOKABLE QString trans(QString text);
+
+signals:
+    void languageTypeChanged(int from, int to);
+    void shutdownConfirm();
+    void shutdown();
+    void goSelfCheck();
+
+private:
+    DeviceController m_deviceController;
+    QThread *m_checkThread;
+    int loadedLanguage;         // code of the installed translation; -1 before the first load
+    QQmlEngine *m_engine;
+
+    static Application *staticInstance;
+};

@@ -1,0 +1,167 @@
+#pragma once
+
+// DeviceController: the one object through which the user interface reaches the receiver. It is
+// published to QML as the context property `device`; its enumerations are read through the
+// registered type (GNSS10.DeviceController.KEY_PRESS_ENTER, ...).
+//
+// Every invokable method is virtual, and the virtual functions follow QObject's own in a fixed
+// order (the order of the groups below); members call each other through these virtual functions
+// so that a test double can stand in for any one of them. The methods read and write the shared
+// segments afresh on every call and cache nothing.
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+
+class DeviceController : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Key codes every page switches on (KEY_PRESS_NONE is also written by pages to consume a key).
+    enum enKeyStatus {
+        KEY_PRESS_NONE = 0,
+        KEY_PRESS_ENTER = 1,
+        KEY_PRESS_ESC = 2,
+        KEY_PRESS_POWER = 3,
+        KEY_PRESS_UP = 4,
+        KEY_PRESS_DOWN = 5,
+        KEY_PRESS_LEFT = 6,
+        KEY_PRESS_RIGHT = 7,
+    };
+    Q_ENUM(enKeyStatus)
+
+    // The enumerations below carry the character codes the static parameter segment stores.
+    enum Language {
+        LANGUAGE_CHINESE = '0',
+        LANGUAGE_ENGLISH = '1',
+        LANGUAGE_RUSSIAN = '2',
+        LANGUAGE_TURKISH = '3',
+        LANGUAGE_SPANISH = '4',
+        LANGUAGE_KOREAN = '5',
+        LANGUAGE_FRENCH = '6',
+        LANGUAGE_PORTUGUESE = '7',
+        LANGUAGE_ITALIANO = '8',
+    };
+    Q_ENUM(Language)
+
+    enum WorkMode {
+        WORKMODE_STATIC = '0',
+        WORKMODE_ROVE = '1',
+        WORKMODE_BASE = '2',
+    };
+    Q_ENUM(WorkMode)
+
+    enum DataLink {
+        DATALINK_NONE = '0',
+        DATALINK_RADIO = '1',
+        DATALINK_MOBILE = '2',
+        DATALINK_EXT = '3',
+        DATALINK_DOUBLE = '4',
+        DATALINK_BLUETOOTH = '5',
+        DATALINK_WIFI = '6',
+        DATALINK_CSD = '7',
+        DATALINK_BEACON = '8',
+        DATALINK_ETHERNET = '9',
+        DATALINK_SLINK = 'A',
+        DATALINK_COM = 'B',
+        DATALINK_RADIOMOBILE = 'C',
+    };
+    Q_ENUM(DataLink)
+
+    // There is no '3' and no '6'.
+    enum SolutionType {
+        SOLUTION_NONE = '0',
+        SOLUTION_SINGLE = '1',
+        SOLUTION_DIF = '2',
+        SOLUTION_FIX = '4',
+        SOLUTION_FLOAT = '5',
+        SOLUTION_BASE = '7',
+        SOLUTION_PPP = '8',
+        SOLUTION_PPP_CONVERGING = '9',
+    };
+    Q_ENUM(SolutionType)
+
+    // Satellites used in the solution, per constellation; each count wraps at 256.
+    struct stSVSol {
+        quint8 gpsNum = 0;
+        quint8 gloNum = 0;
+        quint8 bdsNum = 0;
+        quint8 galNum = 0;
+        quint8 qzssNum = 0;
+        quint8 sbasNum = 0;     // always 0
+        quint8 irnssNum = 0;    // always 0
+    };
+
+    // The last key published to the pages; written by the key path and by QML to consume a key.
+    Q_PROPERTY(enKeyStatus keyPressIndex READ keyPressIndex WRITE setkeyPressIndex NOTIFY keyStatusChanged)
+
+    explicit DeviceController(QObject *parent = nullptr);
+    ~DeviceController() override;
+
+    // Display orientation from the accelerometer: 1 upright (keys as they are), 0 upside down
+    // (the key path swaps Up/Down and Left/Right). Not part of the QML interface.
+    quint8 orientation() const { return orientationFlag; }
+    void setOrientation(quint8 flag) { orientationFlag = flag; }
+
+    // ---- Display panel and orientation
+
+    // ---- Identification texts
+
+    // ---- Buzzer and power requests
+
+    // ---- Power saving
+
+    // ---- Factory settings
+
+    // ---- Battery and storage
+
+    // ---- Language
+    Q_INVOKABLE virtual bool setLanguage(Language language);
+    Q_INVOKABLE virtual Language getLanguage();
+
+    // ---- Work mode and data link
+
+    // ---- Time
+
+    // ---- Solution and satellites
+
+    // ---- GNSS board reset
+
+    // ---- Ephemeris
+
+    // ---- Recording, differential data, Bluetooth, Wi-Fi, cellular, SIM card and radio
+
+    // ---- Self-check
+
+    // ---- Watchdog and key actions
+
+    // ---- Temperatures, Ethernet and time zone
+
+    // ---- Screen sleep time
+
+    // ---- USB mode, static recording and base station
+
+    // ---- Key property
+    Q_INVOKABLE virtual enKeyStatus keyPressIndex();
+    Q_INVOKABLE virtual void setkeyPressIndex(enKeyStatus key);
+
+    // ---- Version, position texts and safety flags
+
+signals:
+    void keyStatusChanged();
+
+private:
+    int lcdFd;                  // /dev/FB_SPI, -1 when not open
+    int keyFd;                  // /dev/tarnix_key (buzzer requests), -1 when not open
+    int accFd;                  // /dev/tarnix_acc (accelerometer presence), -1 when not open
+    quint32 screenOffSeconds;   // display sleep time: 30, 120, or 0 for never
+    quint32 sleepCounter;       // seconds since the last key while the display is lit
+    bool screenOnFlag;          // the display is lit
+    quint8 orientationFlag;     // 1 until a decisive accelerometer reading says otherwise
+    qint32 beepCounter;
+    quint32 buzzerState;        // buzzer request bits: 0x01 warning, 0x10 single beep armed
+    enKeyStatus m_keyPressIndex;
+};
+
+Q_DECLARE_METATYPE(DeviceController::stSVSol)

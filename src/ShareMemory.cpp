@@ -1,0 +1,208 @@
+#include "ShareMemory.h"
+
+#include "core/FieldAccess.h"
+
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+CShareMemory::CShareMemory()
+    : m_dataSize(0),
+      m_writePos(nullptr),
+      m_readPos(nullptr),
+      m_writeWrap(nullptr),
+      m_readWrap(nullptr),
+      m_data(nullptr),
+      m_key(0),
+      m_requestedSize(0),
+      m_shmId(0),
+      m_attachAddress(nullptr),
+      m_mode(0)
+{
+}
+
+CShareMemory::~CShareMemory()
+{
+    // The segment stays attached until the process ends and stays in the system after it.
+}
+
+int CShareMemory::creationMode()
+{
+    const char *setting = std::getenv("CORVANE_SHM_MODE");
+    if (setting && *setting) {
+        char *end = nullptr;
+        errno = 0;
+        const long mode = std::strtol(setting, &end, 8);
+        if (errno == 0 && end && *end == '\0' && mode >= 0 && mode <= 0777)
+            return static_cast<int>(mode);
+        std::printf("CORVANE_SHM_MODE=%s is not an octal mode, using 0660\r\n", setting);
+    }
+    return 0660;
+}
+
+char *CShareMemory::InitShareMemory(int size, int mode, int key)
+{
+    if (mode == 0) {
+        m_mode = 0;
+        m_requestedSize = size + RingControlBytes;
+    } else {
+        m_mode = 1;
+        m_requestedSize = size;
+    }
+    m_key = key;
+    m_dataSize = size;
+    m_shmId = 0;
+    m_attachAddress = nullptr;
+    m_data = nullptr;
+    m_writePos = m_readPos = m_writeWrap = m_readWrap = nullptr;
+
+    if (!ApplyShM())
+        return nullptr;
+
+    char *base = static_cast<char *>(m_attachAddress);
+    if (m_mode == 0) {
+        char *control = base + m_dataSize;
+        m_writePos = reinterpret_cast<std::int32_t *>(control + 0);
+        m_readPos = reinterpret_cast<std::int32_t *>(control + 4);
+        m_writeWrap = reinterpret_cast<std::int32_t *>(control + 8);
+        m_readWrap = reinterpret_cast<std::int32_t *>(control + 12);
+        *m_writePos = 0;
+        *m_readPos = 0;
+        *m_writeWrap = 0;
+        *m_readWrap = 0;
+        std::memset(base, 0, static_cast<size_t>(m_requestedSize));
+    }
+    m_data = base;
+    return m_data;
+}
+
+int CShareMemory::ApplyShM()
+{
+    const int id = shmget(m_key, static_cast<size_t>(m_requestedSize), IPC_CREAT | creationMode());
+    if (id == -1) {
+        perror("shmget");
+        std::printf("shmget failed %d %d\r\n", m_key, m_requestedSize);
+        return 0;
+    }
+    m_shmId = id;
+    void *address = shmat(id, nullptr, 0);
+    if (address == reinterpret_cast<void *>(-1)) {
+        perror("shmat");
+        return 0;
+    }
+    m_attachAddress = address;
+    return 1;
+}
+
+int CShareMemory::WriteCommShM(char value, int offset)
+{
+    const FieldAccess::SegmentView seg { reinterpret_cast<std::uint8_t *>(m_data), m_dataSize, m_key };
+    FieldAccess::storeByte(seg, offset, static_cast<std::uint8_t>(value));
+    return 1;
+}
+
+int CShareMemory::ReadCommShM(char *out, int offset)
+{
+    if (!out)
+        return 1;
+    const FieldAccess::SegmentView seg { reinterpret_cast<std::uint8_t *>(m_data), m_dataSize, m_key };
+    *out = static_cast<char>(FieldAccess::readByte(seg, offset));
+    return 1;
+}
+
+int CShareMemory::WriteNBytesCommShM(char *src, int n)
+{
+    const FieldAccess::SegmentView seg { reinterpret_cast<std::uint8_t *>(m_data), m_dataSize, m_key };
+    FieldAccess::storeBytes(seg, 0, src, std::max(0, std::min(n, m_dataSize)));
+    return 1;
+}
+
+int CShareMemory::ReadNBytesCommShM(char *dst, int n)
+{
+    const int count = std::max(0, std::min(n, m_dataSize));
+    if (m_data && dst && count > 0)
+        std::memcpy(dst, m_data, static_cast<size_t>(count));
+    return 1;
+}
+
+int CShareMemory::RingBufferStatus()
+{
+    if (m_mode != 0 || !m_writePos)
+        return 0;
+    if (*m_writePos == *m_readPos)
+        return *m_writeWrap == *m_readWrap ? 0 : 1;
+    return 2;
+}
+
+int CShareMemory::ShMRingBufferDataLen()
+{
+    switch (RingBufferStatus()) {
+    case 0:
+        return 0;
+    case 1:
+        return m_dataSize;
+    default:
+        if (*m_writePos > *m_readPos)
+            return *m_writePos - *m_readPos;
+        return m_dataSize - (*m_readPos - *m_writePos);
+    }
+}
+
+int CShareMemory::ShMRingBufferSpaceLen()
+{
+    return m_dataSize - ShMRingBufferDataLen();
+}
+
+int CShareMemory::WriteShMRingBuffer(char *buf, int len)
+{
+    if (m_mode != 0 || !m_writePos || !buf || len <= 0)
+        return 0;
+    const bool wasFull = RingBufferStatus() == 1;
+    const int n = std::min(len, m_dataSize);
+    // Positions come from a segment another process can write: keep them inside the data area.
+    const int writePos = std::clamp<int>(*m_writePos, 0, m_dataSize);
+    const int tail = m_dataSize - writePos;
+    if (tail > n) {
+        std::memcpy(m_data + writePos, buf, static_cast<size_t>(n));
+        *m_writePos = writePos + n;
+        if (wasFull)
+            *m_readPos = *m_writePos;
+    } else {
+        std::memcpy(m_data + writePos, buf, static_cast<size_t>(tail));
+        std::memcpy(m_data, buf + tail, static_cast<size_t>(n - tail));
+        *m_writeWrap = ~*m_writeWrap;
+        *m_writePos = n - tail;
+        if (wasFull) {
+            *m_readWrap = ~*m_readWrap;
+            *m_readPos = *m_writePos;
+        }
+    }
+    return n;
+}
+
+int CShareMemory::ReadShMRingBuffer(char *buf, int len)
+{
+    if (m_mode != 0 || !m_readPos || !buf || len <= 0)
+        return 0;
+    const int available = ShMRingBufferDataLen();
+    if (available <= 0)
+        return 0;
+    const int n = std::min(len, std::min(available, m_dataSize));
+    const int readPos = std::clamp<int>(*m_readPos, 0, m_dataSize);
+    const int tail = m_dataSize - readPos;
+    if (tail > n) {
+        std::memcpy(buf, m_data + readPos, static_cast<size_t>(n));
+        *m_readPos = readPos + n;
+    } else {
+        std::memcpy(buf, m_data + readPos, static_cast<size_t>(tail));
+        std::memcpy(buf + tail, m_data, static_cast<size_t>(n - tail));
+        *m_readWrap = ~*m_readWrap;
+        *m_readPos = n - tail;
+    }
+    return n;
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+// CShareMemory: one System V shared-memory segment shared with the receiver's main service.
+//
+// Mode 1 (plain area) is what every segment of the panel uses: the segment is a flat byte area
+// addressed by offset. Mode 0 (ring buffer) keeps a data area followed by a control area so that a
+// writer and a reader in different processes can stream bytes through it.
+//
+// Ring buffer control area (mode 0). The segment requested is data size + 20 bytes. The four
+// control words are 32-bit integers in native byte order placed right after the data area:
+//
+//     data size + 0   write position   offset in the data area of the next byte to write
+//     data size + 4   read position    offset of the next byte to read
+//     data size + 8   write wrap flag  inverted (0 <-> ~0) each time the writer wraps
+//     data size + 12  read wrap flag   inverted each time the reader wraps
+//     data size + 16  four spare bytes
+//
+// Segments are created owner-and-group read/write (0660). Setting CORVANE_SHM_MODE to an octal
+// mode (for example 0666) in the environment changes that, for boards where the main service runs
+// under another user and group. Attaching a segment that already exists keeps its permissions.
+//
+// The object never detaches or removes its segment: the segment outlives the process, as the main
+// service expects.
+
+#include <cstdint>
+
+class CShareMemory
+{
+public:
+    CShareMemory();
+    virtual ~CShareMemory();
+
+    // Creates (if needed) and attaches the segment; returns the attach address or nullptr.
+    char *InitShareMemory(int size, int mode, int key);
+    // shmget + shmat with the stored key and requested size; 1 on success, 0 otherwise.
+    int ApplyShM();
+
+    // One byte at an offset from the segment start. Both return 1. An offset outside the data
+    // area, or an unattached segment, stores nothing (and reads 0).
+    int WriteCommShM(char value, int offset);
+    int ReadCommShM(char *out, int offset);
+
+    // min(n, data size) bytes to or from the start of the segment. Both return 1.
+    int WriteNBytesCommShM(char *src, int n);
+    int ReadNBytesCommShM(char *dst, int n);
+
+    // Ring buffer (mode 0 only; in mode 1 the stream operations return 0).
+    int RingBufferStatus();         // 0 empty, 1 full, 2 partly filled
+    int ShMRingBufferDataLen();
+    int ShMRingBufferSpaceLen();
+    int WriteShMRingBuffer(char *buf, int len);
+    int ReadShMRingBuffer(char *buf, int len);
+
+    // Accessors for the rest of the program (not part of the segment protocol).
+    char *data() const { return m_data; }
+    int dataSize() const { return m_dataSize; }
+    int key() const { return m_key; }
+
+    // The permission bits new segments are created with (0660 unless CORVANE_SHM_MODE says otherwise).
+    static int creationMode();
+
+    static constexpr int RingControlBytes = 20;
+
+private:
+    int m_dataSize;
+    std::int32_t *m_writePos;
+    std::int32_t *m_readPos;
+    std::int32_t *m_writeWrap;
+    std::int32_t *m_readWrap;
+    char *m_data;
+    int m_key;
+    int m_requestedSize;
+    int m_shmId;
+    void *m_attachAddress;
+    int m_mode;
+};

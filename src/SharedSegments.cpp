@@ -1,0 +1,126 @@
+#include "SharedSegments.h"
+
+// Constructed before main (all members zero) and attached by the device controller.
+CShareMemory g_cGNSSInfoShareMemory;
+CShareMemory g_cStaticDBShareMemory;
+CShareMemory g_cAccessoryDBSharememory;
+CShareMemory g_cRadioStatusDBSharememory;
+CShareMemory g_cMixVariableSharememory;
+CShareMemory g_cKeyChangeShm;
+CShareMemory g_cKeyActionShm;
+CShareMemory g_cIPCShareMemory;
+
+char *GNSS_Info = nullptr;
+char *g_sStaticDbPara = nullptr;
+char *g_sAccessoryInfo = nullptr;
+char *g_sRadioStatus = nullptr;
+char *g_sMixVariable = nullptr;
+
+namespace Segments {
+
+namespace {
+
+char **globalPointer(Layout::SegmentId id)
+{
+    switch (id) {
+    case Layout::SegmentId::GnssInfo:      return &GNSS_Info;
+    case Layout::SegmentId::StaticDbPara:  return &g_sStaticDbPara;
+    case Layout::SegmentId::AccessoryInfo: return &g_sAccessoryInfo;
+    case Layout::SegmentId::RadioStatus:   return &g_sRadioStatus;
+    case Layout::SegmentId::MixVariable:   return &g_sMixVariable;
+    default:                               return nullptr;
+    }
+}
+
+} // namespace
+
+CShareMemory &object(Layout::SegmentId id)
+{
+    switch (id) {
+    case Layout::SegmentId::GnssInfo:      return g_cGNSSInfoShareMemory;
+    case Layout::SegmentId::StaticDbPara:  return g_cStaticDBShareMemory;
+    case Layout::SegmentId::AccessoryInfo: return g_cAccessoryDBSharememory;
+    case Layout::SegmentId::RadioStatus:   return g_cRadioStatusDBSharememory;
+    case Layout::SegmentId::MixVariable:   return g_cMixVariableSharememory;
+    case Layout::SegmentId::IpcArea:       return g_cIPCShareMemory;
+    case Layout::SegmentId::KeyChange:     return g_cKeyChangeShm;
+    case Layout::SegmentId::KeyAction:     return g_cKeyActionShm;
+    }
+    return g_cIPCShareMemory;
+}
+
+void attachAll()
+{
+    for (const Layout::Segment &s : Layout::Segments) {
+        char *address = object(s.id).InitShareMemory(s.size, 1, s.key);
+        if (char **pointer = globalPointer(s.id))
+            *pointer = address;
+    }
+}
+
+FieldAccess::SegmentView view(Layout::SegmentId id)
+{
+    const Layout::Segment &s = Layout::segment(id);
+    char **pointer = globalPointer(id);
+    char *base = pointer ? *pointer : object(id).data();
+    return FieldAccess::SegmentView { reinterpret_cast<std::uint8_t *>(base), base ? s.size : 0, s.key };
+}
+
+bool isAttached(Layout::SegmentId id)
+{
+    return view(id).attached();
+}
+
+std::uint8_t readByte(const Layout::Field &field)
+{
+    return FieldAccess::readByte(view(field.segment), field.offset);
+}
+
+std::int32_t readInt32(const Layout::Field &field)
+{
+    return FieldAccess::readInt32(view(field.segment), field.offset);
+}
+
+float readFloat32(const Layout::Field &field)
+{
+    return FieldAccess::readFloat32(view(field.segment), field.offset);
+}
+
+double readFloat64(const Layout::Field &field)
+{
+    return FieldAccess::readFloat64(view(field.segment), field.offset);
+}
+
+QByteArray readText(const Layout::Field &field)
+{
+    return FieldAccess::readText(view(field.segment), field.offset, field.width);
+}
+
+QString readString(const Layout::Field &field)
+{
+    return QString::fromUtf8(readText(field));
+}
+
+bool writeByte(const Layout::Field &field, std::uint8_t value)
+{
+    return FieldAccess::storeByte(view(field.segment), field.offset, value);
+}
+
+bool writeText(const Layout::Field &field, const QByteArray &text, FieldAccess::TextFit fit)
+{
+    return FieldAccess::storeText(view(field.segment), field.offset, field.width, text, fit);
+}
+
+void writeFlag(const Layout::Field &flag, char value)
+{
+    object(flag.segment).WriteCommShM(value, flag.offset);
+}
+
+char readFlag(const Layout::Field &flag)
+{
+    char value = 0;
+    object(flag.segment).ReadCommShM(&value, flag.offset);
+    return value;
+}
+
+} // namespace Segments

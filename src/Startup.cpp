@@ -1,0 +1,77 @@
+#include "Startup.h"
+
+#include "Application.h"
+#include "core/BoardEnvironment.h"
+
+#include <QDebug>
+#include <QFont>
+#include <QFontDatabase>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+void SetDefEnv()
+{
+    std::printf("QT env check:\r\n");
+    int row = 0;
+    for (const BoardEnvironment::Variable &v : BoardEnvironment::Table) {
+        setenv(v.name, v.value, 1);
+        const char *readBack = std::getenv(v.name);
+        if (readBack)
+            std::printf("%d: %s=%s\r\n", row, v.name, readBack);
+        else
+            std::printf("E: env(%s) not found %s\r\n", v.name, v.value);
+        ++row;
+    }
+    std::printf("QT env check done.\r\n\r\n");
+    std::fflush(stdout);
+}
+
+bool installApplicationFont(const QString &path)
+{
+    const int id = QFontDatabase::addApplicationFont(path);
+    const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+    if (families.isEmpty()) {
+        qDebug() << "Failed to load font.";
+        return false;
+    }
+    QGuiApplication::setFont(QFont(families.first(), -1, -1, false));
+    return true;
+}
+
+void setFont(Application *app)
+{
+    Q_UNUSED(app)
+    installApplicationFont(QStringLiteral(":/res/fonts/UIFont.ttf"));
+}
+
+int runPanel(int &argc, char **argv, const QUrl &mainWindow)
+{
+#ifndef CORVANE_BOARD
+    // A desktop build draws with the software scene graph as the board does, so that what a
+    // developer sees is what the panel shows, unless the environment asks for another backend.
+    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND") && !qEnvironmentVariableIsSet("QMLSCENE_DEVICE"))
+        qputenv("QT_QUICK_BACKEND", "software");
+#endif
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
+
+    Application app(argc, argv, QString(), QString());
+    setFont(&app);
+
+    auto engine = std::make_unique<QQmlApplicationEngine>();
+    engine->rootContext()->setContextProperty(QStringLiteral("app"), &app);
+    engine->rootContext()->setContextProperty(QStringLiteral("device"), app.getDeviceController());
+    app.setEngine(engine.get());
+    engine->load(mainWindow);
+
+    int result = -1;
+    if (!engine->rootObjects().isEmpty())
+        result = app.exec();
+
+    app.setEngine(nullptr);
+    engine.reset();
+    return result;
+}

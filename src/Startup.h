@@ -1,0 +1,21 @@
+#pragma once
+
+// Start-up of the panel: the board environment, the application font and the body of main().
+
+#include <QString>
+#include <QUrl>
+
+class Application;
+
+// Applies the board environment table (with overwrite) and prints its check lines.
+void SetDefEnv();
+
+// Installs ":/res/fonts/UIFont.ttf" as the font of the whole application.
+void setFont(Application *app);
+// The same for any font file; returns false (and logs "Failed to load font.") when the file gives
+// no family, leaving the application font unchanged.
+bool installApplicationFont(const QString &path);
+
+// Everything main() does: application, font, engine, context properties, main window, event loop.
+// Returns -1 without entering the event loop when the main window cannot be created.
+int runPanel(int &argc, char **argv, const QUrl &mainWindow = QUrl(QStringLiteral("qrc:/src/main.qml")));

@@ -1,0 +1,131 @@
+#include "core/FieldAccess.h"
+
+#include <atomic>
+#include <cstring>
+
+namespace FieldAccess {
+
+namespace {
+
+WriteObserver g_observer = nullptr;
+void *g_observerContext = nullptr;
+
+bool inside(const SegmentView &seg, int offset, int length)
+{
+    return seg.attached() && offset >= 0 && length >= 0 && offset <= seg.size
+            && length <= seg.size - offset;
+}
+
+std::uint64_t readLittleEndian(const SegmentView &seg, int offset, int length)
+{
+    if (!inside(seg, offset, length))
+        return 0;
+    const volatile std::uint8_t *p = seg.base + offset;
+    std::uint64_t value = 0;
+    for (int i = length - 1; i >= 0; --i)
+        value = (value << 8) | p[i];
+    return value;
+}
+
+} // namespace
+
+std::uint8_t readByte(const SegmentView &seg, int offset)
+{
+    return static_cast<std::uint8_t>(readLittleEndian(seg, offset, 1));
+}
+
+std::int32_t readInt32(const SegmentView &seg, int offset)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(readLittleEndian(seg, offset, 4)));
+}
+
+float readFloat32(const SegmentView &seg, int offset)
+{
+    const std::uint32_t bits = static_cast<std::uint32_t>(readLittleEndian(seg, offset, 4));
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+double readFloat64(const SegmentView &seg, int offset)
+{
+    const std::uint64_t bits = readLittleEndian(seg, offset, 8);
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+QByteArray readText(const SegmentView &seg, int offset, int width)
+{
+    if (!seg.attached() || offset < 0 || offset >= seg.size || width <= 0)
+        return QByteArray();
+    const int room = qMin(width, seg.size - offset);
+    const volatile std::uint8_t *p = seg.base + offset;
+    QByteArray text;
+    for (int i = 0; i < room; ++i) {
+        const std::uint8_t c = p[i];
+        if (c == 0)
+            break;
+        text.append(static_cast<char>(c));
+    }
+    return text;
+}
+
+bool storeBytes(const SegmentView &seg, int offset, const void *bytes, int length)
+{
+    if (!inside(seg, offset, length) || (length > 0 && !bytes))
+        return false;
+    // Everything written before this call becomes visible before these bytes.
+    std::atomic_thread_fence(std::memory_order_release);
+    volatile std::uint8_t *p = seg.base + offset;
+    const std::uint8_t *src = static_cast<const std::uint8_t *>(bytes);
+    for (int i = 0; i < length; ++i)
+        p[i] = src[i];
+    if (g_observer) {
+        g_observer(WriteRecord { seg.key, offset,
+                                 QByteArray(reinterpret_cast<const char *>(src), length) },
+                   g_observerContext);
+    }
+    return true;
+}
+
+bool storeByte(const SegmentView &seg, int offset, std::uint8_t value)
+{
+    return storeBytes(seg, offset, &value, 1);
+}
+
+QByteArray fitText(const QByteArray &text, int width, TextFit fit)
+{
+    if (width <= 0)
+        return QByteArray();
+    // Stop at an embedded NUL: the field cannot hold more than a C string anyway.
+    const int nul = text.indexOf('\0');
+    QByteArray body = nul >= 0 ? text.left(nul) : text;
+    const int limit = fit == TextFit::Terminated ? width - 1 : width;
+    if (body.size() > limit) {
+        int cut = limit;
+        // Do not leave half a UTF-8 character behind: back up over continuation bytes.
+        while (cut > 0 && (static_cast<std::uint8_t>(body.at(cut)) & 0xC0) == 0x80)
+            --cut;
+        body.truncate(cut);
+    }
+    if (body.size() < width)
+        body.append('\0');
+    return body;
+}
+
+bool storeText(const SegmentView &seg, int offset, int width, const QByteArray &text, TextFit fit)
+{
+    if (!inside(seg, offset, width))
+        return false;
+    const QByteArray bytes = fitText(text, width, fit);
+    return storeBytes(seg, offset, bytes.constData(), bytes.size());
+}
+
+void setWriteObserver(WriteObserver observer, void *context)
+{
+    g_observer = observer;
+    g_observerContext = context;
+}
+
+} // namespace FieldAccess

@@ -1,0 +1,18 @@
+#include "Startup.h"
+
+#ifdef CORVANE_BOARD
+namespace {
+// The board's Qt environment must be in place before the application object (and with it the
+// platform plugin) exists, so it is applied during static initialisation.
+struct BoardEnvironmentSetter
+{
+    BoardEnvironmentSetter() { SetDefEnv(); }
+};
+const BoardEnvironmentSetter setDefEnv;
+} // namespace
+#endif
+
+int main(int argc, char **argv)
+{
+    return runPanel(argc, argv);
+}

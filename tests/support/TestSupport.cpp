@@ -1,0 +1,157 @@
+#include "TestSupport.h"
+
+#include "core/SegmentLayout.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace TestSupport {
+
+namespace {
+
+bool writeFile(const char *path, const char *text)
+{
+    const int fd = ::open(path, O_WRONLY);
+    if (fd < 0)
+        return false;
+    const ssize_t n = ::write(fd, text, std::strlen(text));
+    ::close(fd);
+    return n == static_cast<ssize_t>(std::strlen(text));
+}
+
+void enterPrivateIpcNamespace()
+{
+    if (unshare(CLONE_NEWIPC) == 0)
+        return;
+    const int rootError = errno;
+    // Without root: a user namespace of our own carries the right to make an IPC namespace.
+    const uid_t uid = getuid();
+    const gid_t gid = getgid();
+    if (unshare(CLONE_NEWUSER | CLONE_NEWIPC) == 0) {
+        char map[64];
+        std::snprintf(map, sizeof map, "%u %u 1\n", static_cast<unsigned>(uid), static_cast<unsigned>(uid));
+        writeFile("/proc/self/setgroups", "deny\n");
+        bool ok = writeFile("/proc/self/uid_map", map);
+        std::snprintf(map, sizeof map, "%u %u 1\n", static_cast<unsigned>(gid), static_cast<unsigned>(gid));
+        ok = writeFile("/proc/self/gid_map", map) && ok;
+        if (ok)
+            return;
+    }
+    std::fprintf(stderr,
+                 "The tests need a private System V IPC namespace so that they never touch a running "
+                 "receiver's segments, and none could be made (unshare: %s; as a user: %s). Run them "
+                 "as root, or allow unprivileged user namespaces "
+                 "(sysctl kernel.unprivileged_userns_clone=1).\n",
+                 std::strerror(rootError), std::strerror(errno));
+    std::exit(2);
+}
+
+} // namespace
+
+void prepareProcess()
+{
+    enterPrivateIpcNamespace();
+
+    const QString scratch = QDir::tempPath() + QStringLiteral("/corvane-test-%1").arg(getpid());
+    QDir().mkpath(scratch + QStringLiteral("/runtime"));
+    QDir().mkpath(scratch + QStringLiteral("/cache"));
+    QFile::setPermissions(scratch + QStringLiteral("/runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", (scratch + QStringLiteral("/runtime")).toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", (scratch + QStringLiteral("/cache")).toLocal8Bit());
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QUICK_BACKEND", "software");
+    qunsetenv("CORVANE_SHM_MODE");
+    // Program messages and QtTest output interleave in the order they happen.
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+}
+
+StdoutCapture::StdoutCapture()
+    : m_savedFd(-1), m_fileFd(-1), m_active(false)
+{
+    std::fflush(stdout);
+    char path[] = "/tmp/corvane-stdout-XXXXXX";
+    m_fileFd = mkstemp(path);
+    if (m_fileFd < 0)
+        return;
+    unlink(path);
+    m_savedFd = dup(STDOUT_FILENO);
+    dup2(m_fileFd, STDOUT_FILENO);
+    m_active = true;
+}
+
+StdoutCapture::~StdoutCapture()
+{
+    take();
+}
+
+QByteArray StdoutCapture::take()
+{
+    if (!m_active)
+        return QByteArray();
+    std::fflush(stdout);
+    dup2(m_savedFd, STDOUT_FILENO);
+    ::close(m_savedFd);
+    m_active = false;
+    QByteArray out;
+    lseek(m_fileFd, 0, SEEK_SET);
+    char buf[4096];
+    ssize_t n;
+    while ((n = ::read(m_fileFd, buf, sizeof buf)) > 0)
+        out.append(buf, static_cast<int>(n));
+    ::close(m_fileFd);
+    return out;
+}
+
+WriteRecorder::WriteRecorder()
+{
+    FieldAccess::setWriteObserver(&WriteRecorder::record, this);
+}
+
+WriteRecorder::~WriteRecorder()
+{
+    FieldAccess::setWriteObserver(nullptr, nullptr);
+}
+
+void WriteRecorder::record(const FieldAccess::WriteRecord &r, void *self)
+{
+    static_cast<WriteRecorder *>(self)->m_records.append(r);
+}
+
+QStringList WriteRecorder::describe() const
+{
+    QStringList out;
+    for (const FieldAccess::WriteRecord &r : m_records) {
+        QString bytes;
+        for (char c : r.bytes) {
+            const uchar u = static_cast<uchar>(c);
+            bytes += (u >= 0x20 && u < 0x7f) ? QString(QChar(u)) : QStringLiteral("\\x%1").arg(u, 2, 16, QLatin1Char('0'));
+        }
+        out << QStringLiteral("%1:%2=%3").arg(r.key).arg(r.offset).arg(bytes);
+    }
+    return out;
+}
+
+void removeAllSegments()
+{
+    for (const Layout::Segment &s : Layout::Segments) {
+        const int id = shmget(s.key, 0, 0);
+        if (id >= 0)
+            shmctl(id, IPC_RMID, nullptr);
+    }
+}
+
+} // namespace TestSupport

@@ -1,0 +1,88 @@
+#pragma once
+
+// Shared pieces of the test programs.
+//
+// Every test program starts with prepareProcess(): it moves the process into a private System V
+// IPC namespace (so no test ever touches the segments of a main service running on the same
+// machine), and points Qt at the offscreen platform, the software scene graph and a temporary
+// runtime and cache folder. Use one of the CORVANE_TEST_MAIN_* macros instead of QTEST_MAIN.
+
+#include "core/FieldAccess.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+
+namespace TestSupport {
+
+// Enters a private IPC namespace (unshare CLONE_NEWIPC, or CLONE_NEWUSER | CLONE_NEWIPC without
+// root) and sets up the Qt environment. Exits the process with a message if no private namespace
+// can be had.
+void prepareProcess();
+
+// Captures what the program writes to standard output (file descriptor 1: printf, puts, perror's
+// stdout neighbours) between construction and take().
+class StdoutCapture
+{
+public:
+    StdoutCapture();
+    ~StdoutCapture();
+    QByteArray take();      // stops capturing and returns everything written since construction
+
+private:
+    int m_savedFd;
+    int m_fileFd;
+    bool m_active;
+};
+
+// Records every byte the program stores into any segment, in order, while it lives.
+class WriteRecorder
+{
+public:
+    WriteRecorder();
+    ~WriteRecorder();
+
+    const QVector<FieldAccess::WriteRecord> &records() const { return m_records; }
+    void clear() { m_records.clear(); }
+    // "key:offset=bytes" one store per entry, for readable comparisons.
+    QStringList describe() const;
+
+private:
+    static void record(const FieldAccess::WriteRecord &r, void *self);
+    QVector<FieldAccess::WriteRecord> m_records;
+};
+
+// Removes the eight segments of the layout table from the (private) IPC namespace, so that a test
+// can start from freshly created, zero-filled segments. Does not detach existing attachments.
+void removeAllSegments();
+
+} // namespace TestSupport
+
+#include <QtTest>
+
+#define CORVANE_TEST_MAIN_APPLESS(TestObject) \
+    int main(int argc, char **argv) \
+    { \
+        TestSupport::prepareProcess(); \
+        TestObject tc; \
+        return QTest::qExec(&tc, argc, argv); \
+    }
+
+#define CORVANE_TEST_MAIN_GUI(TestObject) \
+    int main(int argc, char **argv) \
+    { \
+        TestSupport::prepareProcess(); \
+        QGuiApplication app(argc, argv); \
+        TestObject tc; \
+        return QTest::qExec(&tc, argc, argv); \
+    }
+
+// The real Application (device controller, check thread, QML types, translator) for the whole run.
+#define CORVANE_TEST_MAIN_PANEL(TestObject) \
+    int main(int argc, char **argv) \
+    { \
+        TestSupport::prepareProcess(); \
+        Application app(argc, argv, QString(), QString()); \
+        TestObject tc; \
+        return QTest::qExec(&tc, argc, argv); \
+    }
