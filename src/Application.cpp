@@ -64,6 +64,15 @@ Application *Application::instance()
     return staticInstance;
 }
 
+bool Application::boardBuild()
+{
+#ifdef CORVANE_BOARD
+    return true;
+#else
+    return false;
+#endif
+}
+
 DeviceController *Application::getDeviceController()
 {
     return &m_deviceController;

@@ -18,6 +18,9 @@ class QThread;
 class Application : public QGuiApplication
 {
     Q_OBJECT
+    // True in a board build (CORVANE_BOARD): the main window then turns the page stack upside
+    // down as the panel is mounted; a desktop build shows it upright.
+    Q_PROPERTY(bool boardBuild READ boardBuild CONSTANT)
 
 public:
     Application(int &argc, char **argv, const QString &applicationName,
@@ -25,6 +28,7 @@ public:
     ~Application() override;
 
     static Application *instance();
+    static bool boardBuild();
 
     DeviceController *getDeviceController();
     QThread *checkThread() const;
