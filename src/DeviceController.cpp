@@ -3,6 +3,7 @@
 #include "SharedSegments.h"
 #include "Utilities.h"
 #include "core/ScreenSleep.h"
+#include "core/SelfCheck.h"
 
 #include <cstdio>
 
@@ -103,3 +104,52 @@ void DeviceController::setkeyPressIndex(enKeyStatus key)
 // ---- Front-panel hardware
 
 // ---- Self-check and ephemeris
+
+bool DeviceController::cleanEphemeris()
+{
+    Segments::writeFlag(Layout::ActionClearEphemeris, '1');
+    Segments::writeFlag(Layout::ActionSummary, '1');
+    return true;
+}
+
+bool DeviceController::startSelfCheck()
+{
+    Segments::writeFlag(Layout::ActionSelfCheck, '1');
+    Segments::writeFlag(Layout::ActionSummary, '1');
+    return true;
+}
+
+uchar DeviceController::getOEMSelfCheckStatus()
+{
+    return SelfCheck::foldOemCode(Segments::readByte(Layout::OemSelfCheck));
+}
+
+uchar DeviceController::getRadioSelfCheckStatus()
+{
+    return Segments::readByte(Layout::RadioSelfCheck);
+}
+
+uchar DeviceController::getBTSelfCheckStatus()
+{
+    return Segments::readByte(Layout::BtSelfCheck);
+}
+
+uchar DeviceController::getWifiSelfCheckStatus()
+{
+    return Segments::readByte(Layout::WifiSelfCheck);
+}
+
+uchar DeviceController::getGPRSSelfCheckStatus()
+{
+    return Segments::readByte(Layout::GprsSelfCheck);
+}
+
+uchar DeviceController::getSensorSelfCheckStatus()
+{
+    return Segments::readByte(Layout::SensorSelfCheck);
+}
+
+uchar DeviceController::getEEPROMSelfCheckStatus()
+{
+    return Segments::readByte(Layout::EepromSelfCheck);
+}
