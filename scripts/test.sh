@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test, twice: a normal build (build/) and a build with
+# AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/). Installs the Debian packages the
+# project needs first when any is missing (scripts/deps.sh).
+#
+#   scripts/test.sh            both builds
+#   scripts/test.sh --quick    the normal build only
+#
+# Each test program moves itself into a private System V IPC namespace before it touches a segment
+# (see README), so the tests never see the segments of a main service running on the same machine.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+quick=0
+for arg in "$@"; do
+    case "$arg" in
+        --quick) quick=1 ;;
+        -h|--help) sed -n '2,10p' "$0"; exit 0 ;;
+        *) echo "unknown option: $arg" >&2; exit 2 ;;
+    esac
+done
+
+bash scripts/deps.sh
+
+jobs="$(nproc)"
+
+run_build() {
+    local dir="$1"; shift
+    echo "== Building in $dir"
+    cmake -S . -B "$dir" "$@" >/dev/null
+    cmake --build "$dir" -j"$jobs"
+    echo "== Testing in $dir"
+    ctest --test-dir "$dir" --output-on-failure -j"$jobs"
+}
+
+run_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_SANITIZE=OFF
+if [ "$quick" -eq 0 ]; then
+    run_build build-asan -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON
+fi
