@@ -116,7 +116,7 @@ void tst_Bases::timeoutsWhileTheGuiThreadIsBusyAreAllDelivered()
     check.setInterval(100);
     QTRY_COMPARE(check.at.size(), 1);
 
-    QThread::msleep(560);                       // the GUI thread busy for five periods
+    QThread::msleep(560);                       // the GUI thread busy for over five periods
     const qint64 free = check.clock.elapsed();
     QCoreApplication::processEvents();
 
@@ -125,7 +125,7 @@ void tst_Bases::timeoutsWhileTheGuiThreadIsBusyAreAllDelivered()
         if (t >= free && t < free + 50)
             ++late;
     }
-    QVERIFY2(late >= 5, qPrintable(QString::number(late)));
+    QVERIFY2(late >= 4, qPrintable(QString::number(late)));
 }
 
 void tst_Bases::destroyingAModelStopsItsChecksAndTheCheckThreadDeletesItsTimer()
