@@ -322,6 +322,11 @@ void tst_PanelRules::beepCountdown()
     QCOMPARE(beeps, (QVector<bool> { false, false, true }));
     QCOMPARE(counter, 0);
 
+    // Arming restarts the count; other requests leave it.
+    QCOMPARE(Buzzer::counterAfter(2, Buzzer::ArmBeepRequest), 0);
+    QCOMPARE(Buzzer::counterAfter(2, Buzzer::WarningRequest), 2);
+    QCOMPARE(Buzzer::counterAfter(2, Buzzer::BeepRequest), 2);
+
     for (quint32 state : { 0u, Buzzer::WarningBit }) {
         const Buzzer::BeepTick tick = Buzzer::beepTick(state, 2);
         QVERIFY(!tick.beep);
