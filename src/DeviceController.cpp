@@ -8,6 +8,7 @@
 #include "core/KeyActions.h"
 #include "core/PanelDevices.h"
 #include "core/PowerRequests.h"
+#include "core/SelfCheck.h"
 #include "hw/DeviceIo.h"
 #include "qma6100.h"
 
@@ -314,3 +315,52 @@ void DeviceController::setScreenOffTime(int timeflag)
 }
 
 // ---- Self-check and ephemeris
+
+bool DeviceController::cleanEphemeris()
+{
+    Segments::writeFlag(Layout::ActionClearEphemeris, '1');
+    Segments::writeFlag(Layout::ActionSummary, '1');
+    return true;
+}
+
+bool DeviceController::startSelfCheck()
+{
+    Segments::writeFlag(Layout::ActionSelfCheck, '1');
+    Segments::writeFlag(Layout::ActionSummary, '1');
+    return true;
+}
+
+uchar DeviceController::getOEMSelfCheckStatus()
+{
+    return SelfCheck::foldOemCode(Segments::readByte(Layout::OemSelfCheck));
+}
+
+uchar DeviceController::getRadioSelfCheckStatus()
+{
+    return Segments::readByte(Layout::RadioSelfCheck);
+}
+
+uchar DeviceController::getBTSelfCheckStatus()
+{
+    return Segments::readByte(Layout::BtSelfCheck);
+}
+
+uchar DeviceController::getWifiSelfCheckStatus()
+{
+    return Segments::readByte(Layout::WifiSelfCheck);
+}
+
+uchar DeviceController::getGPRSSelfCheckStatus()
+{
+    return Segments::readByte(Layout::GprsSelfCheck);
+}
+
+uchar DeviceController::getSensorSelfCheckStatus()
+{
+    return Segments::readByte(Layout::SensorSelfCheck);
+}
+
+uchar DeviceController::getEEPROMSelfCheckStatus()
+{
+    return Segments::readByte(Layout::EepromSelfCheck);
+}

@@ -153,10 +153,23 @@ public:
     Q_INVOKABLE virtual bool resetOEM(int ResetFlag);
 
     // ---- Ephemeris
+    // Asks the receiver to clear its stored satellite ephemeris (action 8); always true.
+    Q_INVOKABLE virtual bool cleanEphemeris();
 
     // ---- Recording, differential data, Bluetooth, Wi-Fi, cellular, SIM card and radio
 
     // ---- Self-check
+    // Asks the receiver to test its modules (action 7); always true.
+    Q_INVOKABLE virtual bool startSelfCheck();
+    // Module self-check codes: '1' being tested, '2' failed, '3' passed, '8' not available. The
+    // GNSS board's reader folds that board's extra codes ('4'..'7') into '2' and '3'.
+    Q_INVOKABLE virtual uchar getOEMSelfCheckStatus();
+    Q_INVOKABLE virtual uchar getRadioSelfCheckStatus();
+    Q_INVOKABLE virtual uchar getBTSelfCheckStatus();
+    Q_INVOKABLE virtual uchar getWifiSelfCheckStatus();
+    Q_INVOKABLE virtual uchar getGPRSSelfCheckStatus();
+    Q_INVOKABLE virtual uchar getSensorSelfCheckStatus();
+    Q_INVOKABLE virtual uchar getEEPROMSelfCheckStatus();
 
     // ---- Watchdog and key actions
     // The once-a-second sign of life to the main service.
