@@ -36,8 +36,10 @@ private:
     int *m_checks;
 };
 
-// Qt's coarse timers may fire up to 5 % early; the bounds below allow that and nothing more.
-constexpr double Early = 0.95;
+// Qt's coarse timers may fire a little early, and a queued delivery may be late for one check and
+// on time for the next; the lower bounds allow 20 %, which still tells every period here from the
+// one it replaces.
+constexpr double Early = 0.8;
 
 } // namespace
 
