@@ -521,6 +521,7 @@ void DeviceController::contolLCDdisplay()
 void DeviceController::setBuzzerWarningEnable(int ctl_flag)
 {
     buzzerState = Buzzer::stateAfter(buzzerState, ctl_flag);
+    beepCounter = Buzzer::counterAfter(beepCounter, ctl_flag);
     const unsigned long request = static_cast<unsigned int>(ctl_flag);
     if (DeviceIo::ioctl(keyFd, request, Buzzer::argumentFor(ctl_flag)) < 0)
         std::printf("Error:This is an error when ioctl key\n");

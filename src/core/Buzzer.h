@@ -32,6 +32,13 @@ constexpr std::uint32_t stateAfter(std::uint32_t state, int request)
                                        : 0u;
 }
 
+// beepCounter counts the ticks since the beep was (last) armed: arming starts it again, so that a
+// count left over from a beep that was disarmed early never shortens the next one.
+constexpr std::int32_t counterAfter(std::int32_t counter, int request)
+{
+    return request == ArmBeepRequest ? 0 : counter;
+}
+
 // One tick of the single-beep countdown: the beep goes out on the third tick after arming.
 struct BeepTick
 {

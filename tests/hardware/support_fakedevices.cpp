@@ -61,6 +61,11 @@ void FakeAccelerometer::queueSample(int x, int y, int z)
     m_samples.append(axisBytes(x) + axisBytes(y) + axisBytes(z));
 }
 
+void FakeAccelerometer::queueRaw(const QByteArray &six)
+{
+    m_samples.append(six.left(6));
+}
+
 void FakeAccelerometer::setDataBytes(const QByteArray &six)
 {
     m_samples.clear();

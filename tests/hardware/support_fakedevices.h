@@ -58,6 +58,8 @@ public:
 
     // The next samples read from 0x01, each as 14-bit counts; once used up the last one stays.
     void queueSample(int x, int y, int z);
+    void queueRaw(const QByteArray &six);
+    // Replaces the queue with one sample of raw bytes.
     void setDataBytes(const QByteArray &six);
 
     // Bus side (called by FakeDevices with the slave address selected on the descriptor).
