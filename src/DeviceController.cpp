@@ -3,6 +3,14 @@
 #include "SharedSegments.h"
 #include "Utilities.h"
 #include "core/ScreenSleep.h"
+#include "core/Accelerometer.h"
+#include "core/Buzzer.h"
+#include "core/KeyActions.h"
+#include "core/PanelDevices.h"
+#include "core/PowerRequests.h"
+#include "core/SelfCheck.h"
+#include "hw/DeviceIo.h"
+#include "qma6100.h"
 
 #include <cstdio>
 
@@ -48,6 +56,39 @@ DeviceController::DeviceController(QObject *parent)
     std::printf("%s\r\n", "Init");
     std::fflush(stdout);
 
+    // The front panel's devices. A device that does not open is reported once and leaves its
+    // descriptor at -1; every later request on it then fails and is reported by the operation.
+    keyFd = DeviceIo::open(PanelDevices::KeyPath, PanelDevices::KeyOpenFlags);
+    if (keyFd < 0)
+        std::printf("Open tarnix_key device fail!!\r\n");
+
+    lcdFd = DeviceIo::open(PanelDevices::LcdPath, PanelDevices::LcdOpenFlags);
+    if (lcdFd < 0)
+        std::printf("Open LCD device fail!!\r\n");
+
+    // The accelerometer presence device only says the chip is fitted. Without it there is no
+    // probe and no wait; orientationFlag keeps its start value until controlACC() decides.
+    accFd = DeviceIo::open(PanelDevices::AccPresencePath, PanelDevices::AccPresenceOpenFlags);
+    if (accFd < 0) {
+        std::printf("Error:can't open ACC device!\n");
+    } else {
+        qma6100_init();
+        // Up to five readings 100 ms apart; the first with non-zero y and z sets the direction.
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            int xyz[3] = { 0, 0, 0 };
+            if (qma6100_read_raw_xyz(xyz) == 1 && xyz[1] != 0 && xyz[2] != 0) {
+                orientationFlag = Accelerometer::orientationForZ(xyz[2], orientationFlag);
+                screenControlDirection();
+                break;
+            }
+            qma6100_delay(100);
+        }
+    }
+
+    buzzerState = 0;
+    screenOn();
+    std::fflush(stdout);
+
     Segments::attachAll();
 
     beepCounter = 0;
@@ -60,6 +101,12 @@ DeviceController::DeviceController(QObject *parent)
 DeviceController::~DeviceController()
 {
     // The segments stay attached for the life of the process.
+    if (lcdFd >= 0)
+        DeviceIo::close(lcdFd);
+    if (keyFd >= 0)
+        DeviceIo::close(keyFd);
+    if (accFd >= 0)
+        DeviceIo::close(accFd);
 }
 
 // ---- Language
@@ -87,6 +134,13 @@ DeviceController::enKeyStatus DeviceController::keyPressIndex()
 void DeviceController::setkeyPressIndex(enKeyStatus key)
 {
     sleepCounter = 0;
+    // A key while the display sleeps only wakes it: no page sees that key. If the display does
+    // not come on, the next key tries again.
+    if (!screenOnFlag) {
+        if (screenOn())
+            screenOnFlag = true;
+        return;
+    }
     m_keyPressIndex = key;
     if (key != KEY_PRESS_NONE)
         emit keyStatusChanged();
@@ -102,4 +156,211 @@ void DeviceController::setkeyPressIndex(enKeyStatus key)
 
 // ---- Front-panel hardware
 
+namespace {
+
+// Handle of the display library that screenInit()/screenDeInit() bind to. The panel drives the
+// display through the LCD device instead, so the handle is never acquired.
+void *l_DisplayLibHandle = nullptr;
+
+void writeFlags(const PowerRequests::Request &request)
+{
+    for (std::size_t i = 0; i < request.count; ++i)
+        Segments::writeFlag(*request.writes[i].flag, request.writes[i].value);
+}
+
+} // namespace
+
+void DeviceController::controlACC()
+{
+    int xyz[3] = { 0, 0, 0 };
+    if (qma6100_read_raw_xyz(xyz) != 1)
+        return;
+    orientationFlag = Accelerometer::orientationForZ(xyz[2], orientationFlag);
+    screenControlDirection();
+}
+
+bool DeviceController::screenInit()
+{
+    if (l_DisplayLibHandle)
+        return true;
+    std::printf("LCDLIB_Init failure:%d\n", -1);
+    return false;
+}
+
+bool DeviceController::screenDeInit()
+{
+    if (l_DisplayLibHandle) {
+        std::printf("LCDLIB_Exit failure:%d\n", -1);
+        l_DisplayLibHandle = nullptr;
+    }
+    return false;
+}
+
+bool DeviceController::screenOn()
+{
+    if (DeviceIo::ioctl(lcdFd, PanelDevices::LcdDisplayOn, PanelDevices::LcdArgument) < 0) {
+        std::printf("%s can not off LCD\r\n", "screenOn");
+        return false;
+    }
+    return true;
+}
+
+bool DeviceController::screenOff()
+{
+    if (DeviceIo::ioctl(lcdFd, PanelDevices::LcdDisplayOff, PanelDevices::LcdArgument) < 0) {
+        std::printf("%s can not off LCD\r\n", "screenOff");
+        return false;
+    }
+    return true;
+}
+
+void DeviceController::screenControlDirection()
+{
+    if (DeviceIo::ioctl(lcdFd, PanelDevices::lcdDirectionFor(orientationFlag),
+                        PanelDevices::LcdArgument) < 0)
+        std::printf("%s can not change LCD Directio\r\n", "screenControlDirection");
+}
+
+void DeviceController::contolLCDdisplay()
+{
+    const ScreenSleep::Tick tick = ScreenSleep::tick(screenOffSeconds, screenOnFlag, sleepCounter);
+    sleepCounter = tick.counter;
+    // A failing screenOff() keeps the display counted as lit, so the next second tries again.
+    if (tick.switchOff && screenOff()) {
+        sleepCounter = 0;
+        screenOnFlag = false;
+    }
+}
+
+void DeviceController::setBuzzerWarningEnable(int ctl_flag)
+{
+    buzzerState = Buzzer::stateAfter(buzzerState, ctl_flag);
+    beepCounter = Buzzer::counterAfter(beepCounter, ctl_flag);
+    const unsigned long request = static_cast<unsigned int>(ctl_flag);
+    if (DeviceIo::ioctl(keyFd, request, Buzzer::argumentFor(ctl_flag)) < 0)
+        std::printf("Error:This is an error when ioctl key\n");
+}
+
+void DeviceController::controlBeep()
+{
+    const Buzzer::BeepTick tick = Buzzer::beepTick(buzzerState, beepCounter);
+    beepCounter = tick.counter;
+    if (tick.beep) {
+        setBuzzerWarningEnable(Buzzer::BeepRequest);
+        beepCounter = 0;
+    }
+}
+
+bool DeviceController::systemPowerOff()
+{
+    writeFlags(PowerRequests::PowerOff);
+    return true;
+}
+
+bool DeviceController::systemReboot()
+{
+    writeFlags(PowerRequests::Reboot);
+    return true;
+}
+
+int DeviceController::getSystemPowerStatus()
+{
+    char first = '0';
+    char second = '0';
+    Segments::object(Layout::ShutdownFlag1.segment).ReadCommShM(&first, Layout::ShutdownFlag1.offset);
+    Segments::object(Layout::ShutdownFlag2.segment).ReadCommShM(&second, Layout::ShutdownFlag2.offset);
+    if (first == '1')
+        return 1;
+    return second == '1' ? 1 : 0;
+}
+
+bool DeviceController::restoreFactorySettings()
+{
+    writeFlags(PowerRequests::FactoryReset);
+    return true;
+}
+
+bool DeviceController::resetOEM(int ResetFlag)
+{
+    writeFlags(PowerRequests::oemReset(ResetFlag));
+    return true;
+}
+
+void DeviceController::feedWatchdog()
+{
+    writeFlags(PowerRequests::Watchdog);
+}
+
+void DeviceController::keyEventProcess(char Action, qlonglong Duration)
+{
+    const KeyActions::ActionWrites *writes =
+        KeyActions::writesFor(KeyActions::actionFor(Action, Duration));
+    if (!writes)
+        return;
+    Segments::writeFlag(*writes->first, writes->firstValue);
+    Segments::writeFlag(*writes->second, writes->secondValue);
+}
+
+uchar DeviceController::getScreenOffTime()
+{
+    return ScreenSleep::optionIndexForCode(Segments::readByte(Layout::ScreenOffTime));
+}
+
+void DeviceController::setScreenOffTime(int timeflag)
+{
+    const quint8 code = ScreenSleep::codeForOptionIndex(timeflag);
+    Segments::writeByte(Layout::ScreenOffTime, code);
+    screenOffSeconds = ScreenSleep::secondsForCode(code);
+    sleepCounter = 0;
+}
+
 // ---- Self-check and ephemeris
+
+bool DeviceController::cleanEphemeris()
+{
+    Segments::writeFlag(Layout::ActionClearEphemeris, '1');
+    Segments::writeFlag(Layout::ActionSummary, '1');
+    return true;
+}
+
+bool DeviceController::startSelfCheck()
+{
+    Segments::writeFlag(Layout::ActionSelfCheck, '1');
+    Segments::writeFlag(Layout::ActionSummary, '1');
+    return true;
+}
+
+uchar DeviceController::getOEMSelfCheckStatus()
+{
+    return SelfCheck::foldOemCode(Segments::readByte(Layout::OemSelfCheck));
+}
+
+uchar DeviceController::getRadioSelfCheckStatus()
+{
+    return Segments::readByte(Layout::RadioSelfCheck);
+}
+
+uchar DeviceController::getBTSelfCheckStatus()
+{
+    return Segments::readByte(Layout::BtSelfCheck);
+}
+
+uchar DeviceController::getWifiSelfCheckStatus()
+{
+    return Segments::readByte(Layout::WifiSelfCheck);
+}
+
+uchar DeviceController::getGPRSSelfCheckStatus()
+{
+    return Segments::readByte(Layout::GprsSelfCheck);
+}
+
+uchar DeviceController::getSensorSelfCheckStatus()
+{
+    return Segments::readByte(Layout::SensorSelfCheck);
+}
+
+uchar DeviceController::getEEPROMSelfCheckStatus()
+{
+    return Segments::readByte(Layout::EepromSelfCheck);
+}

@@ -105,14 +105,36 @@ public:
     void setOrientation(quint8 flag) { orientationFlag = flag; }
 
     // ---- Display panel and orientation
+    // Reads the accelerometer and sets the display direction from it (every 500 ms).
+    Q_INVOKABLE virtual void controlACC();
+    // Binding of a display library the panel does not use: both always report failure.
+    Q_INVOKABLE virtual bool screenInit();
+    Q_INVOKABLE virtual bool screenDeInit();
+    // Display on / off through the LCD device; true when the device took the request.
+    Q_INVOKABLE virtual bool screenOn();
+    Q_INVOKABLE virtual bool screenOff();
+    // Sends the scan direction for the current orientation to the LCD device.
+    Q_INVOKABLE virtual void screenControlDirection();
+    // One second of the display sleep rule (every 1000 ms).
+    Q_INVOKABLE virtual void contolLCDdisplay();
 
     // ---- Identification texts
 
     // ---- Buzzer and power requests
+    // Sends a buzzer request to the key device (0x40046b81 warning, 0x40046b83 arm a single beep).
+    Q_INVOKABLE virtual void setBuzzerWarningEnable(int ctl_flag);
+    // One tick of the single beep: the beep sounds on the third tick after arming.
+    Q_INVOKABLE virtual void controlBeep();
+    // Power requests to the main service; always true (nothing waits for an answer).
+    Q_INVOKABLE virtual bool systemPowerOff();
+    Q_INVOKABLE virtual bool systemReboot();
+    // 1 when the main service asks the panel to shut down, else 0.
+    Q_INVOKABLE virtual int getSystemPowerStatus();
 
     // ---- Power saving
 
     // ---- Factory settings
+    Q_INVOKABLE virtual bool restoreFactorySettings();
 
     // ---- Battery and storage
 
@@ -127,18 +149,40 @@ public:
     // ---- Solution and satellites
 
     // ---- GNSS board reset
+    // ResetFlag 1: cold reset; any other value: hot reset. Always true.
+    Q_INVOKABLE virtual bool resetOEM(int ResetFlag);
 
     // ---- Ephemeris
+    // Asks the receiver to clear its stored satellite ephemeris (action 8); always true.
+    Q_INVOKABLE virtual bool cleanEphemeris();
 
     // ---- Recording, differential data, Bluetooth, Wi-Fi, cellular, SIM card and radio
 
     // ---- Self-check
+    // Asks the receiver to test its modules (action 7); always true.
+    Q_INVOKABLE virtual bool startSelfCheck();
+    // Module self-check codes: '1' being tested, '2' failed, '3' passed, '8' not available. The
+    // GNSS board's reader folds that board's extra codes ('4'..'7') into '2' and '3'.
+    Q_INVOKABLE virtual uchar getOEMSelfCheckStatus();
+    Q_INVOKABLE virtual uchar getRadioSelfCheckStatus();
+    Q_INVOKABLE virtual uchar getBTSelfCheckStatus();
+    Q_INVOKABLE virtual uchar getWifiSelfCheckStatus();
+    Q_INVOKABLE virtual uchar getGPRSSelfCheckStatus();
+    Q_INVOKABLE virtual uchar getSensorSelfCheckStatus();
+    Q_INVOKABLE virtual uchar getEEPROMSelfCheckStatus();
 
     // ---- Watchdog and key actions
+    // The once-a-second sign of life to the main service.
+    Q_INVOKABLE virtual void feedWatchdog();
+    // A key code held for Duration whole seconds, turned into an event or action request.
+    Q_INVOKABLE virtual void keyEventProcess(char Action, qlonglong Duration);
 
     // ---- Temperatures, Ethernet and time zone
 
     // ---- Screen sleep time
+    // Sleep time as an option index: 0 (30 s), 1 (120 s), 2 (never).
+    Q_INVOKABLE virtual uchar getScreenOffTime();
+    Q_INVOKABLE virtual void setScreenOffTime(int timeflag);
 
     // ---- USB mode, static recording and base station
 

@@ -1,6 +1,7 @@
 #include "core/FieldAccess.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstring>
 
 namespace FieldAccess {
@@ -92,6 +93,38 @@ bool storeBytes(const SegmentView &seg, int offset, const void *bytes, int lengt
 bool storeByte(const SegmentView &seg, int offset, std::uint8_t value)
 {
     return storeBytes(seg, offset, &value, 1);
+}
+
+namespace {
+
+template <typename Bits>
+bool storeLittleEndian(const SegmentView &seg, int offset, Bits bits)
+{
+    std::uint8_t bytes[sizeof(Bits)];
+    for (std::size_t i = 0; i < sizeof(Bits); ++i)
+        bytes[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+    return storeBytes(seg, offset, bytes, static_cast<int>(sizeof(Bits)));
+}
+
+} // namespace
+
+bool storeInt32(const SegmentView &seg, int offset, std::int32_t value)
+{
+    return storeLittleEndian(seg, offset, static_cast<std::uint32_t>(value));
+}
+
+bool storeFloat32(const SegmentView &seg, int offset, float value)
+{
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return storeLittleEndian(seg, offset, bits);
+}
+
+bool storeFloat64(const SegmentView &seg, int offset, double value)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return storeLittleEndian(seg, offset, bits);
 }
 
 QByteArray fitText(const QByteArray &text, int width, TextFit fit)

@@ -56,6 +56,10 @@ enum class TextFit {
 
 bool storeBytes(const SegmentView &seg, int offset, const void *bytes, int length);
 bool storeByte(const SegmentView &seg, int offset, std::uint8_t value);
+// Little-endian numbers at any offset, written as one fenced store of their bytes.
+bool storeInt32(const SegmentView &seg, int offset, std::int32_t value);
+bool storeFloat32(const SegmentView &seg, int offset, float value);
+bool storeFloat64(const SegmentView &seg, int offset, double value);
 // Writes `text` into a field of `width` bytes at `offset` as TextFit says; returns false when the
 // segment is not attached or the field does not lie inside it.
 bool storeText(const SegmentView &seg, int offset, int width, const QByteArray &text,

@@ -1,0 +1,14 @@
+#include "BaseQmlCallback.h"
+#include "Utilities.h"
+
+QUARVELIN_QUICK_CONTROL_REGISTER(BaseQmlCallback)
+
+BaseQmlCallback::BaseQmlCallback(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void BaseQmlCallback::onCallback()
+{
+    // A one-off action of its own would start here; the base has none.
+}

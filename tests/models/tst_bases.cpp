@@ -1,0 +1,174 @@
+#include "TestSupport.h"
+
+#include "Application.h"
+#include "BaseQmlCallback.h"
+#include "BaseQmlStatusCheck.h"
+
+#include <QAtomicPointer>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+
+namespace {
+
+// A status model that records when, and on which thread, each of its checks runs.
+class RecordingCheck : public BaseQmlStatusCheck
+{
+public:
+    explicit RecordingCheck(int *checks = nullptr) : m_checks(checks) { clock.start(); }
+
+    void onCheck() override
+    {
+        at << clock.elapsed();
+        threads << QThread::currentThread();
+        if (m_checks)
+            ++*m_checks;
+    }
+
+    using BaseQmlStatusCheck::checkTimer;
+
+    QElapsedTimer clock;
+    QVector<qint64> at;         // ms after construction
+    QVector<QThread *> threads;
+
+private:
+    int *m_checks;
+};
+
+// Qt's coarse timers may fire a little early, and a queued delivery may be late for one check and
+// on time for the next; the lower bounds allow 20 %, which still tells every period here from the
+// one it replaces.
+constexpr double Early = 0.8;
+
+} // namespace
+
+class tst_Bases : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void firstCheckAfterTenMillisecondsThenEveryInterval();
+    void intervalSetAfterConstructionSetsThePeriod();
+    void settingTheSameIntervalRestartsThePeriodAndSignalsOnce();
+    void timeoutsWhileTheGuiThreadIsBusyAreAllDelivered();
+    void destroyingAModelStopsItsChecksAndTheCheckThreadDeletesItsTimer();
+    void baseVersionsOnlyLog();
+};
+
+// A page's model shows device values right away, not after its first full period.
+void tst_Bases::firstCheckAfterTenMillisecondsThenEveryInterval()
+{
+    RecordingCheck check;
+    QCOMPARE(check.interval(), 1000);
+
+    QTRY_COMPARE_WITH_TIMEOUT(check.at.size(), 1, 900);
+    QVERIFY2(check.at[0] >= 9, qPrintable(QString::number(check.at[0])));
+    QCOMPARE(check.threads[0], QThread::currentThread());
+
+    QTRY_COMPARE_WITH_TIMEOUT(check.at.size(), 2, 3000);
+    QVERIFY2(check.at[1] >= 1000 * Early, qPrintable(QString::number(check.at[1])));
+    // The periodic tick comes from the check thread but the check runs on the GUI thread.
+    QCOMPARE(check.threads[1], QThread::currentThread());
+    QCOMPARE(check.checkTimer()->thread(), Application::instance()->checkThread());
+}
+
+// As QML does with "interval: 100": the constructor's 1000 ms timer is replaced at once.
+void tst_Bases::intervalSetAfterConstructionSetsThePeriod()
+{
+    RecordingCheck check;
+    check.setInterval(100);
+    QCOMPARE(check.interval(), 100);
+
+    QTRY_VERIFY_WITH_TIMEOUT(check.at.size() >= 6, 3000);
+    QVERIFY(check.at[0] < 100 * Early);
+    const qint64 fourPeriods = check.at[5] - check.at[1];
+    QVERIFY2(fourPeriods >= 4 * 100 * Early, qPrintable(QString::number(fourPeriods)));
+    QVERIFY2(fourPeriods < 4 * 1000, qPrintable(QString::number(fourPeriods)));
+    QCOMPARE(check.checkTimer()->thread(), Application::instance()->checkThread());
+}
+
+void tst_Bases::settingTheSameIntervalRestartsThePeriodAndSignalsOnce()
+{
+    RecordingCheck check;
+    check.setInterval(300);
+    QTRY_COMPARE(check.at.size(), 1);           // the 10 ms check
+    QTest::qWait(150);                          // half way through the first period
+
+    QPointer<QTimer> oldTimer = check.checkTimer();
+    QSignalSpy changed(&check, &BaseQmlStatusCheck::intervalChanged);
+    const qint64 restart = check.clock.elapsed();
+    check.setInterval(300);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(check.interval(), 300);
+    QVERIFY(check.checkTimer() != oldTimer.data());
+    QTRY_VERIFY(oldTimer.isNull());
+
+    // Without the restart the next check would come about 150 ms from now.
+    QTRY_COMPARE_WITH_TIMEOUT(check.at.size(), 2, 2000);
+    const qint64 gap = check.at[1] - restart;
+    QVERIFY2(gap >= 300 * Early, qPrintable(QString::number(gap)));
+}
+
+// The check thread keeps time while the GUI thread is blocked; each period it missed is checked
+// once the GUI thread is free again, none dropped.
+void tst_Bases::timeoutsWhileTheGuiThreadIsBusyAreAllDelivered()
+{
+    RecordingCheck check;
+    check.setInterval(100);
+    QTRY_COMPARE(check.at.size(), 1);
+
+    QThread::msleep(560);                       // the GUI thread busy for over five periods
+    const qint64 free = check.clock.elapsed();
+    QCoreApplication::processEvents();
+
+    int late = 0;
+    for (qint64 t : qAsConst(check.at)) {
+        if (t >= free && t < free + 50)
+            ++late;
+    }
+    QVERIFY2(late >= 4, qPrintable(QString::number(late)));
+}
+
+void tst_Bases::destroyingAModelStopsItsChecksAndTheCheckThreadDeletesItsTimer()
+{
+    int checks = 0;
+    auto *check = new RecordingCheck(&checks);
+    check->setInterval(30);
+    QTRY_VERIFY(checks >= 3);
+
+    QPointer<QTimer> timer = check->checkTimer();
+    QAtomicPointer<QThread> deletedIn;
+    connect(timer.data(), &QObject::destroyed, timer.data(),
+            [&deletedIn]() { deletedIn.storeRelease(QThread::currentThread()); },
+            Qt::DirectConnection);
+
+    delete check;
+    const int atDeletion = checks;
+    QTRY_VERIFY(timer.isNull());
+    QCOMPARE(deletedIn.loadAcquire(), Application::instance()->checkThread());
+
+    // Several periods later, no check has reached the destroyed model.
+    QTest::qWait(150);
+    QCOMPARE(checks, atDeletion);
+}
+
+void tst_Bases::baseVersionsOnlyLog()
+{
+    QTest::ignoreMessage(QtDebugMsg, "BaseQmlStatusCheck::onCheck()");
+    BaseQmlStatusCheck status;
+    QSignalSpy finished(&status, &BaseQmlStatusCheck::onCheckFinished);
+    QTest::qWait(100);
+    QCOMPARE(finished.count(), 0);
+
+    BaseQmlCallback callback;
+    QSignalSpy callbackFinished(&callback, &BaseQmlCallback::callbackFinished);
+    TestSupport::WriteRecorder writes;
+    callback.onCallback();
+    QTest::qWait(50);
+    QCOMPARE(callbackFinished.count(), 0);
+    QVERIFY(writes.records().isEmpty());
+}
+
+CORVANE_TEST_MAIN_PANEL(tst_Bases)
+#include "tst_bases.moc"

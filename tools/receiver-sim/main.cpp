@@ -1,0 +1,249 @@
+// receiver-sim: stands in for the receiver's main service on a desktop and in tests. It publishes a
+// living receiver in the eight shared segments and answers the panel's flags; its other commands
+// read and write single fields by name. See --help and docs/receiver-sim.md.
+
+#include "SimFields.h"
+#include "SimRules.h"
+
+#include "ShareMemory.h"
+#include "SharedSegments.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+const char HelpText[] =
+    "Usage: receiver-sim COMMAND [ARGUMENTS]\n"
+    "\n"
+    "Stands in for the receiver's main service: publishes a living receiver in the eight System V\n"
+    "shared-memory segments (keys 2000, 2001, 2002, 2003, 2004, 1983, 8004, 8005) and answers the\n"
+    "change, action and IPC flags the panel raises.\n"
+    "\n"
+    "Commands:\n"
+    "  run [--seed N] [--still]   create the segments that do not exist yet, publish a receiver and\n"
+    "                             answer the flags until SIGINT or SIGTERM; prints one line per\n"
+    "                             request it consumes (\"work mode -> 2\"). The segments stay in\n"
+    "                             place when it ends.\n"
+    "        --seed N             choose the receiver (place, satellites, self-check results, ...);\n"
+    "                             the same seed gives the same receiver. Default 1.\n"
+    "        --still              publish once and hold every published value still (time, position,\n"
+    "                             satellites, battery, ...); requests are still answered.\n"
+    "  get NAME                   print the value of one field or flag\n"
+    "  set NAME VALUE             write one field or flag; nothing is written when NAME is unknown\n"
+    "                             or VALUE does not fit the field\n"
+    "  dump                       print every field of the layout with its value, as NAME = VALUE\n"
+    "  flags                      print every IPC, change and action flag that is not '0' or zero\n"
+    "  --help                     this text\n"
+    "\n"
+    "NAME is a field or flag name of the segment layout (WorkMode, DeviceSN, ChangeSummary,\n"
+    "ActionSelfCheck, WatchdogFeed, ...), or a satellite entry field with its entry index 0..99\n"
+    "(SatEntryValid[0], SatSystem[3], SatUsed[3]). `receiver-sim dump` lists them all.\n"
+    "\n"
+    "VALUE follows the field's encoding:\n"
+    "  char, flag     one character (2, A), or \\xNN for any byte (\\x00 is the zero byte)\n"
+    "  digit          one digit 0..9\n"
+    "  byte           a decimal number 0..255\n"
+    "  int32          a decimal 32-bit integer\n"
+    "  float32/64     a decimal number (1.5, -2e-3, nan, inf)\n"
+    "  text           the text (UTF-8), short enough to leave room for its NUL\n"
+    "\n"
+    "get, set, dump and flags never wait and never create a segment: they fail (exit status 1)\n"
+    "when the segments do not exist yet. A wrong command, an unknown NAME or a VALUE that does not\n"
+    "fit ends with exit status 2 and a message on standard error.\n"
+    "\n"
+    "Segments are created with permissions 0660 unless CORVANE_SHM_MODE gives another octal mode.\n";
+
+volatile std::sig_atomic_t g_stop = 0;
+
+void onSignal(int)
+{
+    g_stop = 1;
+}
+
+int usage(const QString &message)
+{
+    std::fprintf(stderr, "receiver-sim: %s\n(receiver-sim --help explains the commands)\n",
+                 message.toLocal8Bit().constData());
+    return 2;
+}
+
+int fail(const QString &message)
+{
+    std::fprintf(stderr, "receiver-sim: %s\n", message.toLocal8Bit().constData());
+    return 1;
+}
+
+double monotonicSeconds()
+{
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9;
+}
+
+SimFields::SegmentSet currentSegments()
+{
+    SimFields::SegmentSet set;
+    for (const Layout::Segment &s : Layout::Segments)
+        set.views[static_cast<int>(s.id)] = Segments::view(s.id);
+    return set;
+}
+
+// Attaches the eight segments; with `create` false only segments that exist already (the
+// commands that read or write single fields must not make a receiver appear).
+bool attach(bool create)
+{
+    if (!create) {
+        for (const Layout::Segment &s : Layout::Segments) {
+            if (shmget(s.key, 0, 0) < 0) {
+                fail(QStringLiteral("segment %1 (key %2) does not exist: start `receiver-sim run` first")
+                         .arg(QLatin1String(s.name)).arg(s.key));
+                return false;
+            }
+        }
+    }
+    Segments::attachAll();
+    for (const Layout::Segment &s : Layout::Segments) {
+        if (!Segments::isAttached(s.id)) {
+            fail(QStringLiteral("segment %1 (key %2, %3 bytes) could not be attached")
+                     .arg(QLatin1String(s.name)).arg(s.key).arg(s.size));
+            return false;
+        }
+    }
+    return true;
+}
+
+int runCommand(const QStringList &args)
+{
+    SimRules::Config config;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args.at(i);
+        if (a == QLatin1String("--still")) {
+            config.still = true;
+        } else if (a == QLatin1String("--seed")) {
+            bool ok = false;
+            const qulonglong seed = i + 1 < args.size() ? args.at(i + 1).toULongLong(&ok) : 0;
+            if (!ok || seed > 0xFFFFFFFFull)
+                return usage(QStringLiteral("--seed takes a number 0 to 4294967295"));
+            config.seed = static_cast<std::uint32_t>(seed);
+            ++i;
+        } else {
+            return usage(QStringLiteral("unknown option for run: %1").arg(a));
+        }
+    }
+
+    struct sigaction sa;
+    std::memset(&sa, 0, sizeof sa);
+    sa.sa_handler = onSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+
+    if (!attach(true))
+        return 1;
+
+    const double start = monotonicSeconds();
+    SimRules::Receiver receiver(currentSegments(), config);
+    receiver.publishInitial(0);
+    std::printf("receiver-sim: running (seed %u%s); stop with Ctrl-C or SIGTERM\n", config.seed,
+                config.still ? ", held still" : "");
+
+    while (!g_stop) {
+        const QStringList lines = receiver.step(monotonicSeconds() - start);
+        for (const QString &line : lines)
+            std::printf("%s\n", line.toLocal8Bit().constData());
+        // The panel's requests are answered within 50 ms; a signal cuts the sleep short.
+        const timespec pause { 0, 50 * 1000 * 1000 };
+        nanosleep(&pause, nullptr);
+    }
+    std::printf("receiver-sim: stopped; the segments stay in place\n");
+    return 0;
+}
+
+int getCommand(const QStringList &args)
+{
+    if (args.size() != 1)
+        return usage(QStringLiteral("get takes one field name"));
+    Layout::Field field;
+    QString error;
+    if (!SimFields::resolve(args.at(0), &field, &error))
+        return usage(error);
+    if (!attach(false))
+        return 1;
+    std::printf("%s\n", SimFields::decode(field, currentSegments()).toLocal8Bit().constData());
+    return 0;
+}
+
+int setCommand(const QStringList &args)
+{
+    if (args.size() != 2)
+        return usage(QStringLiteral("set takes a field name and a value"));
+    Layout::Field field;
+    QString error;
+    if (!SimFields::resolve(args.at(0), &field, &error))
+        return usage(error);
+    QByteArray bytes;
+    if (!SimFields::encode(field, args.at(1), &bytes, &error))
+        return usage(error);
+    if (!attach(false))
+        return 1;
+    if (!SimFields::store(field, bytes, currentSegments()))
+        return fail(QStringLiteral("%1 could not be written").arg(args.at(0)));
+    return 0;
+}
+
+int listCommand(const QStringList &args, bool flagsOnly)
+{
+    if (!args.isEmpty())
+        return usage(QStringLiteral("%1 takes no arguments").arg(flagsOnly ? "flags" : "dump"));
+    if (!attach(false))
+        return 1;
+    const SimFields::SegmentSet segments = currentSegments();
+    const QStringList lines = flagsOnly ? SimFields::raisedFlagLines(segments)
+                                        : SimFields::dumpLines(segments);
+    for (const QString &line : lines)
+        std::printf("%s\n", line.toUtf8().constData());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // One line at a time, also into a pipe: whoever watches the simulator sees each request as
+    // it is consumed.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    if (args.isEmpty())
+        return usage(QStringLiteral("no command given"));
+    const QString command = args.takeFirst();
+    if (command == QLatin1String("--help") || command == QLatin1String("-h")
+            || command == QLatin1String("help")) {
+        std::fputs(HelpText, stdout);
+        return 0;
+    }
+    if (command == QLatin1String("run"))
+        return runCommand(args);
+    if (command == QLatin1String("get"))
+        return getCommand(args);
+    if (command == QLatin1String("set"))
+        return setCommand(args);
+    if (command == QLatin1String("dump"))
+        return listCommand(args, false);
+    if (command == QLatin1String("flags"))
+        return listCommand(args, true);
+    return usage(QStringLiteral("unknown command '%1'").arg(command));
+}
