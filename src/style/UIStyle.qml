@@ -12,10 +12,8 @@ QtObject {
     readonly property int width: 400
     readonly property int height: 240
 
-    // The family the texts ask for; when it is not installed, the application font (the font of
-    // the resource bundle) draws them, so that the Chinese texts never depend on the system fonts.
-    readonly property string fontFamily: Qt.fontFamilies().indexOf("Microsoft YaHei") >= 0
-                                         ? "Microsoft YaHei" : Qt.application.font.family
+    // The family every text asks for (start-up lets it resolve to the application font).
+    readonly property string fontFamily: "Microsoft YaHei"
 
     // ---- Navigation and page-type constants
     readonly property int naviEdgeTop: 0
