@@ -18,6 +18,9 @@ Rectangle {
     property var ringLabels: []
     readonly property alias pathViewModel: pathViewModel
     readonly property alias pathView: id_PathView
+    // Set once the ring's pages exist: the ring then connects to the keys after them, so that each
+    // page sees a key while it is still in view, before the ring moves away from it.
+    property bool pagesLoaded: false
 
     signal currentItemChanged()
 
@@ -78,6 +81,7 @@ Rectangle {
         itemPathView.fillModel(itemPathView.itemList)
         id_PathView.currentIndex = itemPathView.currentIndex
         itemPathView.syncRingPosition()
+        itemPathView.pagesLoaded = true
     }
 
     ListModel {
@@ -132,7 +136,7 @@ Rectangle {
     }
 
     Connections {
-        target: device
+        target: itemPathView.pagesLoaded ? device : null
 
         function onKeyStatusChanged() {
             if (!itemPathView.isHomeRingInFront())
