@@ -53,14 +53,62 @@ endforeach()
 string(APPEND _qrc "</qresource>\n</RCC>\n")
 file(CONFIGURE OUTPUT ${CORVANE_QRC} CONTENT "${_qrc}" @ONLY)
 
+# The QML documents are compiled ahead of time by qmlcachegen (CORVANE_QML_CACHE, on by default),
+# so that the board does not compile them at every start. The compiled units are linked into the
+# program; the loader qmlcachegen writes defines qInitResources_Corvane and registers the remaining
+# files (icons, font, translations, and the QML sources themselves) under the name Corvane_qmlcache.
+option(CORVANE_QML_CACHE "Compile the QML documents ahead of time" ON)
+
+get_target_property(_corvane_rcc Qt5::rcc IMPORTED_LOCATION)
+get_filename_component(_corvane_qt_bin ${_corvane_rcc} DIRECTORY)
+find_program(CORVANE_QMLCACHEGEN qmlcachegen HINTS ${_corvane_qt_bin} NO_DEFAULT_PATH)
+
+set(CORVANE_RESOURCE_SOURCES)
+set(_rcc_input ${CORVANE_QRC})
+set(_rcc_name Corvane)
+if(CORVANE_QML_CACHE AND CORVANE_QMLCACHEGEN)
+    set(_filtered_qrc ${CMAKE_BINARY_DIR}/Corvane_qmlcache.qrc)
+    file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/qmlcache)
+    execute_process(COMMAND ${CORVANE_QMLCACHEGEN} --filter-resource-file ${CORVANE_QRC} -o ${_filtered_qrc}
+                    RESULT_VARIABLE _filter_result)
+    if(NOT _filter_result EQUAL 0)
+        message(FATAL_ERROR "qmlcachegen could not filter ${CORVANE_QRC}")
+    endif()
+    foreach(f IN LISTS CORVANE_QML_FILES)
+        if(f MATCHES "\\.(qml|js)$")
+            string(REGEX REPLACE "\\.qml$" "_qml" _unit ${f})
+            string(REGEX REPLACE "\\.js$" "_js" _unit ${_unit})
+            string(REPLACE "/" "_" _unit ${_unit})
+            set(_unit_cpp ${CMAKE_BINARY_DIR}/qmlcache/${_unit}.cpp)
+            add_custom_command(
+                OUTPUT ${_unit_cpp}
+                COMMAND ${CORVANE_QMLCACHEGEN} --resource=${CORVANE_QRC} ${PROJECT_SOURCE_DIR}/${f} -o ${_unit_cpp}
+                DEPENDS ${PROJECT_SOURCE_DIR}/${f} ${CORVANE_QRC}
+                COMMENT "Compiling ${f}"
+                VERBATIM)
+            list(APPEND CORVANE_RESOURCE_SOURCES ${_unit_cpp})
+        endif()
+    endforeach()
+    set(_loader ${CMAKE_BINARY_DIR}/qmlcache/qmlcache_loader.cpp)
+    add_custom_command(
+        OUTPUT ${_loader}
+        COMMAND ${CORVANE_QMLCACHEGEN} --resource-file-mapping=${CORVANE_QRC}=${_filtered_qrc} ${CORVANE_QRC} -o ${_loader}
+        DEPENDS ${CORVANE_QRC}
+        VERBATIM)
+    list(APPEND CORVANE_RESOURCE_SOURCES ${_loader})
+    set(_rcc_input ${_filtered_qrc})
+    set(_rcc_name Corvane_qmlcache)
+endif()
+
 # rcc is run directly (not through qt5_add_resources) because the .qm inputs are build outputs
 # that do not exist yet at configure time. zlib rather than Debian's zstd default, so that the
 # bundle reads the same on the board.
-set(CORVANE_QRC_CPP ${CMAKE_BINARY_DIR}/qrc_Corvane.cpp)
+set(CORVANE_QRC_CPP ${CMAKE_BINARY_DIR}/qrc_${_rcc_name}.cpp)
 add_custom_command(
     OUTPUT ${CORVANE_QRC_CPP}
-    COMMAND Qt5::rcc --name Corvane --compress-algo zlib --output ${CORVANE_QRC_CPP} ${CORVANE_QRC}
-    DEPENDS ${CORVANE_QRC} ${CORVANE_RESOURCE_DEPENDS} ${CORVANE_QM_FILES}
+    COMMAND Qt5::rcc --name ${_rcc_name} --compress-algo zlib --output ${CORVANE_QRC_CPP} ${_rcc_input}
+    DEPENDS ${_rcc_input} ${CORVANE_RESOURCE_DEPENDS} ${CORVANE_QM_FILES}
     COMMENT "Compiling the Corvane resource bundle"
     VERBATIM)
-set_source_files_properties(${CORVANE_QRC_CPP} PROPERTIES SKIP_AUTOMOC ON GENERATED ON)
+list(APPEND CORVANE_RESOURCE_SOURCES ${CORVANE_QRC_CPP})
+set_source_files_properties(${CORVANE_RESOURCE_SOURCES} PROPERTIES SKIP_AUTOMOC ON GENERATED ON)

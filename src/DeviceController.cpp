@@ -148,6 +148,292 @@ void DeviceController::setkeyPressIndex(enKeyStatus key)
 
 // ---- Status queries and texts
 
+// The rules of the queries, settings commands, option lists and Ethernet editing below.
+#include "core/PositionText.h"
+#include "core/StatusCodes.h"
+
+namespace {
+
+quint8 fieldByte(const Layout::Field &field)
+{
+    return Segments::readByte(field);
+}
+
+bool fieldIs(const Layout::Field &field, char value)
+{
+    return Segments::readByte(field) == static_cast<quint8>(value);
+}
+
+} // namespace
+
+QString DeviceController::getDeviceSN()
+{
+    return Segments::readString(Layout::DeviceSN);
+}
+
+QString DeviceController::getFirmwareVersion()
+{
+    return Segments::readString(Layout::FirmwareVersion);
+}
+
+QString DeviceController::getOEMVersion()
+{
+    return Segments::readString(Layout::OemVersion);
+}
+
+int DeviceController::getElectricQuantity()
+{
+    return Segments::readInt32(Layout::ElectricQuantity);
+}
+
+int DeviceController::getPowerSource()
+{
+    // A NUL byte (a segment the main service has not written yet, or one not attached) counts as
+    // the internal battery, '0', like a zero-filled segment everywhere else.
+    const quint8 source = fieldByte(Layout::PowerSource);
+    return source == 0 ? '0' : source;
+}
+
+float DeviceController::getBatterrVoltage()
+{
+    return Segments::readFloat32(Layout::BatteryVoltage);
+}
+
+float DeviceController::getExtPowerVoltage()
+{
+    return Segments::readFloat32(Layout::ExtPowerVoltage);
+}
+
+float DeviceController::getFreeCapacity()
+{
+    return Segments::readFloat32(Layout::FreeCapacity);
+}
+
+float DeviceController::getTotalCapacity()
+{
+    return Segments::readFloat32(Layout::TotalCapacity);
+}
+
+QString DeviceController::getTimeString()
+{
+    return QString::fromUtf8(PositionText::clock(Segments::readInt32(Layout::TimeHour),
+                                                 Segments::readInt32(Layout::TimeMinute),
+                                                 Segments::readFloat64(Layout::TimeSecond)));
+}
+
+DeviceController::SolutionType DeviceController::getSolType()
+{
+    return static_cast<SolutionType>(StatusCodes::solutionTypeFor(
+            Segments::readInt32(Layout::SolutionStatus), fieldByte(Layout::SolFixFlag)));
+}
+
+int DeviceController::getSVNum()
+{
+    return Segments::readInt32(Layout::SvCount);
+}
+
+int DeviceController::getSolSVNum()
+{
+    return Segments::readInt32(Layout::SolutionSvCount);
+}
+
+DeviceController::stSVSol DeviceController::getAllSolSV()
+{
+    const auto counts = StatusCodes::countUsedSatellites(Layout::SatelliteEntryCount, [](int i) {
+        StatusCodes::SatelliteEntry e;
+        e.valid = Segments::readInt32(Layout::satelliteField(Layout::SatEntryValid, i));
+        if (e.valid != 0) {
+            e.system = Segments::readText(Layout::satelliteField(Layout::SatSystem, i));
+            e.used = Segments::readByte(Layout::satelliteField(Layout::SatUsed, i));
+        }
+        return e;
+    });
+    stSVSol sol;
+    sol.gpsNum = counts[0];
+    sol.gloNum = counts[1];
+    sol.bdsNum = counts[2];
+    sol.galNum = counts[3];
+    sol.qzssNum = counts[4];
+    sol.sbasNum = counts[5];
+    sol.irnssNum = counts[6];
+    return sol;
+}
+
+uchar DeviceController::getDataRecordStatus()
+{
+    return fieldByte(Layout::DataRecordStatus);
+}
+
+void DeviceController::setDataRecordStatus(uchar Status)
+{
+    Segments::writeByte(Layout::DataRecordStatus, Status);
+}
+
+uchar DeviceController::getUSBDiskStatus()
+{
+    return fieldByte(Layout::UsbDiskStatus);
+}
+
+uchar DeviceController::getDifferDataStatus()
+{
+    return fieldByte(Layout::DifferDataStatus);
+}
+
+void DeviceController::setDifferDataStatus(uchar Status)
+{
+    Segments::writeByte(Layout::DifferDataStatus, Status);
+}
+
+uchar DeviceController::getNtripServerStatus()
+{
+    return fieldByte(Layout::NtripServerStatus);
+}
+
+bool DeviceController::isBTEnable()
+{
+    return fieldIs(Layout::BtEnable, '1');
+}
+
+bool DeviceController::isBTConnected()
+{
+    return fieldIs(Layout::BtConnected, '1');
+}
+
+uchar DeviceController::getBTMode()
+{
+    return fieldByte(Layout::BtMode);
+}
+
+uchar DeviceController::getWifiSignalLevel()
+{
+    return fieldByte(Layout::WifiSignalLevel);
+}
+
+uchar DeviceController::getWifiConnectStatus()
+{
+    return fieldByte(Layout::WifiConnectStatus);
+}
+
+bool DeviceController::isWifiConnected()
+{
+    return getWifiConnectStatus() == '2';
+}
+
+QString DeviceController::getWifiSSID()
+{
+    return Segments::readString(Layout::WifiSSID);
+}
+
+QString DeviceController::getWifiIP()
+{
+    return Segments::readString(Layout::WifiIP);
+}
+
+bool DeviceController::isGPRSEnable()
+{
+    return fieldIs(Layout::GprsEnable, '1');
+}
+
+uchar DeviceController::getGPRSStatus()
+{
+    return fieldByte(Layout::GprsStatus);
+}
+
+uchar DeviceController::getGPRSSignalLevel()
+{
+    return fieldByte(Layout::GprsSignalLevel);
+}
+
+bool DeviceController::isRadioEnabled()
+{
+    return fieldIs(Layout::RadioEnable, '1');
+}
+
+float DeviceController::getMainTemperatrue()
+{
+    return Segments::readFloat32(Layout::MainTemperature);
+}
+
+float DeviceController::getOEMTemperatrue()
+{
+    return Segments::readFloat32(Layout::OemTemperature);
+}
+
+QString DeviceController::getEthIP()
+{
+    return Segments::readString(Layout::EthIP);
+}
+
+QString DeviceController::getEthGateway()
+{
+    return Segments::readString(Layout::EthGateway);
+}
+
+QString DeviceController::getEthMask()
+{
+    return Segments::readString(Layout::EthMask);
+}
+
+QString DeviceController::getEthHttpPort()
+{
+    return Segments::readString(Layout::EthHttpPort);
+}
+
+QString DeviceController::getEthFtpPort()
+{
+    return Segments::readString(Layout::EthFtpPort);
+}
+
+bool DeviceController::getDHCPstatus()
+{
+    return !fieldIs(Layout::EthDhcp, '0');
+}
+
+QString DeviceController::getGuiVer()
+{
+    return PositionText::guiVersion(__DATE__, __TIME__);
+}
+
+QString DeviceController::getLatString()
+{
+    return QString::fromUtf8(PositionText::dms(Segments::readFloat64(Layout::Latitude)));
+}
+
+QString DeviceController::getLonString()
+{
+    return QString::fromUtf8(PositionText::dms(Segments::readFloat64(Layout::Longitude)));
+}
+
+QString DeviceController::getHeightString()
+{
+    return QString::fromUtf8(PositionText::height(Segments::readFloat64(Layout::Height)));
+}
+
+QString DeviceController::getPDOPString()
+{
+    return QString::fromUtf8(PositionText::pdop(Segments::readFloat32(Layout::PDOP)));
+}
+
+bool DeviceController::getLatFlag()
+{
+    return PositionText::hemisphereFlag(Segments::readFloat64(Layout::Latitude));
+}
+
+bool DeviceController::getLonFlag()
+{
+    return PositionText::hemisphereFlag(Segments::readFloat64(Layout::Longitude));
+}
+
+bool DeviceController::getSingleBDS()
+{
+    return StatusCodes::isSingleBds(Segments::readText(Layout::DeviceSN));
+}
+
+bool DeviceController::getSafeFlag()
+{
+    return fieldIs(Layout::SafeFlag, '1');
+}
+
 // ---- Settings commands
 
 // ---- Option lists

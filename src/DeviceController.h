@@ -119,6 +119,10 @@ public:
     Q_INVOKABLE virtual void contolLCDdisplay();
 
     // ---- Identification texts
+    // Stored identification texts (bytes up to the first NUL, decoded as UTF-8).
+    Q_INVOKABLE virtual QString getDeviceSN();
+    Q_INVOKABLE virtual QString getFirmwareVersion();
+    Q_INVOKABLE virtual QString getOEMVersion();
 
     // ---- Buzzer and power requests
     // Sends a buzzer request to the key device (0x40046b81 warning, 0x40046b83 arm a single beep).
@@ -137,6 +141,15 @@ public:
     Q_INVOKABLE virtual bool restoreFactorySettings();
 
     // ---- Battery and storage
+    // Battery charge in percent, as stored.
+    Q_INVOKABLE virtual int getElectricQuantity();
+    // The power source byte: 48 ('0') internal battery, anything else external power.
+    Q_INVOKABLE virtual int getPowerSource();
+    // Battery and external supply voltages in volts; storage capacities; all as stored.
+    Q_INVOKABLE virtual float getBatterrVoltage();
+    Q_INVOKABLE virtual float getExtPowerVoltage();
+    Q_INVOKABLE virtual float getFreeCapacity();
+    Q_INVOKABLE virtual float getTotalCapacity();
 
     // ---- Language
     Q_INVOKABLE virtual bool setLanguage(Language language);
@@ -145,8 +158,17 @@ public:
     // ---- Work mode and data link
 
     // ---- Time
+    // The status bar clock, "08 : 05 : 09" (no time zone applied).
+    Q_INVOKABLE virtual QString getTimeString();
 
     // ---- Solution and satellites
+    // The engine's solution status code mapped to a SolutionType (SOLUTION_NONE when unknown).
+    Q_INVOKABLE virtual SolutionType getSolType();
+    // Satellites tracked, and used in the solution, as stored.
+    Q_INVOKABLE virtual int getSVNum();
+    Q_INVOKABLE virtual int getSolSVNum();
+    // Satellites used in the solution per constellation, from the satellite table.
+    Q_INVOKABLE virtual stSVSol getAllSolSV();
 
     // ---- GNSS board reset
     // ResetFlag 1: cold reset; any other value: hot reset. Always true.
@@ -157,6 +179,29 @@ public:
     Q_INVOKABLE virtual bool cleanEphemeris();
 
     // ---- Recording, differential data, Bluetooth, Wi-Fi, cellular, SIM card and radio
+    // Raw status bytes of the accessory segment ('1' data written / USB disk present / traffic).
+    Q_INVOKABLE virtual uchar getDataRecordStatus();
+    Q_INVOKABLE virtual void setDataRecordStatus(uchar Status);
+    Q_INVOKABLE virtual uchar getUSBDiskStatus();
+    Q_INVOKABLE virtual uchar getDifferDataStatus();
+    // Stores the byte without a flag (the home screen writes '0' back after showing traffic).
+    Q_INVOKABLE virtual void setDifferDataStatus(uchar Status);
+    // NTRIP server state byte; '4' means the server link is up.
+    Q_INVOKABLE virtual uchar getNtripServerStatus();
+    Q_INVOKABLE virtual bool isBTEnable();
+    Q_INVOKABLE virtual bool isBTConnected();
+    Q_INVOKABLE virtual uchar getBTMode();
+    Q_INVOKABLE virtual uchar getWifiSignalLevel();
+    Q_INVOKABLE virtual uchar getWifiConnectStatus();
+    // True only when the Wi-Fi client state is '2'.
+    Q_INVOKABLE virtual bool isWifiConnected();
+    Q_INVOKABLE virtual QString getWifiSSID();
+    Q_INVOKABLE virtual QString getWifiIP();
+    Q_INVOKABLE virtual bool isGPRSEnable();
+    // Cellular connection state ('2' connected) and signal level ('1' to '5'), as stored.
+    Q_INVOKABLE virtual uchar getGPRSStatus();
+    Q_INVOKABLE virtual uchar getGPRSSignalLevel();
+    Q_INVOKABLE virtual bool isRadioEnabled();
 
     // ---- Self-check
     // Asks the receiver to test its modules (action 7); always true.
@@ -178,6 +223,17 @@ public:
     Q_INVOKABLE virtual void keyEventProcess(char Action, qlonglong Duration);
 
     // ---- Temperatures, Ethernet and time zone
+    // Main board and GNSS board temperatures in degrees Celsius, as stored.
+    Q_INVOKABLE virtual float getMainTemperatrue();
+    Q_INVOKABLE virtual float getOEMTemperatrue();
+    // Stored Ethernet texts: dotted addresses and decimal ports.
+    Q_INVOKABLE virtual QString getEthIP();
+    Q_INVOKABLE virtual QString getEthGateway();
+    Q_INVOKABLE virtual QString getEthMask();
+    Q_INVOKABLE virtual QString getEthHttpPort();
+    Q_INVOKABLE virtual QString getEthFtpPort();
+    // True unless the Ethernet uses a fixed address ('0').
+    Q_INVOKABLE virtual bool getDHCPstatus();
 
     // ---- Screen sleep time
     // Sleep time as an option index: 0 (30 s), 1 (120 s), 2 (never).
@@ -191,6 +247,21 @@ public:
     Q_INVOKABLE virtual void setkeyPressIndex(enKeyStatus key);
 
     // ---- Version, position texts and safety flags
+    // "1.yyyyMMdd.hhmmss.GUI" from the program's build date and time.
+    Q_INVOKABLE virtual QString getGuiVer();
+    // Latitude and longitude as degrees, minutes and seconds without sign: 28°38'52.403124"
+    Q_INVOKABLE virtual QString getLatString();
+    Q_INVOKABLE virtual QString getLonString();
+    // Height in metres ("%.3f", 0.000 beyond ±10000 m) and PDOP ("%.2f", at most 999.99).
+    Q_INVOKABLE virtual QString getHeightString();
+    Q_INVOKABLE virtual QString getPDOPString();
+    // Hemispheres: true for north / east (not below 0), false for south / west.
+    Q_INVOKABLE virtual bool getLatFlag();
+    Q_INVOKABLE virtual bool getLonFlag();
+    // True on single-BDS models ("56" as the 8th and 9th characters of the serial number).
+    Q_INVOKABLE virtual bool getSingleBDS();
+    // True in safe mode, where the position page is not offered.
+    Q_INVOKABLE virtual bool getSafeFlag();
 
 signals:
     void keyStatusChanged();

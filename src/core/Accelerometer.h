@@ -31,11 +31,30 @@ constexpr bool chipIdAccepted(std::uint8_t id)
     return id == 0xFA || (id & 0xF0) == 0x90;
 }
 
-// Counts per g for a range code written to register 0x0F.
+// Measuring ranges: the code written to register 0x0F and the counts per g it gives.
+struct Range
+{
+    int code;
+    std::int32_t countsPerG;
+};
+
+inline constexpr Range Ranges[] = {
+    { 2, 2048 },
+    { 4, 1024 },
+    { 8, 512 },
+    { 0x0F, 256 },
+};
+
+// Any other code.
+inline constexpr std::int32_t OtherRangeCountsPerG = 4096;
+
 constexpr std::int32_t countsPerG(int rangeCode)
 {
-    return rangeCode == 2 ? 2048 : rangeCode == 4 ? 1024 : rangeCode == 8 ? 512
-         : rangeCode == 0x0F ? 256 : 4096;
+    for (const Range &range : Ranges) {
+        if (range.code == rangeCode)
+            return range.countsPerG;
+    }
+    return OtherRangeCountsPerG;
 }
 
 // Counts beyond which a z reading decides the orientation; in between the flag keeps its value.

@@ -202,10 +202,15 @@ void tst_PanelRules::chipIds()
 
 void tst_PanelRules::rangeCodes()
 {
-    const int codes[][2] = { { 2, 2048 }, { 4, 1024 }, { 8, 512 }, { 0x0F, 256 },
-                             { 0, 4096 }, { 1, 4096 }, { 16, 4096 }, { -2, 4096 } };
-    for (const auto &row : codes)
-        QCOMPARE(Accelerometer::countsPerG(row[0]), row[1]);
+    const int table[][2] = { { 2, 2048 }, { 4, 1024 }, { 8, 512 }, { 0x0F, 256 } };
+    QCOMPARE(std::size(Accelerometer::Ranges), std::size(table));
+    for (std::size_t i = 0; i < std::size(table); ++i) {
+        QCOMPARE(Accelerometer::Ranges[i].code, table[i][0]);
+        QCOMPARE(Accelerometer::Ranges[i].countsPerG, table[i][1]);
+        QCOMPARE(Accelerometer::countsPerG(table[i][0]), table[i][1]);
+    }
+    for (int other : { 0, 1, 3, 16, -2 })
+        QCOMPARE(Accelerometer::countsPerG(other), 4096);
 }
 
 void tst_PanelRules::orientation_data()
