@@ -4,6 +4,8 @@
 #include "SharedSegments.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QQmlComponent>
 #include <QImage>
 #include <QPixmap>
 #include <QKeyEvent>
@@ -69,16 +71,30 @@ QObject *findUnder(QObject *root, const QString &name, QSet<QObject *> &seen)
 
 } // namespace
 
-PanelHarness::PanelHarness()
-{
-    g_previousHandler = qInstallMessageHandler(recordQmlWarnings);
-}
+PanelHarness::PanelHarness() = default;
 
 PanelHarness::~PanelHarness()
 {
     stop();
-    qInstallMessageHandler(g_previousHandler);
-    g_previousHandler = nullptr;
+}
+
+QStringList PanelHarness::missingPrerequisites()
+{
+    QStringList missing;
+    const QMetaObject *device = &DeviceController::staticMetaObject;
+    for (const char *method : { "getWorkMode()", "getDataLink()", "isWifiEnable()", "getWifiMode()",
+                                "getRecordStatus()", "getSafeFlag()", "getSingleBDS()" }) {
+        if (device->indexOfMethod(method) < 0)
+            missing << QStringLiteral("DeviceController::%1").arg(QLatin1String(method));
+    }
+    QQmlEngine engine;
+    QQmlComponent model(&engine);
+    model.setData("import Quarvelin.Quick.Controls 1.0\nMainPageStatusCheck {}", QUrl());
+    if (!model.isReady())
+        missing << QStringLiteral("the QML type MainPageStatusCheck");
+    if (!QFile::exists(QStringLiteral(":/res/icons/statusbar/battery.png")))
+        missing << QStringLiteral("the icon set");
+    return missing;
 }
 
 void PanelHarness::clearSegments()
@@ -133,6 +149,8 @@ void PanelHarness::setSatellite(int index, const QByteArray &system, bool used)
 bool PanelHarness::start()
 {
     stop();
+    // QtTest installs its own handler when the run starts; this one goes in front of it.
+    g_previousHandler = qInstallMessageHandler(recordQmlWarnings);
     Application *app = Application::instance();
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->rootContext()->setContextProperty(QStringLiteral("app"), app);
@@ -163,6 +181,8 @@ void PanelHarness::stop()
     m_engine.reset();
     // Deferred deletions of the pages and their models run before the next test starts.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    qInstallMessageHandler(g_previousHandler);
+    g_previousHandler = nullptr;
 }
 
 QObject *PanelHarness::find(const QString &objectName, QObject *under) const

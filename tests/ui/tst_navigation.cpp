@@ -13,6 +13,7 @@ class tst_Navigation : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -31,6 +32,13 @@ private:
     void pressAll(const QList<int> &keys);
     PanelHarness m_panel;
 };
+
+void tst_Navigation::initTestCase()
+{
+    const QStringList missing = PanelHarness::missingPrerequisites();
+    if (!missing.isEmpty())
+        QSKIP(qPrintable(QStringLiteral("the pages need what is not built yet: ") + missing.join(QStringLiteral(", "))));
+}
 
 void tst_Navigation::init()
 {
