@@ -19,7 +19,7 @@ InfoListPage {
 
     onRefreshRequested: {
         ethernetInfoPage.pathInfoItemList = [
-            { "type": ethernetInfoPage.sectionTypeConfirm, "label": "DHCP", "detail": "",
+            { "type": ethernetInfoPage.sectionTypeConfirm, "label": qsTr("DHCP"), "detail": "",
               "icon": device.getDHCPstatus() ? UIStyle.urlSC_Open : UIStyle.urlSC_Close },
             { "type": ethernetInfoPage.sectionTypeEditIP, "label": qsTr("以太网IP:"), "detail": device.getEthIP() },
             { "type": ethernetInfoPage.sectionTypeEditIP, "label": qsTr("网关:"), "detail": device.getEthGateway() },

@@ -27,7 +27,7 @@ BasePage {
     function showOemTemperature(value) {
         oemTemperatureLine.icon = value < statusPage.highTemperature ? UIStyle.urlSC_OEMTEMP_NORMAL : UIStyle.urlSC_OEMTEMP_HIGH
         // The GNSS board reports exactly 0 when it has no reading.
-        oemTemperatureLine.value = value === 0 ? "N/A" : statusPage.temperatureText(value)
+        oemTemperatureLine.value = value === 0 ? qsTr("N/A") : statusPage.temperatureText(value)
     }
 
     function btRefresh(charge, powerSource) {
