@@ -32,6 +32,7 @@ private slots:
     void actionRequestsAreApplied_data();
     void actionRequestsAreApplied();
     void sigtermEndsCleanlyAndLeavesTheSegments();
+    void endsWithTheProcessThatStartedIt();
     void singleFieldCommandsNeedTheSegments();
 
 private:
@@ -327,6 +328,25 @@ void tst_CommandLine::sigtermEndsCleanlyAndLeavesTheSegments()
     for (const Layout::Segment &s : Layout::Segments)
         QVERIFY2(shmget(s.key, 0, 0) >= 0, s.name);
     QCOMPARE(sim({ "get", "DeviceSN" }).out, QByteArray("STAYS\n"));
+}
+
+void tst_CommandLine::endsWithTheProcessThatStartedIt()
+{
+    // A shell starts the simulator in the background and ends: the simulator must not linger.
+    QProcess shell;
+    shell.start(QStringLiteral("/bin/sh"), { "-c", QStringLiteral("'%1' run --still >/dev/null & echo $!; sleep 0.5").arg(program()) });
+    QVERIFY(shell.waitForFinished(5000));
+    bool ok = false;
+    const int pid = shell.readAllStandardOutput().trimmed().toInt(&ok);
+    QVERIFY(ok && pid > 0);
+    auto alive = [pid] {
+        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+        if (!status.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray text = status.readAll();
+        return text.contains("receiver-sim") && !text.contains("State:\tZ");
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!alive(), 3000);
 }
 
 void tst_CommandLine::singleFieldCommandsNeedTheSegments()
