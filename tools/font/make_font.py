@@ -226,7 +226,8 @@ def to_truetype(font):
 def finish(path):
     """Turns the subset into the panel's font: TrueType outlines, the missing letters, own names."""
     from fontTools.ttLib import TTFont
-    font = TTFont(path)
+    # The source's own time stamp stays, so that the same inputs always give the same file.
+    font = TTFont(path, recalcTimestamp=False)
     to_truetype(font)
     compose_missing(font)
     names = font["name"]
