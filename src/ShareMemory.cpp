@@ -6,6 +6,7 @@
 #include <sys/shm.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -66,7 +67,7 @@ char *CShareMemory::InitShareMemory(int size, int mode, int key)
 
     char *base = static_cast<char *>(m_attachAddress);
     if (m_mode == 0) {
-        char *control = base + m_dataSize;
+        char *control = base + ringControlOffset(m_dataSize);
         m_writePos = reinterpret_cast<std::int32_t *>(control + 0);
         m_readPos = reinterpret_cast<std::int32_t *>(control + 4);
         m_writeWrap = reinterpret_cast<std::int32_t *>(control + 8);
@@ -169,12 +170,14 @@ int CShareMemory::WriteShMRingBuffer(char *buf, int len)
     const int tail = m_dataSize - writePos;
     if (tail > n) {
         std::memcpy(m_data + writePos, buf, static_cast<size_t>(n));
+        std::atomic_thread_fence(std::memory_order_release);
         *m_writePos = writePos + n;
         if (wasFull)
             *m_readPos = *m_writePos;
     } else {
         std::memcpy(m_data + writePos, buf, static_cast<size_t>(tail));
         std::memcpy(m_data, buf + tail, static_cast<size_t>(n - tail));
+        std::atomic_thread_fence(std::memory_order_release);
         *m_writeWrap = ~*m_writeWrap;
         *m_writePos = n - tail;
         if (wasFull) {
@@ -192,15 +195,19 @@ int CShareMemory::ReadShMRingBuffer(char *buf, int len)
     const int available = ShMRingBufferDataLen();
     if (available <= 0)
         return 0;
+    // The bytes up to the write position just read are there: copy them only after that read.
+    std::atomic_thread_fence(std::memory_order_acquire);
     const int n = std::min(len, std::min(available, m_dataSize));
     const int readPos = std::clamp<int>(*m_readPos, 0, m_dataSize);
     const int tail = m_dataSize - readPos;
     if (tail > n) {
         std::memcpy(buf, m_data + readPos, static_cast<size_t>(n));
+        std::atomic_thread_fence(std::memory_order_release);
         *m_readPos = readPos + n;
     } else {
         std::memcpy(buf, m_data + readPos, static_cast<size_t>(tail));
         std::memcpy(buf + tail, m_data, static_cast<size_t>(n - tail));
+        std::atomic_thread_fence(std::memory_order_release);
         *m_readWrap = ~*m_readWrap;
         *m_readPos = n - tail;
     }

@@ -7,13 +7,20 @@
 // writer and a reader in different processes can stream bytes through it.
 //
 // Ring buffer control area (mode 0). The segment requested is data size + 20 bytes. The four
-// control words are 32-bit integers in native byte order placed right after the data area:
+// control words are 32-bit integers in native byte order. They start at the first multiple of 4
+// at or after the end of the data area (so each word is naturally aligned, whatever the data
+// size), which leaves them inside the 20 extra bytes:
 //
-//     data size + 0   write position   offset in the data area of the next byte to write
-//     data size + 4   read position    offset of the next byte to read
-//     data size + 8   write wrap flag  inverted (0 <-> ~0) each time the writer wraps
-//     data size + 12  read wrap flag   inverted each time the reader wraps
-//     data size + 16  four spare bytes
+//     control + 0    write position   offset in the data area of the next byte to write
+//     control + 4    read position    offset of the next byte to read
+//     control + 8    write wrap flag  inverted (0 <-> ~0) each time the writer wraps
+//     control + 12   read wrap flag   inverted each time the reader wraps
+//
+// where control = data size rounded up to a multiple of 4 (0 to 3 padding bytes after the data,
+// 1 to 4 spare bytes after the words). Writer and reader may be different processes: a writer
+// publishes its bytes before it moves the write position, and a reader takes the positions before
+// it copies the bytes (release and acquire fences), so a reader on another core never copies bytes
+// that have not arrived yet.
 //
 // Segments are created owner-and-group read/write (0660). Setting CORVANE_SHM_MODE to an octal
 // mode (for example 0666) in the environment changes that, for boards where the main service runs
@@ -60,6 +67,8 @@ public:
     static int creationMode();
 
     static constexpr int RingControlBytes = 20;
+    // Offset of the first control word from the start of the segment, for a data area of `size`.
+    static constexpr int ringControlOffset(int size) { return (size + 3) & ~3; }
 
 private:
     int m_dataSize;

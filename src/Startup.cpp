@@ -45,7 +45,10 @@ bool installApplicationFont(const QString &path)
 void setFont(Application *app)
 {
     Q_UNUSED(app)
-    installApplicationFont(QStringLiteral(":/res/fonts/UIFont.ttf"));
+    // The style's Text asks for "Microsoft YaHei", which the board does not have: let that name
+    // resolve to the application font.
+    if (installApplicationFont(QStringLiteral(":/res/fonts/UIFont.ttf")))
+        QFont::insertSubstitution(QStringLiteral("Microsoft YaHei"), QGuiApplication::font().family());
 }
 
 int runPanel(int &argc, char **argv, const QUrl &mainWindow)

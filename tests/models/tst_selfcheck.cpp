@@ -11,7 +11,6 @@
 
 using S = SystemSelfCheckCallback;
 
-Q_DECLARE_METATYPE(S::State)
 
 namespace {
 

@@ -79,17 +79,18 @@ void prepareProcess()
     std::setvbuf(stdout, nullptr, _IONBF, 0);
 }
 
-StdoutCapture::StdoutCapture()
-    : m_savedFd(-1), m_fileFd(-1), m_active(false)
+StdoutCapture::StdoutCapture(int fd)
+    : m_fd(fd), m_savedFd(-1), m_fileFd(-1), m_active(false)
 {
     std::fflush(stdout);
+    std::fflush(stderr);
     char path[] = "/tmp/corvane-stdout-XXXXXX";
     m_fileFd = mkstemp(path);
     if (m_fileFd < 0)
         return;
     unlink(path);
-    m_savedFd = dup(STDOUT_FILENO);
-    dup2(m_fileFd, STDOUT_FILENO);
+    m_savedFd = dup(m_fd);
+    dup2(m_fileFd, m_fd);
     m_active = true;
 }
 
@@ -103,7 +104,8 @@ QByteArray StdoutCapture::take()
     if (!m_active)
         return QByteArray();
     std::fflush(stdout);
-    dup2(m_savedFd, STDOUT_FILENO);
+    std::fflush(stderr);
+    dup2(m_savedFd, m_fd);
     ::close(m_savedFd);
     m_active = false;
     QByteArray out;

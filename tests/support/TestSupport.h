@@ -21,15 +21,17 @@ namespace TestSupport {
 void prepareProcess();
 
 // Captures what the program writes to standard output (file descriptor 1: printf, puts, perror's
-// stdout neighbours) between construction and take().
+// stdout neighbours) between construction and take(). Pass 2 to capture standard error instead
+// (perror's own lines).
 class StdoutCapture
 {
 public:
-    StdoutCapture();
+    explicit StdoutCapture(int fd = 1);
     ~StdoutCapture();
     QByteArray take();      // stops capturing and returns everything written since construction
 
 private:
+    int m_fd;
     int m_savedFd;
     int m_fileFd;
     bool m_active;

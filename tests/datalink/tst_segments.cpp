@@ -1,0 +1,152 @@
+#include "TestSupport.h"
+
+#include "SharedSegments.h"
+
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+// The eight segment objects and five pointers: unattached behaviour first (the test functions run
+// in this order), then attaching in table order, a segment that fails to attach, and the order in
+// which the bytes of a request reach the segments.
+class tst_Segments : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void beforeAttachingReadsAreZeroAndWritesDropped();
+    void attachAllCreatesTheTableInOrder();
+    void oneFailingSegmentLeavesTheOthersAttached();
+    void requestBytesAreObservedInProtocolOrder();
+};
+
+namespace {
+
+struct SegmentInfo
+{
+    int id = -1;
+    int size = -1;
+    int mode = -1;
+};
+
+SegmentInfo info(int key)
+{
+    SegmentInfo i;
+    shmid_ds ds;
+    i.id = shmget(key, 0, 0);
+    if (i.id >= 0 && shmctl(i.id, IPC_STAT, &ds) == 0) {
+        i.size = static_cast<int>(ds.shm_segsz);
+        i.mode = ds.shm_perm.mode & 0777;
+    }
+    return i;
+}
+
+char *pointerOf(Layout::SegmentId id)
+{
+    switch (id) {
+    case Layout::SegmentId::GnssInfo:      return GNSS_Info;
+    case Layout::SegmentId::StaticDbPara:  return g_sStaticDbPara;
+    case Layout::SegmentId::AccessoryInfo: return g_sAccessoryInfo;
+    case Layout::SegmentId::RadioStatus:   return g_sRadioStatus;
+    case Layout::SegmentId::MixVariable:   return g_sMixVariable;
+    default:                               return nullptr;
+    }
+}
+
+} // namespace
+
+void tst_Segments::beforeAttachingReadsAreZeroAndWritesDropped()
+{
+    for (const Layout::Segment &s : Layout::Segments)
+        QVERIFY2(!Segments::isAttached(s.id), s.name);
+    TestSupport::WriteRecorder recorder;
+    QCOMPARE(Segments::readByte(Layout::WorkMode), std::uint8_t(0));
+    QCOMPARE(Segments::readInt32(Layout::ElectricQuantity), 0);
+    QCOMPARE(Segments::readFloat32(Layout::BatteryVoltage), 0.0f);
+    QCOMPARE(Segments::readFloat64(Layout::Latitude), 0.0);
+    QCOMPARE(Segments::readString(Layout::DeviceSN), QString());
+    QCOMPARE(Segments::readFlag(Layout::ShutdownFlag1), '\0');
+    QVERIFY(!Segments::writeByte(Layout::WorkMode, '2'));
+    QVERIFY(!Segments::writeText(Layout::EthIP, "10.0.0.1"));
+    Segments::writeFlag(Layout::ChangeWorkMode, '1');
+    Segments::writeFlag(Layout::ChangeSummary, '1');
+    QVERIFY(recorder.records().isEmpty());
+}
+
+void tst_Segments::attachAllCreatesTheTableInOrder()
+{
+    TestSupport::removeAllSegments();
+    Segments::attachAll();
+    int previousId = -1;
+    for (const Layout::Segment &s : Layout::Segments) {
+        const SegmentInfo i = info(s.key);
+        QVERIFY2(i.id >= 0, s.name);
+        QCOMPARE(i.size, s.size);
+        QCOMPARE(i.mode, 0660);
+        // Identifiers grow with each creation in a namespace: they show the order of attaching.
+        QVERIFY2(i.id > previousId, s.name);
+        previousId = i.id;
+        QVERIFY2(Segments::isAttached(s.id), s.name);
+        const int index = static_cast<int>(s.id);
+        if (index < 5)
+            QCOMPARE(pointerOf(s.id), Segments::object(s.id).data());
+        QCOMPARE(Segments::object(s.id).key(), s.key);
+        QCOMPARE(Segments::object(s.id).dataSize(), s.size);
+    }
+    // The pointers and objects reach the segment of their key.
+    QVERIFY(Segments::writeByte(Layout::WorkMode, '2'));
+    QCOMPARE(g_sStaticDbPara[Layout::WorkMode.offset], '2');
+    Segments::writeFlag(Layout::ChangeSummary, '1');
+    char *change = static_cast<char *>(shmat(info(8004).id, nullptr, 0));
+    QVERIFY(change != reinterpret_cast<char *>(-1));
+    QCOMPARE(change[Layout::ChangeSummary.offset], '1');
+    shmdt(change);
+    QCOMPARE(Segments::readFlag(Layout::ChangeSummary), '1');
+}
+
+void tst_Segments::oneFailingSegmentLeavesTheOthersAttached()
+{
+    TestSupport::removeAllSegments();
+    // Something else holds key 2002 with a smaller segment.
+    QVERIFY(shmget(2002, 16, IPC_CREAT | 0600) >= 0);
+    TestSupport::StdoutCapture out;
+    TestSupport::StdoutCapture err(2);
+    Segments::attachAll();
+    err.take();
+    const QByteArray printed = out.take();
+    QVERIFY(printed.contains("shmget failed 2002 113\r\n"));
+    QVERIFY(!g_sAccessoryInfo);
+    QVERIFY(!Segments::isAttached(Layout::SegmentId::AccessoryInfo));
+    for (const Layout::Segment &s : Layout::Segments) {
+        if (s.id != Layout::SegmentId::AccessoryInfo)
+            QVERIFY2(Segments::isAttached(s.id), s.name);
+    }
+    QVERIFY(GNSS_Info && g_sStaticDbPara && g_sRadioStatus && g_sMixVariable);
+    // The accessory fields read as a zero-filled segment; writes to them go nowhere.
+    QCOMPARE(Segments::readInt32(Layout::ElectricQuantity), 0);
+    QCOMPARE(Segments::readByte(Layout::PowerSource), std::uint8_t(0));
+    QVERIFY(!Segments::writeByte(Layout::DifferDataStatus, '0'));
+    TestSupport::removeAllSegments();
+}
+
+void tst_Segments::requestBytesAreObservedInProtocolOrder()
+{
+    TestSupport::removeAllSegments();
+    Segments::attachAll();
+    TestSupport::WriteRecorder recorder;
+    // A work-mode command and a power-off request, as the device controller writes them.
+    Segments::writeByte(Layout::WorkMode, '2');
+    Segments::writeFlag(Layout::ChangeWorkMode, '1');
+    Segments::writeFlag(Layout::ChangeSummary, '1');
+    Segments::writeFlag(Layout::PowerOffEvent, '1');
+    Segments::writeFlag(Layout::KeyEventPending, '1');
+    Segments::writeFlag(Layout::ActionPowerOff, '1');
+    Segments::writeFlag(Layout::ActionSummary, '1');
+    Segments::writeText(Layout::EthIP, "10.0.0.7");
+    QCOMPARE(recorder.describe(), QStringList({
+        "2001:19591=2", "8004:1=1", "8004:0=1",
+        "1983:38=1", "1983:99=1", "8005:11=1", "8005:0=1",
+        "2001:9211=10.0.0.7\\x00" }));
+}
+
+CORVANE_TEST_MAIN_APPLESS(tst_Segments)
+#include "tst_segments.moc"
