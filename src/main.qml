@@ -1,13 +1,121 @@
 import QtQuick 2.9
 import QtQuick.Controls 2.2
+import "pages/main"
+import "style"
 
+// The panel's one window: the page stack with the home ring as its first page, the device timers
+// (watchdog and display sleep, orientation) and the reaction to the power key.
 ApplicationWindow {
     id: window
 
     visible: true
-    width: 400
-    height: 240
+    width: UIStyle.width
+    height: UIStyle.height
     flags: Qt.FramelessWindowHint
     title: qsTr("KV7N")
-    color: "black"
+    color: UIStyle.colorBackground
+
+    Component.onCompleted: UIStyle.stackView = stackView
+
+    // The shutdown choice opens from the top over whatever page is in front, but only once.
+    Connections {
+        target: app
+
+        function onShutdownConfirm() {
+            var name = stackView.currentItem !== null ? stackView.currentItem.objectName : ""
+            if (name === "shutdownConfirm" || name === "Shutdown")
+                return
+            stackView.pushEnter = topEnter
+            stackView.pushExit = bottomExit
+            stackView.push("qrc:/src/pages/main/ShutdownConfirmPage.qml", { "stackView": stackView })
+        }
+    }
+
+    StackView {
+        id: stackView
+
+        objectName: "stackView"
+        anchors.fill: parent
+        focus: true
+        // The board's panel is mounted upside down; a desktop window shows the pages upright.
+        rotation: app.boardBuild ? 180 : 0
+        initialItem: MainItemView {
+            stackView: stackView
+        }
+
+        onChildrenChanged: app.refreshTranslator()
+
+        Timer {
+            id: watchdogTimer
+
+            interval: 1000
+            repeat: true
+            running: true
+            triggeredOnStart: true
+
+            onTriggered: {
+                device.feedWatchdog()
+                device.contolLCDdisplay()
+            }
+        }
+
+        Timer {
+            id: accTimer
+
+            interval: 500
+            repeat: true
+            running: true
+            triggeredOnStart: true
+
+            onTriggered: device.controlACC()
+        }
+
+        Transition {
+            id: topEnter
+
+            YAnimator { from: -stackView.height; to: 0; duration: 0; easing.type: Easing.OutCubic }
+        }
+
+        Transition {
+            id: topExit
+
+            YAnimator { from: 0; to: -stackView.height; duration: 0; easing.type: Easing.OutCubic }
+        }
+
+        Transition {
+            id: bottomEnter
+
+            YAnimator { from: stackView.height; to: 0; duration: 400; easing.type: Easing.OutCubic }
+        }
+
+        Transition {
+            id: bottomExit
+
+            YAnimator { from: 0; to: stackView.height; duration: 400; easing.type: Easing.OutCubic }
+        }
+
+        Transition {
+            id: leftEnter
+
+            XAnimator { from: -stackView.width; to: 0; duration: 400; easing.type: Easing.OutCubic }
+        }
+
+        Transition {
+            id: leftExit
+
+            XAnimator { from: 0; to: -stackView.width; duration: 400; easing.type: Easing.OutCubic }
+        }
+
+        Transition {
+            id: rightEnter
+
+            XAnimator { from: stackView.width; to: 0; duration: 400; easing.type: Easing.OutCubic }
+        }
+
+        Transition {
+            id: rightExit
+
+            XAnimator { from: 0; to: stackView.width; duration: 400; easing.type: Easing.OutCubic }
+        }
+    }
 }

@@ -2,6 +2,252 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
+    <name>EthernetInfoPage</name>
+    <message>
+        <source>以太网IP:</source>
+        <translation>Ethernet IP:</translation>
+    </message>
+    <message>
+        <source>网关:</source>
+        <translation>Gateway:</translation>
+    </message>
+    <message>
+        <source>子网掩码:</source>
+        <translation>SubnetMask:</translation>
+    </message>
+    <message>
+        <source>HTTP端口:</source>
+        <translation>HTTP Port:</translation>
+    </message>
+    <message>
+        <source>FTP端口:</source>
+        <translation>FTP Port:</translation>
+    </message>
+    <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+</context>
+<context>
+    <name>MainItemView</name>
+    <message>
+        <source>工作模式设置</source>
+        <translation>Set Work Mode</translation>
+    </message>
+    <message>
+        <source>数据链设置</source>
+        <translation>Set Datalink</translation>
+    </message>
+    <message>
+        <source>系统配置</source>
+        <translation>System Setup</translation>
+    </message>
+    <message>
+        <source>以太网信息</source>
+        <translation>Ethernet Information</translation>
+    </message>
+    <message>
+        <source>主机状态</source>
+        <translation>Work Status</translation>
+    </message>
+</context>
+<context>
+    <name>MainPage</name>
+    <message>
+        <source>基准站</source>
+        <translation>Base</translation>
+    </message>
+    <message>
+        <source>移动站</source>
+        <translation>Rover</translation>
+    </message>
+    <message>
+        <source>静态模式</source>
+        <translation>Static</translation>
+    </message>
+    <message>
+        <source>无数据链</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>手簿网络</source>
+        <translation>Bluetooth</translation>
+    </message>
+    <message>
+        <source>CSD</source>
+        <translation>CSD</translation>
+    </message>
+    <message>
+        <source>ETHERNET</source>
+        <translation>Ethernet</translation>
+    </message>
+    <message>
+        <source>移动网络</source>
+        <translation>Network</translation>
+    </message>
+    <message>
+        <source>外置电台</source>
+        <translation>External</translation>
+    </message>
+    <message>
+        <source>内置电台</source>
+        <translation>Radio</translation>
+    </message>
+    <message>
+        <source>RTX</source>
+        <translation>RTX</translation>
+    </message>
+    <message>
+        <source>智能双发</source>
+        <translation>Dual Trans</translation>
+    </message>
+    <message>
+        <source>无线网络</source>
+        <translation>Wifi</translation>
+    </message>
+    <message>
+        <source>无效解</source>
+        <translation>NONE</translation>
+    </message>
+    <message>
+        <source>基站&#x3000;</source>
+        <translation>Base</translation>
+    </message>
+    <message>
+        <source>差分解</source>
+        <translation>DGPS</translation>
+    </message>
+    <message>
+        <source>固定解</source>
+        <translation>FIXED</translation>
+    </message>
+    <message>
+        <source>浮点解</source>
+        <translation>FLOAT</translation>
+    </message>
+    <message>
+        <source>单点解</source>
+        <translation>SINGL</translation>
+    </message>
+    <message>
+        <source>收敛解</source>
+        <translation>FLOAT</translation>
+    </message>
+    <message>
+        <source>收敛中</source>
+        <translation>Conve.</translation>
+    </message>
+    <message>
+        <source>北斗PPP</source>
+        <translation>BDS PPP</translation>
+    </message>
+</context>
+<context>
+    <name>PositionPage</name>
+    <message>
+        <source>定位信息</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>经度:</source>
+        <translation>Longitude:</translation>
+    </message>
+    <message>
+        <source>东</source>
+        <translation>E</translation>
+    </message>
+    <message>
+        <source>西</source>
+        <translation>W</translation>
+    </message>
+    <message>
+        <source>纬度:</source>
+        <translation>Latitude:</translation>
+    </message>
+    <message>
+        <source>北</source>
+        <translation>N</translation>
+    </message>
+    <message>
+        <source>南</source>
+        <translation>S</translation>
+    </message>
+    <message>
+        <source>高程:</source>
+        <translation>Height:</translation>
+    </message>
+    <message>
+        <source>米</source>
+        <translation>m</translation>
+    </message>
+    <message>
+        <source>PDOP:</source>
+        <translation>PDOP:</translation>
+    </message>
+</context>
+<context>
+    <name>StatusPage</name>
+    <message>
+        <source>外接电源</source>
+        <translation>Ext.Power</translation>
+    </message>
+    <message>
+        <source>内置电池</source>
+        <translation>Battery</translation>
+    </message>
+    <message>
+        <source>外接电压</source>
+        <translation>Ext.Voltage</translation>
+    </message>
+    <message>
+        <source>电池电压</source>
+        <translation>Bat.Voltage</translation>
+    </message>
+    <message>
+        <source>内部存储器</source>
+        <translation>Internal Disk</translation>
+    </message>
+    <message>
+        <source>已用</source>
+        <translation>Used</translation>
+    </message>
+    <message>
+        <source>N/A</source>
+        <translation>N/A</translation>
+    </message>
+</context>
+<context>
+    <name>SystemInfoPage</name>
+    <message>
+        <source>主机信息</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>机身号:</source>
+        <translation>Serial:</translation>
+    </message>
+    <message>
+        <source>固件版本:</source>
+        <translation>Version:</translation>
+    </message>
+    <message>
+        <source>OEM版本:</source>
+        <translation>OEM Ver.:</translation>
+    </message>
+    <message>
+        <source>Wifi名称:</source>
+        <translation>Wifi SSID:</translation>
+    </message>
+    <message>
+        <source>Wifi IP:</source>
+        <translation>Wifi IP:</translation>
+    </message>
+    <message>
+        <source>GUI版本:</source>
+        <translation>GUI Ver.:</translation>
+    </message>
+</context>
+<context>
     <name>main</name>
     <message>
         <source>KV7N</source>

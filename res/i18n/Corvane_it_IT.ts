@@ -2,6 +2,252 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="it_IT">
 <context>
+    <name>EthernetInfoPage</name>
+    <message>
+        <source>以太网IP:</source>
+        <translation>IP Ethernet:</translation>
+    </message>
+    <message>
+        <source>网关:</source>
+        <translation>Gateway:</translation>
+    </message>
+    <message>
+        <source>子网掩码:</source>
+        <translation>Maschera:</translation>
+    </message>
+    <message>
+        <source>HTTP端口:</source>
+        <translation>Porta HTTP:</translation>
+    </message>
+    <message>
+        <source>FTP端口:</source>
+        <translation>Porta FTP:</translation>
+    </message>
+    <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+</context>
+<context>
+    <name>MainItemView</name>
+    <message>
+        <source>工作模式设置</source>
+        <translation>Modalità lavoro</translation>
+    </message>
+    <message>
+        <source>数据链设置</source>
+        <translation>Collegamento dati</translation>
+    </message>
+    <message>
+        <source>系统配置</source>
+        <translation>Config. sistema</translation>
+    </message>
+    <message>
+        <source>以太网信息</source>
+        <translation>Info Ethernet</translation>
+    </message>
+    <message>
+        <source>主机状态</source>
+        <translation>Stato</translation>
+    </message>
+</context>
+<context>
+    <name>MainPage</name>
+    <message>
+        <source>基准站</source>
+        <translation>Base</translation>
+    </message>
+    <message>
+        <source>移动站</source>
+        <translation>Rover</translation>
+    </message>
+    <message>
+        <source>静态模式</source>
+        <translation>Statico</translation>
+    </message>
+    <message>
+        <source>无数据链</source>
+        <translation>Nessuno</translation>
+    </message>
+    <message>
+        <source>手簿网络</source>
+        <translation>Bluetooth</translation>
+    </message>
+    <message>
+        <source>CSD</source>
+        <translation>CSD</translation>
+    </message>
+    <message>
+        <source>ETHERNET</source>
+        <translation>Ethernet</translation>
+    </message>
+    <message>
+        <source>移动网络</source>
+        <translation>Rete mob.</translation>
+    </message>
+    <message>
+        <source>外置电台</source>
+        <translation>Esterno</translation>
+    </message>
+    <message>
+        <source>内置电台</source>
+        <translation>Radio</translation>
+    </message>
+    <message>
+        <source>RTX</source>
+        <translation>RTX</translation>
+    </message>
+    <message>
+        <source>智能双发</source>
+        <translation>Doppia</translation>
+    </message>
+    <message>
+        <source>无线网络</source>
+        <translation>Wi-Fi</translation>
+    </message>
+    <message>
+        <source>无效解</source>
+        <translation>NULLA</translation>
+    </message>
+    <message>
+        <source>基站&#x3000;</source>
+        <translation>BASE</translation>
+    </message>
+    <message>
+        <source>差分解</source>
+        <translation>DGPS</translation>
+    </message>
+    <message>
+        <source>固定解</source>
+        <translation>FISSA</translation>
+    </message>
+    <message>
+        <source>浮点解</source>
+        <translation>FLOT.</translation>
+    </message>
+    <message>
+        <source>单点解</source>
+        <translation>SING.</translation>
+    </message>
+    <message>
+        <source>收敛解</source>
+        <translation>FLOT.</translation>
+    </message>
+    <message>
+        <source>收敛中</source>
+        <translation>Conv.</translation>
+    </message>
+    <message>
+        <source>北斗PPP</source>
+        <translation>BDS PPP</translation>
+    </message>
+</context>
+<context>
+    <name>PositionPage</name>
+    <message>
+        <source>定位信息</source>
+        <translation>Posizione</translation>
+    </message>
+    <message>
+        <source>经度:</source>
+        <translation>Longitud.:</translation>
+    </message>
+    <message>
+        <source>东</source>
+        <translation>E</translation>
+    </message>
+    <message>
+        <source>西</source>
+        <translation>O</translation>
+    </message>
+    <message>
+        <source>纬度:</source>
+        <translation>Latitud.:</translation>
+    </message>
+    <message>
+        <source>北</source>
+        <translation>N</translation>
+    </message>
+    <message>
+        <source>南</source>
+        <translation>S</translation>
+    </message>
+    <message>
+        <source>高程:</source>
+        <translation>Quota:</translation>
+    </message>
+    <message>
+        <source>米</source>
+        <translation>m</translation>
+    </message>
+    <message>
+        <source>PDOP:</source>
+        <translation>PDOP:</translation>
+    </message>
+</context>
+<context>
+    <name>StatusPage</name>
+    <message>
+        <source>外接电源</source>
+        <translation>Alim. est.</translation>
+    </message>
+    <message>
+        <source>内置电池</source>
+        <translation>Batteria</translation>
+    </message>
+    <message>
+        <source>外接电压</source>
+        <translation>Tens. est.</translation>
+    </message>
+    <message>
+        <source>电池电压</source>
+        <translation>Tens. batt.</translation>
+    </message>
+    <message>
+        <source>内部存储器</source>
+        <translation>Memoria int.</translation>
+    </message>
+    <message>
+        <source>已用</source>
+        <translation>Usato</translation>
+    </message>
+    <message>
+        <source>N/A</source>
+        <translation>N/D</translation>
+    </message>
+</context>
+<context>
+    <name>SystemInfoPage</name>
+    <message>
+        <source>主机信息</source>
+        <translation>Informazioni</translation>
+    </message>
+    <message>
+        <source>机身号:</source>
+        <translation>N. serie:</translation>
+    </message>
+    <message>
+        <source>固件版本:</source>
+        <translation>Versione:</translation>
+    </message>
+    <message>
+        <source>OEM版本:</source>
+        <translation>Vers. OEM:</translation>
+    </message>
+    <message>
+        <source>Wifi名称:</source>
+        <translation>SSID Wi-Fi:</translation>
+    </message>
+    <message>
+        <source>Wifi IP:</source>
+        <translation>IP Wi-Fi:</translation>
+    </message>
+    <message>
+        <source>GUI版本:</source>
+        <translation>Vers. GUI:</translation>
+    </message>
+</context>
+<context>
     <name>main</name>
     <message>
         <source>KV7N</source>

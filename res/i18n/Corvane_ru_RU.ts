@@ -2,6 +2,252 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
+    <name>EthernetInfoPage</name>
+    <message>
+        <source>以太网IP:</source>
+        <translation>IP Ethernet:</translation>
+    </message>
+    <message>
+        <source>网关:</source>
+        <translation>Шлюз:</translation>
+    </message>
+    <message>
+        <source>子网掩码:</source>
+        <translation>Маска:</translation>
+    </message>
+    <message>
+        <source>HTTP端口:</source>
+        <translation>Порт HTTP:</translation>
+    </message>
+    <message>
+        <source>FTP端口:</source>
+        <translation>Порт FTP:</translation>
+    </message>
+    <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+</context>
+<context>
+    <name>MainItemView</name>
+    <message>
+        <source>工作模式设置</source>
+        <translation>Режим работы</translation>
+    </message>
+    <message>
+        <source>数据链设置</source>
+        <translation>Канал данных</translation>
+    </message>
+    <message>
+        <source>系统配置</source>
+        <translation>Настройки системы</translation>
+    </message>
+    <message>
+        <source>以太网信息</source>
+        <translation>Сведения Ethernet</translation>
+    </message>
+    <message>
+        <source>主机状态</source>
+        <translation>Состояние</translation>
+    </message>
+</context>
+<context>
+    <name>MainPage</name>
+    <message>
+        <source>基准站</source>
+        <translation>База</translation>
+    </message>
+    <message>
+        <source>移动站</source>
+        <translation>Ровер</translation>
+    </message>
+    <message>
+        <source>静态模式</source>
+        <translation>Статика</translation>
+    </message>
+    <message>
+        <source>无数据链</source>
+        <translation>Нет</translation>
+    </message>
+    <message>
+        <source>手簿网络</source>
+        <translation>Bluetooth</translation>
+    </message>
+    <message>
+        <source>CSD</source>
+        <translation>CSD</translation>
+    </message>
+    <message>
+        <source>ETHERNET</source>
+        <translation>Ethernet</translation>
+    </message>
+    <message>
+        <source>移动网络</source>
+        <translation>Моб. сеть</translation>
+    </message>
+    <message>
+        <source>外置电台</source>
+        <translation>Внеш.</translation>
+    </message>
+    <message>
+        <source>内置电台</source>
+        <translation>Радио</translation>
+    </message>
+    <message>
+        <source>RTX</source>
+        <translation>RTX</translation>
+    </message>
+    <message>
+        <source>智能双发</source>
+        <translation>Двойная</translation>
+    </message>
+    <message>
+        <source>无线网络</source>
+        <translation>Wi-Fi</translation>
+    </message>
+    <message>
+        <source>无效解</source>
+        <translation>НЕТ</translation>
+    </message>
+    <message>
+        <source>基站&#x3000;</source>
+        <translation>БАЗА</translation>
+    </message>
+    <message>
+        <source>差分解</source>
+        <translation>DGPS</translation>
+    </message>
+    <message>
+        <source>固定解</source>
+        <translation>ФИКС.</translation>
+    </message>
+    <message>
+        <source>浮点解</source>
+        <translation>ПЛАВ.</translation>
+    </message>
+    <message>
+        <source>单点解</source>
+        <translation>АВТОН.</translation>
+    </message>
+    <message>
+        <source>收敛解</source>
+        <translation>ПЛАВ.</translation>
+    </message>
+    <message>
+        <source>收敛中</source>
+        <translation>Сход.</translation>
+    </message>
+    <message>
+        <source>北斗PPP</source>
+        <translation>BDS PPP</translation>
+    </message>
+</context>
+<context>
+    <name>PositionPage</name>
+    <message>
+        <source>定位信息</source>
+        <translation>Положение</translation>
+    </message>
+    <message>
+        <source>经度:</source>
+        <translation>Долгота:</translation>
+    </message>
+    <message>
+        <source>东</source>
+        <translation>В</translation>
+    </message>
+    <message>
+        <source>西</source>
+        <translation>З</translation>
+    </message>
+    <message>
+        <source>纬度:</source>
+        <translation>Широта:</translation>
+    </message>
+    <message>
+        <source>北</source>
+        <translation>С</translation>
+    </message>
+    <message>
+        <source>南</source>
+        <translation>Ю</translation>
+    </message>
+    <message>
+        <source>高程:</source>
+        <translation>Высота:</translation>
+    </message>
+    <message>
+        <source>米</source>
+        <translation>м</translation>
+    </message>
+    <message>
+        <source>PDOP:</source>
+        <translation>PDOP:</translation>
+    </message>
+</context>
+<context>
+    <name>StatusPage</name>
+    <message>
+        <source>外接电源</source>
+        <translation>Внеш. БП</translation>
+    </message>
+    <message>
+        <source>内置电池</source>
+        <translation>Батарея</translation>
+    </message>
+    <message>
+        <source>外接电压</source>
+        <translation>U внеш.</translation>
+    </message>
+    <message>
+        <source>电池电压</source>
+        <translation>U бат.</translation>
+    </message>
+    <message>
+        <source>内部存储器</source>
+        <translation>Внутр. память</translation>
+    </message>
+    <message>
+        <source>已用</source>
+        <translation>Занято</translation>
+    </message>
+    <message>
+        <source>N/A</source>
+        <translation>Н/Д</translation>
+    </message>
+</context>
+<context>
+    <name>SystemInfoPage</name>
+    <message>
+        <source>主机信息</source>
+        <translation>Информация</translation>
+    </message>
+    <message>
+        <source>机身号:</source>
+        <translation>Сер. №:</translation>
+    </message>
+    <message>
+        <source>固件版本:</source>
+        <translation>Прошивка:</translation>
+    </message>
+    <message>
+        <source>OEM版本:</source>
+        <translation>Верс. OEM:</translation>
+    </message>
+    <message>
+        <source>Wifi名称:</source>
+        <translation>SSID Wi-Fi:</translation>
+    </message>
+    <message>
+        <source>Wifi IP:</source>
+        <translation>IP Wi-Fi:</translation>
+    </message>
+    <message>
+        <source>GUI版本:</source>
+        <translation>Верс. GUI:</translation>
+    </message>
+</context>
+<context>
     <name>main</name>
     <message>
         <source>KV7N</source>

@@ -2,6 +2,252 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="tr_TR">
 <context>
+    <name>EthernetInfoPage</name>
+    <message>
+        <source>以太网IP:</source>
+        <translation>Ethernet IP:</translation>
+    </message>
+    <message>
+        <source>网关:</source>
+        <translation>Ağ Geçidi:</translation>
+    </message>
+    <message>
+        <source>子网掩码:</source>
+        <translation>Alt Ağ M.:</translation>
+    </message>
+    <message>
+        <source>HTTP端口:</source>
+        <translation>HTTP Portu:</translation>
+    </message>
+    <message>
+        <source>FTP端口:</source>
+        <translation>FTP Portu:</translation>
+    </message>
+    <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+</context>
+<context>
+    <name>MainItemView</name>
+    <message>
+        <source>工作模式设置</source>
+        <translation>Çalışma Modu</translation>
+    </message>
+    <message>
+        <source>数据链设置</source>
+        <translation>Veri Bağlantısı</translation>
+    </message>
+    <message>
+        <source>系统配置</source>
+        <translation>Sistem Ayarları</translation>
+    </message>
+    <message>
+        <source>以太网信息</source>
+        <translation>Ethernet Bilgisi</translation>
+    </message>
+    <message>
+        <source>主机状态</source>
+        <translation>Cihaz Durumu</translation>
+    </message>
+</context>
+<context>
+    <name>MainPage</name>
+    <message>
+        <source>基准站</source>
+        <translation>Baz</translation>
+    </message>
+    <message>
+        <source>移动站</source>
+        <translation>Gezici</translation>
+    </message>
+    <message>
+        <source>静态模式</source>
+        <translation>Statik</translation>
+    </message>
+    <message>
+        <source>无数据链</source>
+        <translation>Yok</translation>
+    </message>
+    <message>
+        <source>手簿网络</source>
+        <translation>Bluetooth</translation>
+    </message>
+    <message>
+        <source>CSD</source>
+        <translation>CSD</translation>
+    </message>
+    <message>
+        <source>ETHERNET</source>
+        <translation>Ethernet</translation>
+    </message>
+    <message>
+        <source>移动网络</source>
+        <translation>Mobil Ağ</translation>
+    </message>
+    <message>
+        <source>外置电台</source>
+        <translation>Harici</translation>
+    </message>
+    <message>
+        <source>内置电台</source>
+        <translation>Radyo</translation>
+    </message>
+    <message>
+        <source>RTX</source>
+        <translation>RTX</translation>
+    </message>
+    <message>
+        <source>智能双发</source>
+        <translation>Çift Ver.</translation>
+    </message>
+    <message>
+        <source>无线网络</source>
+        <translation>Wi-Fi</translation>
+    </message>
+    <message>
+        <source>无效解</source>
+        <translation>YOK</translation>
+    </message>
+    <message>
+        <source>基站&#x3000;</source>
+        <translation>BAZ</translation>
+    </message>
+    <message>
+        <source>差分解</source>
+        <translation>DGPS</translation>
+    </message>
+    <message>
+        <source>固定解</source>
+        <translation>SABİT</translation>
+    </message>
+    <message>
+        <source>浮点解</source>
+        <translation>KAYAN</translation>
+    </message>
+    <message>
+        <source>单点解</source>
+        <translation>TEKİL</translation>
+    </message>
+    <message>
+        <source>收敛解</source>
+        <translation>KAYAN</translation>
+    </message>
+    <message>
+        <source>收敛中</source>
+        <translation>Yakın.</translation>
+    </message>
+    <message>
+        <source>北斗PPP</source>
+        <translation>BDS PPP</translation>
+    </message>
+</context>
+<context>
+    <name>PositionPage</name>
+    <message>
+        <source>定位信息</source>
+        <translation>Konum</translation>
+    </message>
+    <message>
+        <source>经度:</source>
+        <translation>Boylam:</translation>
+    </message>
+    <message>
+        <source>东</source>
+        <translation>D</translation>
+    </message>
+    <message>
+        <source>西</source>
+        <translation>B</translation>
+    </message>
+    <message>
+        <source>纬度:</source>
+        <translation>Enlem:</translation>
+    </message>
+    <message>
+        <source>北</source>
+        <translation>K</translation>
+    </message>
+    <message>
+        <source>南</source>
+        <translation>G</translation>
+    </message>
+    <message>
+        <source>高程:</source>
+        <translation>Yükseklik:</translation>
+    </message>
+    <message>
+        <source>米</source>
+        <translation>m</translation>
+    </message>
+    <message>
+        <source>PDOP:</source>
+        <translation>PDOP:</translation>
+    </message>
+</context>
+<context>
+    <name>StatusPage</name>
+    <message>
+        <source>外接电源</source>
+        <translation>Harici Güç</translation>
+    </message>
+    <message>
+        <source>内置电池</source>
+        <translation>Batarya</translation>
+    </message>
+    <message>
+        <source>外接电压</source>
+        <translation>Harici Ger.</translation>
+    </message>
+    <message>
+        <source>电池电压</source>
+        <translation>Bat. Ger.</translation>
+    </message>
+    <message>
+        <source>内部存储器</source>
+        <translation>Dahili Bellek</translation>
+    </message>
+    <message>
+        <source>已用</source>
+        <translation>Kullanılan</translation>
+    </message>
+    <message>
+        <source>N/A</source>
+        <translation>N/A</translation>
+    </message>
+</context>
+<context>
+    <name>SystemInfoPage</name>
+    <message>
+        <source>主机信息</source>
+        <translation>Bilgi</translation>
+    </message>
+    <message>
+        <source>机身号:</source>
+        <translation>Seri No:</translation>
+    </message>
+    <message>
+        <source>固件版本:</source>
+        <translation>Sürüm:</translation>
+    </message>
+    <message>
+        <source>OEM版本:</source>
+        <translation>OEM Sür.:</translation>
+    </message>
+    <message>
+        <source>Wifi名称:</source>
+        <translation>Wifi SSID:</translation>
+    </message>
+    <message>
+        <source>Wifi IP:</source>
+        <translation>Wifi IP:</translation>
+    </message>
+    <message>
+        <source>GUI版本:</source>
+        <translation>GUI Sür.:</translation>
+    </message>
+</context>
+<context>
     <name>main</name>
     <message>
         <source>KV7N</source>

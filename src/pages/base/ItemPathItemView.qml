@@ -1,0 +1,46 @@
+import QtQuick 2.9
+import "../../style"
+
+// One place of the ring: a window-sized area that loads the page of its entry's type.
+Rectangle {
+    id: itemPathItemView
+
+    property Item ring: null
+    property int pageType: UIStyle.pageTypeNone
+    readonly property Item page: pageLoader.item
+
+    function pageUrl(type) {
+        switch (type) {
+        case UIStyle.pageTypeMain:
+            return "qrc:/src/pages/main/MainPage.qml"
+        case UIStyle.pageTypeModeSet:
+            return "qrc:/src/pages/main/WorkModeView.qml"
+        case UIStyle.pageTypeLinkSet:
+            return "qrc:/src/pages/main/DataLinkView.qml"
+        case UIStyle.pageTypeSysSet:
+            return "qrc:/src/pages/main/SettingsView.qml"
+        case UIStyle.pageTypeEthInfo:
+            return "qrc:/src/pages/main/EthernetInfoPage.qml"
+        case UIStyle.pageTypeStatus:
+            return "qrc:/src/pages/main/StatusPage.qml"
+        default:
+            return ""
+        }
+    }
+
+    width: UIStyle.width
+    height: UIStyle.height
+    color: UIStyle.colorBackground
+
+    Component.onCompleted: {
+        var url = itemPathItemView.pageUrl(itemPathItemView.pageType)
+        if (url !== "")
+            pageLoader.setSource(url, { "ring": itemPathItemView.ring })
+    }
+
+    Loader {
+        id: pageLoader
+
+        anchors.fill: parent
+    }
+}

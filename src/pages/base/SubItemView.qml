@@ -1,0 +1,55 @@
+import QtQuick 2.9
+import QtQuick.Controls 2.2
+import "../../style"
+
+// A page holding one ring of pages (ItemPathView) and its place on the page stack.
+Rectangle {
+    id: subItemView
+
+    property StackView stackView: null
+    readonly property int itemTypeNone: UIStyle.pageTypeNone
+    readonly property int itemTypeConfirm: UIStyle.pageTypeConfirm
+    readonly property int itemTypeMain: UIStyle.pageTypeMain
+    readonly property int itemTypeModeSet: UIStyle.pageTypeModeSet
+    readonly property int itemTypeLinkSet: UIStyle.pageTypeLinkSet
+    readonly property int itemTypeSysSet: UIStyle.pageTypeSysSet
+    readonly property int itemTypeEthInfo: UIStyle.pageTypeEthInfo
+    readonly property int itemTypeStatus: UIStyle.pageTypeStatus
+    readonly property int menuTypeMain: 0
+    readonly property int menuTypeSub: 1
+    property int menuType: subItemView.menuTypeSub
+    property int currentIndex: -1
+    property var itemList: []
+    // The ring's labels by ring index, for the pages' titles.
+    readonly property var ringLabels: itemPathView.ringLabels
+
+    objectName: "subItem"
+    color: UIStyle.colorBackground
+
+    onCurrentIndexChanged: {
+        if (itemPathView.currentIndex !== subItemView.currentIndex)
+            itemPathView.currentIndex = subItemView.currentIndex
+    }
+
+    StackView.onActivating: itemPathView.enabled = false
+    StackView.onActivated: {
+        itemPathView.enabled = true
+        itemPathView.visible = true
+    }
+
+    ItemPathView {
+        id: itemPathView
+
+        anchors.fill: parent
+        ring: subItemView
+        stackView: subItemView.stackView
+        menuType: subItemView.menuType
+        itemList: subItemView.itemList
+        currentIndex: subItemView.currentIndex
+
+        onCurrentIndexChanged: {
+            if (subItemView.currentIndex !== itemPathView.currentIndex)
+                subItemView.currentIndex = itemPathView.currentIndex
+        }
+    }
+}

@@ -1,0 +1,41 @@
+import QtQuick 2.9
+import "../base"
+import "../../style"
+
+// The stack's first page: the home ring of six pages, with the home screen at index 0.
+SubItemView {
+    id: mainItemView
+
+    // Runs functor once, msec milliseconds from now; returns the timer.
+    function singleShot(msec, functor) {
+        var timer = singleShotTimer.createObject(mainItemView, { "interval": msec })
+        timer.triggered.connect(function() {
+            functor()
+            timer.destroy()
+        })
+        timer.start()
+        return timer
+    }
+
+    objectName: "MainItemView"
+    width: UIStyle.width
+    height: UIStyle.height
+    menuType: mainItemView.menuTypeMain
+    currentIndex: 0
+    itemList: [
+        { "type": UIStyle.pageTypeMain, "label": "" },
+        { "type": UIStyle.pageTypeModeSet, "label": qsTr("工作模式设置") },
+        { "type": UIStyle.pageTypeLinkSet, "label": qsTr("数据链设置") },
+        { "type": UIStyle.pageTypeSysSet, "label": qsTr("系统配置") },
+        { "type": UIStyle.pageTypeEthInfo, "label": qsTr("以太网信息") },
+        { "type": UIStyle.pageTypeStatus, "label": qsTr("主机状态") }
+    ]
+
+    Component {
+        id: singleShotTimer
+
+        Timer {
+            repeat: false
+        }
+    }
+}

@@ -1,0 +1,558 @@
+import QtQuick 2.9
+import Quarvelin.Quick.Controls 1.0 as GNSS10
+import "../../controls"
+import "../base"
+import "../../style"
+
+// The home screen: time, connectivity and battery in the status bar; satellites used and
+// tracked; the solution with the data arrow; the satellites used per constellation; the work mode
+// and the data link. Everything follows the page's own status model.
+BasePage {
+    id: mainPage
+
+    // One-second beats counted for the constellation rows.
+    property int l_time: 0
+    // False on a single-BDS receiver, which shows only the BDS count (read once).
+    property bool bdsVisible: true
+    property alias statusCheck: statusCheck
+    // The data link the text shows: a beacon link leaves the previous one on screen.
+    property int shownDataLink: GNSS10.MainPageStatusCheck.DT_MOBILE_NET
+
+    function bluetoothIcon(status) {
+        switch (status) {
+        case GNSS10.MainPageStatusCheck.BT_OFF:
+            return UIStyle.urlBlutoothOff
+        case GNSS10.MainPageStatusCheck.BT_CONNECTED:
+            return UIStyle.urlBlutoothConnected
+        default:
+            return UIStyle.urlBlutoothUnConnected
+        }
+    }
+
+    function wifiIcon(status) {
+        switch (status) {
+        case GNSS10.MainPageStatusCheck.WF_OFF:
+            return UIStyle.urlWIFIOff
+        case GNSS10.MainPageStatusCheck.WF_UNCONNECTED:
+            return UIStyle.urlWIFIUnconnected
+        case GNSS10.MainPageStatusCheck.WF_AP:
+            return UIStyle.urlWIFIAP
+        default:
+            return UIStyle.urlWIFIConnected
+        }
+    }
+
+    function archiveIcon(status) {
+        switch (status) {
+        case GNSS10.MainPageStatusCheck.ACV_ON1:
+            return UIStyle.urlArchive1
+        case GNSS10.MainPageStatusCheck.ACV_ON2:
+            return UIStyle.urlArchive2
+        default:
+            return UIStyle.urlArchiveOff
+        }
+    }
+
+    function cellularIcon(status) {
+        switch (status) {
+        case GNSS10.MainPageStatusCheck.GPRS_DISABLED:
+            return UIStyle.urlSigClosed
+        case GNSS10.MainPageStatusCheck.GPRS_SIG_NO:
+            return UIStyle.urlSig0
+        case GNSS10.MainPageStatusCheck.GPRS_SIG_1:
+            return UIStyle.urlSig1
+        case GNSS10.MainPageStatusCheck.GPRS_SIG_2:
+            return UIStyle.urlSig2
+        case GNSS10.MainPageStatusCheck.GPRS_SIG_3:
+            return UIStyle.urlSig3
+        default:
+            return UIStyle.urlSig4
+        }
+    }
+
+    function dataArrowIcon(status) {
+        switch (status) {
+        case GNSS10.MainPageStatusCheck.DTS_DOWN:
+            return UIStyle.urlDataDownload
+        case GNSS10.MainPageStatusCheck.DTS_UP:
+            return UIStyle.urlDataUpload
+        default:
+            return UIStyle.urlDataTransmit
+        }
+    }
+
+    function showWorkMode() {
+        switch (statusCheck.wmStatus) {
+        case GNSS10.MainPageStatusCheck.WM_BASE:
+            workModeText.text = qsTr("基准站")
+            dataLinkText.visible = true
+            break
+        case GNSS10.MainPageStatusCheck.WM_ROVER:
+            workModeText.text = qsTr("移动站")
+            dataLinkText.visible = true
+            break
+        case GNSS10.MainPageStatusCheck.WM_STATIC:
+            workModeText.text = qsTr("静态模式")
+            dataLinkText.visible = false
+            break
+        }
+    }
+
+    function showDataLink() {
+        switch (mainPage.shownDataLink) {
+        case GNSS10.MainPageStatusCheck.DT_NO:
+            dataLinkText.text = qsTr("无数据链")
+            break
+        case GNSS10.MainPageStatusCheck.DT_BLUETOOTH:
+            dataLinkText.text = qsTr("手簿网络")
+            break
+        case GNSS10.MainPageStatusCheck.DT_CSD:
+            dataLinkText.text = qsTr("CSD")
+            break
+        case GNSS10.MainPageStatusCheck.DT_ETHERNET:
+            dataLinkText.text = qsTr("ETHERNET")
+            break
+        case GNSS10.MainPageStatusCheck.DT_MOBILE_NET:
+            dataLinkText.text = qsTr("移动网络")
+            break
+        case GNSS10.MainPageStatusCheck.DT_PLUGIN:
+            dataLinkText.text = qsTr("外置电台")
+            break
+        case GNSS10.MainPageStatusCheck.DT_RADIO:
+            dataLinkText.text = qsTr("内置电台")
+            break
+        case GNSS10.MainPageStatusCheck.DT_RTX:
+            dataLinkText.text = qsTr("RTX")
+            break
+        case GNSS10.MainPageStatusCheck.DT_TW_TRANSMIT:
+            dataLinkText.text = qsTr("智能双发")
+            break
+        case GNSS10.MainPageStatusCheck.DT_WIFI:
+            dataLinkText.text = qsTr("无线网络")
+            break
+        }
+    }
+
+    function showSolution() {
+        var text = qsTr("无效解")
+        var good = false
+        var ppp = false
+        switch (statusCheck.stStatus) {
+        case GNSS10.MainPageStatusCheck.ST_BASE:
+            text = qsTr("基站　")
+            break
+        case GNSS10.MainPageStatusCheck.ST_DIFF:
+            text = qsTr("差分解")
+            break
+        case GNSS10.MainPageStatusCheck.ST_FIX:
+            text = qsTr("固定解")
+            good = true
+            break
+        case GNSS10.MainPageStatusCheck.ST_FLOAT:
+            text = qsTr("浮点解")
+            break
+        case GNSS10.MainPageStatusCheck.ST_SINGLE:
+            text = qsTr("单点解")
+            break
+        case GNSS10.MainPageStatusCheck.ST_PPP:
+            text = qsTr("收敛解")
+            good = true
+            ppp = true
+            break
+        case GNSS10.MainPageStatusCheck.ST_PPP_CONV:
+            text = qsTr("收敛中")
+            ppp = true
+            break
+        }
+        solutionText.text = text
+        solutionText.color = good ? UIStyle.colorGreen : UIStyle.colorRed
+        pppLabel.visible = ppp
+        pppLabel.color = solutionText.color
+    }
+
+    // About once a second: the first row for 10 beats, then the second row for 3, alternating.
+    function beatConstellationRows() {
+        mainPage.l_time += 1
+        if (mainPage.l_time === 3) {
+            firstConstellationRow.visible = true
+            secondConstellationRow.visible = false
+        } else if (mainPage.l_time === 10) {
+            firstConstellationRow.visible = false
+            secondConstellationRow.visible = true
+            mainPage.l_time = 0
+        } else if (mainPage.l_time > 10) {
+            mainPage.l_time = 0
+        }
+    }
+
+    function showBattery(capacity, powerSource) {
+        batteryView.batteryCapacity = Math.min(capacity, 100)
+        batteryView.hasExtPower = powerSource !== 48
+    }
+
+    objectName: "home"
+    width: UIStyle.width
+    height: UIStyle.height
+
+    Component.onCompleted: {
+        mainPage.bdsVisible = !device.getSingleBDS()
+        mainPage.showBattery(device.getElectricQuantity(), device.getPowerSource())
+    }
+
+    GNSS10.MainPageStatusCheck {
+        id: statusCheck
+
+        interval: 250
+
+        onBtStatusChanged: bluetoothIcon.source = mainPage.bluetoothIcon(statusCheck.btStatus)
+        onTimeStringChanged: {
+            timeText.text = statusCheck.timeString
+            if (!device.getSingleBDS())
+                mainPage.beatConstellationRows()
+        }
+        onUdiskStatusChanged: usbDiskIcon.visible = statusCheck.uDiskStatus === GNSS10.MainPageStatusCheck.UDISK_ON
+        onSvUStatusChanged: {
+            usedCountText.text = UIStyle.countText(statusCheck.svNumInUse)
+            gpsCount.count = statusCheck.svGPSNum
+            glonassCount.count = statusCheck.svGLONum
+            bdsCount.count = statusCheck.svBDSNum
+            galileoCount.count = statusCheck.svGALNum
+            bdsCount2.count = statusCheck.svBDSNum
+            qzssCount.count = statusCheck.svQZSSNum
+            sbasCount.count = statusCheck.svSBASNum
+            irnssCount.count = statusCheck.svIRNSSNum
+        }
+        onSvStatusChanged: trackedCountText.text = UIStyle.countText(statusCheck.svNum)
+        onWfStatusChanged: wifiIcon.source = mainPage.wifiIcon(statusCheck.wfStatus)
+        onWmStatusChanged: mainPage.showWorkMode()
+        onAcvStatusChanged: archiveIcon.source = mainPage.archiveIcon(statusCheck.acvStatus)
+        onGprsStatusChanged: cellularIcon.source = mainPage.cellularIcon(statusCheck.gprsStatus)
+        onDtStatusChanged: {
+            if (statusCheck.dtStatus !== GNSS10.MainPageStatusCheck.DT_BEACON) {
+                mainPage.shownDataLink = statusCheck.dtStatus
+                mainPage.showDataLink()
+            }
+        }
+        onDtsStatusChanged: dataArrow.source = mainPage.dataArrowIcon(statusCheck.dtsStatus)
+        onStStatusChanged: mainPage.showSolution()
+        onBttValueChanged: mainPage.showBattery(statusCheck.bttValue, statusCheck.powerSource)
+    }
+
+    // Texts that handlers set are written again in the new language at once.
+    Connections {
+        target: app
+
+        function onLanguageTypeChanged() {
+            mainPage.showWorkMode()
+            mainPage.showDataLink()
+            mainPage.showSolution()
+        }
+    }
+
+    Rectangle {
+        id: statusBar
+
+        width: parent.width
+        height: 48
+        color: UIStyle.colorGray
+
+        Text {
+            id: timeText
+
+            objectName: "timeText"
+            x: 8
+            y: 14
+            font.pixelSize: 18
+            color: UIStyle.colorWhite
+            text: "00 : 00 : 00"
+        }
+
+        BatteryView {
+            id: batteryView
+
+            objectName: "batteryView"
+            anchors.right: parent.right
+            anchors.rightMargin: 10
+            anchors.verticalCenter: parent.verticalCenter
+        }
+
+        Image {
+            id: cellularIcon
+
+            objectName: "cellularIcon"
+            anchors.right: batteryView.left
+            anchors.rightMargin: 14
+            anchors.verticalCenter: parent.verticalCenter
+            source: UIStyle.urlSig0
+        }
+
+        Image {
+            id: archiveIcon
+
+            objectName: "archiveIcon"
+            anchors.right: cellularIcon.left
+            anchors.rightMargin: 14
+            anchors.verticalCenter: parent.verticalCenter
+            source: UIStyle.urlArchiveOff
+        }
+
+        Image {
+            id: bluetoothIcon
+
+            objectName: "bluetoothIcon"
+            anchors.right: archiveIcon.left
+            anchors.rightMargin: 14
+            anchors.verticalCenter: parent.verticalCenter
+            source: UIStyle.urlBlutoothUnConnected
+        }
+
+        Image {
+            id: wifiIcon
+
+            objectName: "wifiIcon"
+            anchors.right: bluetoothIcon.left
+            anchors.rightMargin: 14
+            anchors.verticalCenter: parent.verticalCenter
+            source: UIStyle.urlWIFIAP
+        }
+
+        Image {
+            id: usbDiskIcon
+
+            objectName: "usbDiskIcon"
+            anchors.right: wifiIcon.left
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            visible: false
+            source: "qrc:/res/icons/statusbar/USB.png"
+        }
+    }
+
+    Rectangle {
+        id: satellitePanel
+
+        x: 10
+        y: statusBar.height + 10
+        width: 210
+        height: 114
+        radius: 6
+        color: UIStyle.colorGray
+
+        Text {
+            id: usedCountText
+
+            objectName: "usedCountText"
+            x: 34
+            anchors.verticalCenter: parent.verticalCenter
+            font.pixelSize: 54
+            color: UIStyle.colorGreen
+            text: "00"
+        }
+
+        Text {
+            id: countSlash
+
+            anchors.left: usedCountText.right
+            anchors.leftMargin: 10
+            anchors.baseline: usedCountText.baseline
+            font.pixelSize: 30
+            color: UIStyle.colorGray2
+            text: "/"
+        }
+
+        Text {
+            id: trackedCountText
+
+            objectName: "trackedCountText"
+            anchors.left: countSlash.right
+            anchors.leftMargin: 10
+            anchors.baseline: usedCountText.baseline
+            font.pixelSize: 34
+            font.letterSpacing: 3
+            color: UIStyle.colorGray2
+            text: "00"
+        }
+    }
+
+    Rectangle {
+        id: solutionPanel
+
+        anchors.left: satellitePanel.right
+        anchors.leftMargin: 10
+        anchors.top: satellitePanel.top
+        width: 160
+        height: 114
+        radius: 6
+        color: UIStyle.colorGray
+
+        Text {
+            id: pppLabel
+
+            objectName: "pppLabel"
+            anchors.bottom: solutionText.top
+            anchors.horizontalCenter: solutionText.horizontalCenter
+            width: 84
+            horizontalAlignment: Text.AlignHCenter
+            font.pixelSize: 18
+            visible: false
+            color: UIStyle.colorGreen
+            text: qsTr("北斗PPP")
+        }
+
+        Text {
+            id: solutionText
+
+            objectName: "solutionText"
+            x: 20
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.verticalCenterOffset: -2
+            font.pixelSize: 28
+            color: UIStyle.colorRed
+            text: qsTr("无效解")
+        }
+
+        Image {
+            id: dataArrow
+
+            objectName: "dataArrow"
+            anchors.left: solutionText.right
+            anchors.leftMargin: 10
+            anchors.verticalCenter: solutionText.verticalCenter
+            source: UIStyle.urlDataTransmit
+        }
+    }
+
+    Rectangle {
+        id: bottomPanel
+
+        x: 10
+        anchors.top: satellitePanel.bottom
+        anchors.topMargin: 10
+        width: 380
+        height: 48
+        radius: 6
+        color: UIStyle.colorGray
+
+        Row {
+            id: firstConstellationRow
+
+            objectName: "firstConstellationRow"
+            x: 14
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 14
+
+            ConstellationCount {
+                id: bdsCount
+
+                objectName: "bdsCount"
+                letter: "C"
+                letterColor: UIStyle.colorRed
+            }
+
+            ConstellationCount {
+                id: gpsCount
+
+                objectName: "gpsCount"
+                visible: mainPage.bdsVisible
+                letter: "G"
+                letterColor: UIStyle.colorGreen
+            }
+
+            ConstellationCount {
+                id: glonassCount
+
+                objectName: "glonassCount"
+                visible: mainPage.bdsVisible
+                letter: "R"
+                letterColor: UIStyle.colorBlue
+            }
+
+            ConstellationCount {
+                id: galileoCount
+
+                objectName: "galileoCount"
+                visible: mainPage.bdsVisible
+                letter: "E"
+                letterColor: UIStyle.colorGalileo
+            }
+        }
+
+        Row {
+            id: secondConstellationRow
+
+            objectName: "secondConstellationRow"
+            x: 14
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 14
+            visible: false
+
+            ConstellationCount {
+                id: bdsCount2
+
+                objectName: "bdsCount2"
+                letter: "C"
+                letterColor: UIStyle.colorRed
+            }
+
+            ConstellationCount {
+                id: qzssCount
+
+                objectName: "qzssCount"
+                letter: "Q"
+                letterColor: UIStyle.colorQzss
+            }
+
+            ConstellationCount {
+                id: irnssCount
+
+                objectName: "irnssCount"
+                letter: "I"
+                letterColor: UIStyle.colorIrnss
+            }
+
+            ConstellationCount {
+                id: sbasCount
+
+                objectName: "sbasCount"
+                letter: "S"
+                letterColor: UIStyle.colorSbas
+            }
+        }
+
+        Rectangle {
+            id: bottomSeparator
+
+            x: 210
+            anchors.verticalCenter: parent.verticalCenter
+            width: 1
+            height: parent.height - 16
+            opacity: 0.2
+            color: UIStyle.colorWhite
+        }
+
+        Text {
+            id: workModeText
+
+            objectName: "workModeText"
+            anchors.left: bottomSeparator.right
+            anchors.leftMargin: 6
+            anchors.verticalCenter: parent.verticalCenter
+            font.pixelSize: 18
+            color: UIStyle.colorWhite
+            text: qsTr("基准站")
+        }
+
+        Text {
+            id: dataLinkText
+
+            objectName: "dataLinkText"
+            anchors.left: workModeText.right
+            anchors.leftMargin: 14
+            anchors.verticalCenter: parent.verticalCenter
+            font.pixelSize: 18
+            font.letterSpacing: 1
+            color: UIStyle.colorWhite
+            text: qsTr("移动网络")
+        }
+    }
+}

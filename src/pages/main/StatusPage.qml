@@ -1,0 +1,287 @@
+import QtQuick 2.9
+import Quarvelin.Quick.Controls 1.0 as GNSS10
+import "../../controls"
+import "../base"
+import "../../style"
+
+// Ring page 5: the two board temperatures, the power source with the battery gauge and both
+// voltages, and the internal storage in use.
+BasePage {
+    id: statusPage
+
+    readonly property real highTemperature: 60.0
+    readonly property int gaugeWidth: 48
+    readonly property int storageBarWidth: 348
+    // The total storage shown beside the used amount (read when the page is created).
+    property real totalCapacity: 0
+
+    function temperatureText(value) {
+        return Number(value).toFixed(2)
+    }
+
+    function showMainTemperature(value) {
+        mainTemperatureLine.icon = value < statusPage.highTemperature ? UIStyle.urlSC_TEMP_NORMAL : UIStyle.urlSC_TEMP_HIGH
+        mainTemperatureLine.value = statusPage.temperatureText(value)
+    }
+
+    function showOemTemperature(value) {
+        oemTemperatureLine.icon = value < statusPage.highTemperature ? UIStyle.urlSC_OEMTEMP_NORMAL : UIStyle.urlSC_OEMTEMP_HIGH
+        // The GNSS board reports exactly 0 when it has no reading.
+        oemTemperatureLine.value = value === 0 ? qsTr("N/A") : statusPage.temperatureText(value)
+    }
+
+    function btRefresh(charge, powerSource) {
+        var external = powerSource !== 48
+        powerSourceText.text = external ? qsTr("外接电源") : qsTr("内置电池")
+        var gaugeColor = external || charge > 20 ? UIStyle.colorGreen : UIStyle.colorRed
+        gaugeBar.color = gaugeColor
+        gaugeBar.width = Math.max(0, Math.min(charge * statusPage.gaugeWidth / 100, statusPage.gaugeWidth))
+        chargeLine.valueColor = gaugeColor
+        chargeLine.value = String(charge)
+        if (external)
+            batteryIcon.source = UIStyle.urlSC_BATTER_CHARGE
+        else if (charge > 20)
+            batteryIcon.source = UIStyle.urlSC_BATTERY_NORMAL
+        else if (charge === 0)
+            batteryIcon.source = UIStyle.urlSC_BATTER_LOW
+        extVoltageLine.value = Number(device.getExtPowerVoltage()).toFixed(2)
+        batteryVoltageLine.value = Number(device.getBatterrVoltage()).toFixed(2)
+    }
+
+    function showStorage(used, total) {
+        var low = total - used < 1024 + total / 10
+        var storageColor = low ? UIStyle.colorRed : UIStyle.colorGreen
+        usedAmountText.text = String(used)
+        usedAmountText.color = storageColor
+        storageFill.color = storageColor
+        storageFill.width = total > 0 ? Math.max(0, Math.min(used / total, 1)) * statusPage.storageBarWidth : 0
+    }
+
+    objectName: "statusPage"
+    ringIndex: UIStyle.pageTypeStatus - 2
+    showIndicator: false
+
+    Component.onCompleted: {
+        statusPage.showMainTemperature(device.getMainTemperatrue())
+        statusPage.showOemTemperature(device.getOEMTemperatrue())
+        statusPage.btRefresh(Math.min(device.getElectricQuantity(), 100), device.getPowerSource())
+        statusPage.totalCapacity = device.getTotalCapacity()
+        statusPage.showStorage(statusPage.totalCapacity - device.getFreeCapacity(), statusPage.totalCapacity)
+    }
+
+    GNSS10.MainPageStatusCheck {
+        id: statusCheck
+
+        interval: 250
+
+        onMainTempChanged: statusPage.showMainTemperature(statusCheck.mainTemp)
+        onOemTempChanged: statusPage.showOemTemperature(statusCheck.oemTemp)
+        onBttValueChanged: statusPage.btRefresh(statusCheck.bttValue, statusCheck.powerSource)
+        onUsedCapacityChanged: statusPage.showStorage(statusCheck.usedCapacity, device.getTotalCapacity())
+    }
+
+    Rectangle {
+        id: temperaturePanel
+
+        x: 10
+        y: 10
+        width: 160
+        height: 140
+        radius: 6
+        color: UIStyle.colorGray
+
+        ValueLine {
+            id: mainTemperatureLine
+
+            objectName: "mainTemperature"
+            x: 14
+            y: 35 - height / 2
+            unit: "℃"
+        }
+
+        ValueLine {
+            id: oemTemperatureLine
+
+            objectName: "oemTemperature"
+            x: 14
+            y: 105 - height / 2
+            unit: "℃"
+        }
+    }
+
+    Rectangle {
+        id: powerPanel
+
+        anchors.left: temperaturePanel.right
+        anchors.leftMargin: 10
+        anchors.top: temperaturePanel.top
+        width: 210
+        height: 140
+        radius: 6
+        color: UIStyle.colorGray
+
+        Text {
+            id: powerSourceText
+
+            objectName: "powerSourceText"
+            x: 10
+            y: 35 - height / 2
+            font.pixelSize: 18
+            color: UIStyle.colorWhite
+        }
+
+        Rectangle {
+            id: gaugeBar
+
+            objectName: "statusGaugeBar"
+            anchors.left: batteryIcon.left
+            anchors.leftMargin: 3
+            anchors.verticalCenter: batteryIcon.verticalCenter
+            height: 14
+            radius: 2
+        }
+
+        Image {
+            id: batteryIcon
+
+            objectName: "statusBatteryIcon"
+            source: UIStyle.urlSC_BATTERY_NORMAL
+            anchors.right: chargeLine.left
+            anchors.rightMargin: 6
+            anchors.verticalCenter: powerSourceText.verticalCenter
+        }
+
+        ValueLine {
+            id: chargeLine
+
+            objectName: "chargeValue"
+            anchors.right: parent.right
+            anchors.rightMargin: 8
+            anchors.verticalCenter: powerSourceText.verticalCenter
+            spacing: 0
+            valuePixelSize: 16
+            unit: "%"
+        }
+
+        Column {
+            x: 10
+            y: 78
+            spacing: 4
+
+            ValueLine {
+                id: extVoltageLine
+
+                objectName: "extVoltage"
+                unit: "V"
+            }
+
+            Text {
+                font.pixelSize: 14
+                color: UIStyle.colorGray2
+                text: qsTr("外接电压")
+            }
+        }
+
+        Column {
+            x: 110
+            y: 78
+            spacing: 4
+
+            ValueLine {
+                id: batteryVoltageLine
+
+                objectName: "batteryVoltage"
+                unit: "V"
+            }
+
+            Text {
+                font.pixelSize: 14
+                color: UIStyle.colorGray2
+                text: qsTr("电池电压")
+            }
+        }
+    }
+
+    Rectangle {
+        id: storagePanel
+
+        x: 10
+        anchors.top: temperaturePanel.bottom
+        anchors.topMargin: 10
+        width: 380
+        height: 70
+        radius: 6
+        color: UIStyle.colorGray
+
+        Text {
+            id: storageLabel
+
+            x: 16
+            y: 12
+            font.pixelSize: 18
+            color: UIStyle.colorWhite
+            text: qsTr("内部存储器")
+        }
+
+        Row {
+            anchors.right: parent.right
+            anchors.rightMargin: 16
+            anchors.baseline: storageLabel.baseline
+            spacing: 4
+
+            Text {
+                font.pixelSize: 16
+                color: UIStyle.colorGray2
+                text: qsTr("已用")
+            }
+
+            Text {
+                id: usedAmountText
+
+                objectName: "usedAmountText"
+                font.pixelSize: 16
+            }
+
+            Text {
+                font.pixelSize: 16
+                color: UIStyle.colorWhite
+                text: "/"
+            }
+
+            Text {
+                id: totalAmountText
+
+                objectName: "totalAmountText"
+                font.pixelSize: 16
+                color: UIStyle.colorWhite
+                text: String(statusPage.totalCapacity)
+            }
+
+            Text {
+                font.pixelSize: 16
+                color: UIStyle.colorGray2
+                text: "MB"
+            }
+        }
+
+        Rectangle {
+            id: storageTrack
+
+            objectName: "storageTrack"
+            x: 16
+            y: 48
+            width: statusPage.storageBarWidth
+            height: 8
+            radius: 2
+            color: UIStyle.colorBarTrack
+
+            Rectangle {
+                id: storageFill
+
+                objectName: "storageFill"
+                height: parent.height
+                radius: 2
+            }
+        }
+    }
+}

@@ -1,0 +1,35 @@
+import QtQuick 2.9
+import QtQuick.Templates 2.2 as T
+import "."
+
+// A row of small dots, the current one lit.
+T.PageIndicator {
+    id: control
+
+    implicitWidth: control.contentItem.implicitWidth + control.leftPadding + control.rightPadding
+    implicitHeight: control.contentItem.implicitHeight + control.topPadding + control.bottomPadding
+    spacing: 10
+
+    delegate: Rectangle {
+        implicitWidth: 6
+        implicitHeight: 6
+        radius: width / 2
+        color: UIStyle.colorWhite
+        opacity: index === control.currentIndex ? 1.0 : 0.30
+
+        Behavior on opacity {
+            OpacityAnimator {
+                duration: 100
+            }
+        }
+    }
+
+    contentItem: Row {
+        spacing: control.spacing
+
+        Repeater {
+            model: control.count
+            delegate: control.delegate
+        }
+    }
+}

@@ -1,0 +1,131 @@
+pragma Singleton
+import QtQuick 2.9
+import QtQuick.Controls 2.2
+
+// Every size, colour, icon address and navigation constant the pages share, and the one page
+// stack they all push onto (set by the main window once it is complete).
+QtObject {
+    id: uiStyle
+
+    // ---- Shared objects and sizes
+    property StackView stackView: null
+    readonly property int width: 400
+    readonly property int height: 240
+
+    // The family every text asks for (start-up lets it resolve to the application font).
+    readonly property string fontFamily: "Microsoft YaHei"
+
+    // ---- Navigation and page-type constants
+    readonly property int naviEdgeTop: 0
+    readonly property int naviEdgeBottom: 1
+    readonly property int naviTypeNone: 0
+    readonly property int naviTypeCancel: 1
+    readonly property int naviTypeOk: 2
+    readonly property int naviTypeSet: 3
+    readonly property int naviRunNone: 0
+    readonly property int naviRunPop: 1
+    readonly property int naviRunPopAll: 2
+    readonly property int naviRunPush: 3
+    readonly property int naviRunCallback: 4
+    readonly property int pageTypeNone: 0
+    readonly property int pageTypeConfirm: 1
+    readonly property int pageTypeMain: 2
+    readonly property int pageTypeModeSet: 3
+    readonly property int pageTypeLinkSet: 4
+    readonly property int pageTypeSysSet: 5
+    readonly property int pageTypeEthInfo: 6
+    readonly property int pageTypeStatus: 7
+    readonly property string strSettings: "Settings"
+    readonly property string strOK: "OK"
+    readonly property string strCancel: "Cancel"
+
+    // ---- Colours (#aarrggbb where an alpha is given)
+    readonly property color colorBackground: "black"
+    readonly property color colorGreen: "#00ff00"
+    readonly property color colorRed: "#ff0000"
+    readonly property color colorBlue: "#00c3ff"
+    readonly property color colorGray: "#19ffffff"
+    readonly property color colorGray2: "#b3ffffff"
+    readonly property color colorWhite: "#ffffff"
+    readonly property color colorTransparent: "#00000000"
+    // Constellation letters of the home screen and the track of the storage bar.
+    readonly property color colorGalileo: "#e66bff"
+    readonly property color colorQzss: "#00ffd2"
+    readonly property color colorIrnss: "#ffb300"
+    readonly property color colorSbas: "#ff6d93"
+    readonly property color colorBarTrack: "#66ffffff"
+
+    // ---- Icons
+    property string urlSelect: "qrc:/res/icons/select.png"
+    property string urlCancel: "qrc:/res/icons/cancel.png"
+    readonly property string urlBlutoothOff: "qrc:/res/icons/statusbar/btclose.png"
+    readonly property string urlBlutoothConnected: "qrc:/res/icons/statusbar/btconnected.png"
+    readonly property string urlBlutoothUnConnected: "qrc:/res/icons/statusbar/btunconnected.png"
+    readonly property string urlDataTransmit: "qrc:/res/icons/statusbar/datatran.png"
+    readonly property string urlDataDownload: "qrc:/res/icons/statusbar/datadownload.png"
+    readonly property string urlDataUpload: "qrc:/res/icons/statusbar/dataupload.png"
+    readonly property string urlWIFIOff: "qrc:/res/icons/statusbar/wifi-close.png"
+    readonly property string urlWIFIUnconnected: "qrc:/res/icons/statusbar/wifi-unconnected.png"
+    readonly property string urlWIFIConnected: "qrc:/res/icons/statusbar/wifi-connected.png"
+    readonly property string urlWIFIAP: "qrc:/res/icons/statusbar/wifi-ap.png"
+    readonly property string urlArchive1: "qrc:/res/icons/statusbar/rec1.png"
+    readonly property string urlArchive2: "qrc:/res/icons/statusbar/rec2.png"
+    readonly property string urlArchiveOff: "qrc:/res/icons/statusbar/norec.png"
+    readonly property string urlSigClosed: "qrc:/res/icons/statusbar/signalclose.png"
+    readonly property string urlSig0: "qrc:/res/icons/statusbar/signal0.png"
+    readonly property string urlSig1: "qrc:/res/icons/statusbar/signal1.png"
+    readonly property string urlSig2: "qrc:/res/icons/statusbar/signal2.png"
+    readonly property string urlSig3: "qrc:/res/icons/statusbar/signal3.png"
+    readonly property string urlSig4: "qrc:/res/icons/statusbar/signal4.png"
+    readonly property string urlSC_Open: "qrc:/res/icons/open.png"
+    readonly property string urlSC_Close: "qrc:/res/icons/close.png"
+    readonly property string urlSC_BATTERY_NORMAL: "qrc:/res/icons/workstatus/bat.png"
+    readonly property string urlSC_BATTER_CHARGE: "qrc:/res/icons/workstatus/charge.png"
+    readonly property string urlSC_BATTER_LOW: "qrc:/res/icons/workstatus/batterylow.png"
+    readonly property string urlSC_TEMP_NORMAL: "qrc:/res/icons/workstatus/temp.png"
+    readonly property string urlSC_TEMP_HIGH: "qrc:/res/icons/workstatus/hightemp.png"
+    readonly property string urlSC_OEMTEMP_NORMAL: "qrc:/res/icons/workstatus/OEMtemp.png"
+    readonly property string urlSC_OEMTEMP_HIGH: "qrc:/res/icons/workstatus/OEMhightemp.png"
+
+    // ---- Self-check icons: one image per module in each of the four state folders
+    readonly property string urlSC_OEM: "qrc:/res/icons/selfcheck/normal/OEM.png"
+    readonly property string urlSC_OEM_S: "qrc:/res/icons/selfcheck/succee/OEM.png"
+    readonly property string urlSC_OEM_F: "qrc:/res/icons/selfcheck/error/OEM.png"
+    readonly property string urlSC_OEM_N: "qrc:/res/icons/selfcheck/none/OEM.png"
+    readonly property string urlSC_4G: "qrc:/res/icons/selfcheck/normal/network.png"
+    readonly property string urlSC_4G_S: "qrc:/res/icons/selfcheck/succee/network.png"
+    readonly property string urlSC_4G_F: "qrc:/res/icons/selfcheck/error/network.png"
+    readonly property string urlSC_4G_N: "qrc:/res/icons/selfcheck/none/network.png"
+    readonly property string urlSC_UHF: "qrc:/res/icons/selfcheck/normal/uhf.png"
+    readonly property string urlSC_UHF_S: "qrc:/res/icons/selfcheck/succee/uhf.png"
+    readonly property string urlSC_UHF_F: "qrc:/res/icons/selfcheck/error/uhf.png"
+    readonly property string urlSC_UHF_N: "qrc:/res/icons/selfcheck/none/uhf.png"
+    readonly property string urlSC_WIFI: "qrc:/res/icons/selfcheck/normal/WIFI.png"
+    readonly property string urlSC_WIFI_S: "qrc:/res/icons/selfcheck/succee/WIFI.png"
+    readonly property string urlSC_WIFI_F: "qrc:/res/icons/selfcheck/error/WIFI.png"
+    readonly property string urlSC_WIFI_N: "qrc:/res/icons/selfcheck/none/WIFI.png"
+    readonly property string urlSC_BT: "qrc:/res/icons/selfcheck/normal/bt.png"
+    readonly property string urlSC_BT_S: "qrc:/res/icons/selfcheck/succee/bt.png"
+    readonly property string urlSC_BT_F: "qrc:/res/icons/selfcheck/error/bt.png"
+    readonly property string urlSC_BT_N: "qrc:/res/icons/selfcheck/none/bt.png"
+    readonly property string urlSC_SENSOR: "qrc:/res/icons/selfcheck/normal/sensor.png"
+    readonly property string urlSC_SENSOR_S: "qrc:/res/icons/selfcheck/succee/sensor.png"
+    readonly property string urlSC_SENSOR_F: "qrc:/res/icons/selfcheck/error/sensor.png"
+    readonly property string urlSC_SENSOR_N: "qrc:/res/icons/selfcheck/none/sensor.png"
+    readonly property string urlSC_EEPROM: "qrc:/res/icons/selfcheck/normal/EEPROM.png"
+    readonly property string urlSC_EEPROM_S: "qrc:/res/icons/selfcheck/succee/EEPROM.png"
+    readonly property string urlSC_EEPROM_F: "qrc:/res/icons/selfcheck/error/EEPROM.png"
+    readonly property string urlSC_EEPROM_N: "qrc:/res/icons/selfcheck/none/EEPROM.png"
+
+    // A satellite count as the panel shows it: two digits at least ("07", "12"). A negative count
+    // (never a real one) shows as "00".
+    function countText(count) {
+        var n = Math.max(0, Math.floor(Number(count) || 0))
+        return n < 10 ? "0" + n : String(n)
+    }
+
+    // Returns false; kept for pages that need a no-op callback.
+    function doNothing() {
+        return false
+    }
+}

@@ -1,0 +1,274 @@
+#include "support_panel.h"
+
+#include "Application.h"
+#include "SharedSegments.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QQmlComponent>
+#include <QImage>
+#include <QPixmap>
+#include <QKeyEvent>
+#include <QMutex>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QSet>
+#include <QtTest>
+
+#include <cstring>
+
+namespace {
+
+QMutex g_warningsLock;
+QStringList g_warnings;
+QtMessageHandler g_previousHandler = nullptr;
+
+// A warning about a QML document names its URL (qrc:/src/...) in the message or its context.
+void recordQmlWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg) {
+        const bool fromQml = message.contains(QLatin1String("qrc:/"))
+                || (context.file && std::strstr(context.file, "qrc:/"));
+        if (fromQml) {
+            QMutexLocker lock(&g_warningsLock);
+            g_warnings << message;
+        }
+    }
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
+void storeAt(const Layout::Field &field, const void *bytes, int length)
+{
+    QVERIFY2(FieldAccess::storeBytes(Segments::view(field.segment), field.offset, bytes, length),
+             field.name);
+}
+
+QObject *findUnder(QObject *root, const QString &name, QSet<QObject *> &seen)
+{
+    if (!root || seen.contains(root))
+        return nullptr;
+    seen.insert(root);
+    if (root->objectName() == name)
+        return root;
+    if (auto *item = qobject_cast<QQuickItem *>(root)) {
+        const QList<QQuickItem *> children = item->childItems();
+        for (QQuickItem *child : children) {
+            if (QObject *found = findUnder(child, name, seen))
+                return found;
+        }
+    }
+    const QObjectList children = root->children();
+    for (QObject *child : children) {
+        if (QObject *found = findUnder(child, name, seen))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+PanelHarness::PanelHarness() = default;
+
+PanelHarness::~PanelHarness()
+{
+    stop();
+}
+
+QStringList PanelHarness::missingPrerequisites()
+{
+    QStringList missing;
+    const QMetaObject *device = &DeviceController::staticMetaObject;
+    for (const char *method : { "getWorkMode()", "getDataLink()", "isWifiEnable()", "getWifiMode()",
+                                "getRecordStatus()", "getSafeFlag()", "getSingleBDS()" }) {
+        if (device->indexOfMethod(method) < 0)
+            missing << QStringLiteral("DeviceController::%1").arg(QLatin1String(method));
+    }
+    QQmlEngine engine;
+    QQmlComponent model(&engine);
+    model.setData("import Quarvelin.Quick.Controls 1.0\nMainPageStatusCheck {}", QUrl());
+    if (!model.isReady())
+        missing << QStringLiteral("the QML type MainPageStatusCheck");
+    if (!QFile::exists(QStringLiteral(":/res/icons/statusbar/battery.png")))
+        missing << QStringLiteral("the icon set");
+    return missing;
+}
+
+void PanelHarness::clearSegments()
+{
+    for (const Layout::Segment &s : Layout::Segments) {
+        const QByteArray zeros(s.size, '\0');
+        FieldAccess::storeBytes(Segments::view(s.id), 0, zeros.constData(), zeros.size());
+    }
+}
+
+void PanelHarness::setChar(const Layout::Field &field, char value)
+{
+    storeAt(field, &value, 1);
+}
+
+void PanelHarness::setInt32(const Layout::Field &field, qint32 value)
+{
+    const quint32 u = static_cast<quint32>(value);
+    const char bytes[4] = { char(u & 0xff), char((u >> 8) & 0xff), char((u >> 16) & 0xff), char(u >> 24) };
+    storeAt(field, bytes, 4);
+}
+
+void PanelHarness::setFloat32(const Layout::Field &field, float value)
+{
+    quint32 u;
+    std::memcpy(&u, &value, 4);
+    setInt32(field, static_cast<qint32>(u));
+}
+
+void PanelHarness::setFloat64(const Layout::Field &field, double value)
+{
+    quint64 u;
+    std::memcpy(&u, &value, 8);
+    char bytes[8];
+    for (int i = 0; i < 8; ++i)
+        bytes[i] = char((u >> (8 * i)) & 0xff);
+    storeAt(field, bytes, 8);
+}
+
+void PanelHarness::setText(const Layout::Field &field, const QByteArray &text)
+{
+    QVERIFY2(Segments::writeText(field, text), field.name);
+}
+
+void PanelHarness::setSatellite(int index, const QByteArray &system, bool used)
+{
+    setInt32(Layout::satelliteField(Layout::SatEntryValid, index), 1);
+    setText(Layout::satelliteField(Layout::SatSystem, index), system);
+    setChar(Layout::satelliteField(Layout::SatUsed, index), used ? 1 : 0);
+}
+
+bool PanelHarness::start()
+{
+    stop();
+    // QtTest installs its own handler when the run starts; this one goes in front of it.
+    g_previousHandler = qInstallMessageHandler(recordQmlWarnings);
+    Application *app = Application::instance();
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    m_engine->rootContext()->setContextProperty(QStringLiteral("app"), app);
+    m_engine->rootContext()->setContextProperty(QStringLiteral("device"), app->getDeviceController());
+    app->setEngine(m_engine.get());
+    // As at start-up: the translation of the stored language is in place before the window loads.
+    app->refreshTranslator();
+    m_engine->load(QUrl(QStringLiteral("qrc:/src/main.qml")));
+    if (m_engine->rootObjects().isEmpty()) {
+        qWarning("The main window did not load.");
+        return false;
+    }
+    m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
+    if (!m_window || !QTest::qWaitForWindowExposed(m_window)) {
+        qWarning("The main window is not shown.");
+        return false;
+    }
+    return true;
+}
+
+void PanelHarness::stop()
+{
+    if (!m_engine)
+        return;
+    if (Application *app = Application::instance())
+        app->setEngine(nullptr);
+    m_window = nullptr;
+    m_engine.reset();
+    // Deferred deletions of the pages and their models run before the next test starts.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    qInstallMessageHandler(g_previousHandler);
+    g_previousHandler = nullptr;
+}
+
+QObject *PanelHarness::find(const QString &objectName, QObject *under) const
+{
+    QObject *root = under;
+    if (!root && m_window)
+        root = m_window->contentItem();
+    QSet<QObject *> seen;
+    return findUnder(root, objectName, seen);
+}
+
+QObject *PanelHarness::item(const QString &objectName, QObject *under) const
+{
+    QObject *found = find(objectName, under);
+    if (!found)
+        QTest::qFail(qPrintable(QStringLiteral("no item named \"%1\"").arg(objectName)), __FILE__, __LINE__);
+    return found;
+}
+
+QString PanelHarness::text(QObject *object)
+{
+    return object ? object->property("text").toString() : QString();
+}
+
+QString PanelHarness::source(QObject *object)
+{
+    return object ? object->property("source").toUrl().toString() : QString();
+}
+
+QColor PanelHarness::color(QObject *object)
+{
+    return object ? object->property("color").value<QColor>() : QColor();
+}
+
+bool PanelHarness::visible(QObject *object)
+{
+    return object && object->property("visible").toBool();
+}
+
+QObject *PanelHarness::currentPage() const
+{
+    QObject *stack = find(QStringLiteral("stackView"));
+    return stack ? stack->property("currentItem").value<QObject *>() : nullptr;
+}
+
+QString PanelHarness::currentPageName() const
+{
+    QObject *page = currentPage();
+    return page ? page->objectName() : QString();
+}
+
+int PanelHarness::ringIndex() const
+{
+    QObject *ring = find(QStringLiteral("MainItemView"));
+    return ring ? ring->property("currentIndex").toInt() : -1;
+}
+
+bool PanelHarness::stackIdle() const
+{
+    QObject *stack = find(QStringLiteral("stackView"));
+    return stack && !stack->property("busy").toBool();
+}
+
+void PanelHarness::press(int qtKey)
+{
+    QKeyEvent down(QEvent::KeyPress, qtKey, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_window, &down);
+    QKeyEvent up(QEvent::KeyRelease, qtKey, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_window, &up);
+}
+
+QImage PanelHarness::grab() const
+{
+    if (!m_window || !m_window->screen())
+        return QImage();
+    return m_window->screen()->grabWindow(m_window->winId()).toImage();
+}
+
+QStringList PanelHarness::qmlWarnings() const
+{
+    QMutexLocker lock(&g_warningsLock);
+    return g_warnings;
+}
+
+void PanelHarness::clearQmlWarnings()
+{
+    QMutexLocker lock(&g_warningsLock);
+    g_warnings.clear();
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+// The panel under test: the real Application (made by CORVANE_TEST_MAIN_PANEL), a QML engine with
+// the context properties `app` and `device`, and the main window on the offscreen platform.
+//
+//  - Segment fields are set through the layout table before or while the panel runs; the device
+//    controller reads them as it would read the main service's.
+//  - Keys are sent as key events to the window, so they take the board's path through
+//    Application::notify and the device controller.
+//  - Items are found by objectName anywhere in the window (visual children, loaded pages, ring
+//    places and pushed pages alike).
+//  - Every QML warning (binding loop, TypeError, unresolved URL, failed load) is recorded;
+//    checkNoQmlWarnings() fails the running test when there was one.
+
+#include "core/SegmentLayout.h"
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+
+class QQmlApplicationEngine;
+class QQuickWindow;
+class QImage;
+
+class PanelHarness
+{
+public:
+    PanelHarness();
+    ~PanelHarness();
+
+    // What the pages need from the rest of the program and is not there yet (empty when all is).
+    static QStringList missingPrerequisites();
+
+    // Fills all eight segments with zero bytes: the state of a freshly created segment.
+    static void clearSegments();
+
+    static void setChar(const Layout::Field &field, char value);
+    static void setInt32(const Layout::Field &field, qint32 value);
+    static void setFloat32(const Layout::Field &field, float value);
+    static void setFloat64(const Layout::Field &field, double value);
+    static void setText(const Layout::Field &field, const QByteArray &text);
+    // Entry `index` of the satellite table: valid, of the given system, used in the solution or not.
+    static void setSatellite(int index, const QByteArray &system, bool used);
+
+    // Creates the engine and the main window; false (with the reason logged) when it fails.
+    bool start();
+    void stop();
+
+    QQuickWindow *window() const { return m_window; }
+
+    // The object with this objectName under `under` (the window when null); null when none.
+    QObject *find(const QString &objectName, QObject *under = nullptr) const;
+    // Like find(), but fails the test when nothing has that name.
+    QObject *item(const QString &objectName, QObject *under = nullptr) const;
+
+    static QString text(QObject *object);
+    static QString source(QObject *object);
+    static QColor color(QObject *object);
+    static bool visible(QObject *object);
+
+    // The page in front of the stack, its objectName, and the ring's current index.
+    QObject *currentPage() const;
+    QString currentPageName() const;
+    int ringIndex() const;
+    // True once the stack has finished its push or pop transition.
+    bool stackIdle() const;
+
+    // One press and release of a key, delivered to the window as the keyboard would.
+    void press(int qtKey);
+
+    // The window as drawn (the offscreen platform's screen grab).
+    QImage grab() const;
+
+    QStringList qmlWarnings() const;
+    void clearQmlWarnings();
+
+private:
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QQuickWindow *m_window = nullptr;
+};
+
+// Fails the running test when QML warned since the last clearQmlWarnings().
+#define CHECK_NO_QML_WARNINGS(harness) \
+    QVERIFY2((harness).qmlWarnings().isEmpty(), qPrintable((harness).qmlWarnings().join(QLatin1Char('\n'))))

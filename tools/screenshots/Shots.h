@@ -1,0 +1,42 @@
+#pragma once
+
+// The pictures the screenshot command takes, in order. Each starts from the home screen with the
+// ring at index 0 and nothing pushed: the keys are pressed one after another (each time waiting
+// until the stack stands still), then the window is saved as <language>/<name>.png, then Esc is
+// pressed until the home screen is back. A new page gets its row here.
+
+#include <Qt>
+
+namespace Shots {
+
+struct Shot
+{
+    const char *name;       // file name without .png
+    int keys[6];            // Qt keys pressed from the home screen; 0 ends the list
+};
+
+inline constexpr Shot Table[] = {
+    { "home",            { 0 } },
+    { "work-mode",       { Qt::Key_Right, 0 } },
+    { "data-link",       { Qt::Key_Right, Qt::Key_Right, 0 } },
+    { "settings",        { Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, 0 } },
+    { "ethernet-info",   { Qt::Key_Left, Qt::Key_Left, 0 } },
+    { "ethernet-info-scrolled", { Qt::Key_Left, Qt::Key_Left, Qt::Key_Down, Qt::Key_Down, 0 } },
+    { "status",          { Qt::Key_Left, 0 } },
+    { "position",        { Qt::Key_Up, 0 } },
+    { "system-info",     { Qt::Key_Down, 0 } },
+    { "system-info-scrolled", { Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, 0 } },
+};
+
+struct Language
+{
+    const char *folder;
+    int code;               // DeviceController::Language
+};
+
+inline constexpr Language Languages[] = {
+    { "zh_CN", '0' },
+    { "en_US", '1' },
+};
+
+} // namespace Shots

@@ -1,0 +1,256 @@
+// corvane-screenshots: renders the panel's pages to PNG files.
+//
+//   corvane-screenshots [--out DIR] [--sim PATH]
+//
+// It moves itself into a private System V IPC namespace (so it never sees the segments of a real
+// receiver or of a simulator someone else runs), starts `receiver-sim run --still --seed 1` there,
+// runs the real panel on the offscreen platform, walks to every page of Shots::Table in every
+// language of Shots::Languages and saves DIR/<language>/<page>.png (DIR is "screenshots" unless
+// given). The simulator is stopped at the end.
+
+#include "Application.h"
+#include "Shots.h"
+#include "Startup.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QImage>
+#include <QKeyEvent>
+#include <QPixmap>
+#include <QProcess>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QThread>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+bool writeProcFile(const char *path, const char *text)
+{
+    const int fd = ::open(path, O_WRONLY);
+    if (fd < 0)
+        return false;
+    const ssize_t n = ::write(fd, text, std::strlen(text));
+    ::close(fd);
+    return n == static_cast<ssize_t>(std::strlen(text));
+}
+
+// A private IPC namespace: as root directly, otherwise inside a user namespace of our own.
+bool enterPrivateIpcNamespace()
+{
+    if (unshare(CLONE_NEWIPC) == 0)
+        return true;
+    const uid_t uid = getuid();
+    const gid_t gid = getgid();
+    if (unshare(CLONE_NEWUSER | CLONE_NEWIPC) != 0)
+        return false;
+    char map[64];
+    std::snprintf(map, sizeof map, "%u %u 1\n", static_cast<unsigned>(uid), static_cast<unsigned>(uid));
+    writeProcFile("/proc/self/setgroups", "deny\n");
+    bool ok = writeProcFile("/proc/self/uid_map", map);
+    std::snprintf(map, sizeof map, "%u %u 1\n", static_cast<unsigned>(gid), static_cast<unsigned>(gid));
+    return writeProcFile("/proc/self/gid_map", map) && ok;
+}
+
+void wait(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+}
+
+// The item with this objectName in the window's tree of items.
+QQuickItem *findItem(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    const QList<QQuickItem *> children = root->childItems();
+    for (QQuickItem *child : children) {
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+class Panel
+{
+public:
+    explicit Panel(Application &app)
+        : m_app(app)
+    {
+    }
+
+    bool load()
+    {
+        m_engine = std::make_unique<QQmlApplicationEngine>();
+        m_engine->rootContext()->setContextProperty(QStringLiteral("app"), &m_app);
+        m_engine->rootContext()->setContextProperty(QStringLiteral("device"), m_app.getDeviceController());
+        m_app.setEngine(m_engine.get());
+        m_engine->load(QUrl(QStringLiteral("qrc:/src/main.qml")));
+        if (m_engine->rootObjects().isEmpty())
+            return false;
+        m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
+        m_stack = m_window ? findItem(m_window->contentItem(), QStringLiteral("stackView")) : nullptr;
+        return m_stack != nullptr;
+    }
+
+    ~Panel()
+    {
+        m_app.setEngine(nullptr);
+    }
+
+    void press(int key)
+    {
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_window, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_window, &up);
+        settle();
+    }
+
+    // Waits until a push or pop has finished and the page has drawn itself.
+    void settle()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        do {
+            wait(50);
+        } while (m_stack->property("busy").toBool() && timer.elapsed() < 3000);
+        wait(250);
+    }
+
+    bool atHome() const
+    {
+        QObject *current = m_stack->property("currentItem").value<QObject *>();
+        QObject *ring = findItem(m_window->contentItem(), QStringLiteral("MainItemView"));
+        return current && current->objectName() == QLatin1String("MainItemView") && ring
+                && ring->property("currentIndex").toInt() == 0;
+    }
+
+    void goHome()
+    {
+        for (int i = 0; i < 5 && !atHome(); ++i)
+            press(Qt::Key_Escape);
+    }
+
+    QImage grab() const
+    {
+        return m_window->screen()->grabWindow(m_window->winId()).toImage();
+    }
+
+private:
+    Application &m_app;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QQuickWindow *m_window = nullptr;
+    QQuickItem *m_stack = nullptr;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QString outDir = QStringLiteral("screenshots");
+    QString simPath;
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg == QLatin1String("--out") && i + 1 < argc) {
+            outDir = QString::fromLocal8Bit(argv[++i]);
+        } else if (arg == QLatin1String("--sim") && i + 1 < argc) {
+            simPath = QString::fromLocal8Bit(argv[++i]);
+        } else {
+            std::fprintf(stderr, "usage: %s [--out DIR] [--sim PATH-TO-receiver-sim]\n", argv[0]);
+            return 2;
+        }
+    }
+    if (simPath.isEmpty())
+        simPath = QFileInfo(QString::fromLocal8Bit(argv[0])).absolutePath() + QStringLiteral("/receiver-sim");
+
+    if (!enterPrivateIpcNamespace()) {
+        std::fprintf(stderr, "corvane-screenshots: no private IPC namespace (%s); run as root or allow "
+                             "unprivileged user namespaces.\n", std::strerror(errno));
+        return 1;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QUICK_BACKEND", "software");
+
+    // The simulator first, so that the panel finds a receiver when it attaches.
+    QProcess sim;
+    sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    sim.start(simPath, { QStringLiteral("run"), QStringLiteral("--still"), QStringLiteral("--seed"), QStringLiteral("1") });
+    if (!sim.waitForStarted(5000)) {
+        std::fprintf(stderr, "corvane-screenshots: cannot start %s\n", qPrintable(simPath));
+        return 1;
+    }
+    QByteArray simOutput;
+    QElapsedTimer started;
+    started.start();
+    while (!simOutput.contains("receiver-sim: running") && started.elapsed() < 5000) {
+        sim.waitForReadyRead(100);
+        simOutput += sim.readAllStandardOutput();
+    }
+    if (!simOutput.contains("receiver-sim: running")) {
+        std::fprintf(stderr, "corvane-screenshots: the simulator did not start:\n%s\n", simOutput.constData());
+        sim.kill();
+        return 1;
+    }
+
+    int result = 0;
+    {
+        Application app(argc, argv, QString(), QString());
+        setFont(&app);
+        Panel panel(app);
+        if (!panel.load()) {
+            std::fprintf(stderr, "corvane-screenshots: the main window did not load\n");
+            result = 1;
+        } else {
+            panel.settle();
+            for (const Shots::Language &language : Shots::Languages) {
+                app.setLanguageType(language.code);
+                const QString folder = outDir + QLatin1Char('/') + QString::fromLatin1(language.folder);
+                QDir().mkpath(folder);
+                for (const Shots::Shot &shot : Shots::Table) {
+                    panel.goHome();
+                    for (int key : shot.keys) {
+                        if (key == 0)
+                            break;
+                        panel.press(key);
+                    }
+                    // At least one model check of the page, and the once-a-second refresh.
+                    wait(1200);
+                    const QString file = folder + QLatin1Char('/') + QString::fromLatin1(shot.name) + QStringLiteral(".png");
+                    if (!panel.grab().save(file)) {
+                        std::fprintf(stderr, "corvane-screenshots: cannot write %s\n", qPrintable(file));
+                        result = 1;
+                    } else {
+                        std::printf("%s\n", qPrintable(file));
+                    }
+                }
+                panel.goHome();
+            }
+        }
+    }
+
+    sim.terminate();
+    if (!sim.waitForFinished(3000))
+        sim.kill();
+    return result;
+}
