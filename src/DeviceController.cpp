@@ -149,10 +149,18 @@ void DeviceController::setkeyPressIndex(enKeyStatus key)
 // ---- Status queries and texts
 
 // The rules of the queries, settings commands, option lists and Ethernet editing below.
+#include "core/EthernetEdit.h"
+#include "core/OptionLists.h"
 #include "core/PositionText.h"
+#include "core/RadioSettings.h"
+#include "core/StationActions.h"
 #include "core/StatusCodes.h"
+#include "core/TimeZones.h"
 
-namespace {
+#include <QDebug>
+#include <QThread>
+
+namespace ControllerFields {
 
 quint8 fieldByte(const Layout::Field &field)
 {
@@ -164,7 +172,61 @@ bool fieldIs(const Layout::Field &field, char value)
     return Segments::readByte(field) == static_cast<quint8>(value);
 }
 
-} // namespace
+bool staticAttached()
+{
+    return Segments::isAttached(Layout::SegmentId::StaticDbPara);
+}
+
+// Exactly `bytes` (at most the field's width) at the field's offset, in one store: for the radio
+// fields whose setters zero-fill them.
+void writeFieldBytes(const Layout::Field &field, const QByteArray &bytes)
+{
+    Q_ASSERT(bytes.size() <= field.width);
+    FieldAccess::storeBytes(Segments::view(field.segment), field.offset, bytes.constData(),
+                            qMin(bytes.size(), field.width));
+}
+
+// A change: the group's flag, then the summary flag of the change-flag segment.
+void raiseChange(const Layout::Field &group)
+{
+    Segments::writeFlag(group, '1');
+    Segments::writeFlag(Layout::ChangeSummary, '1');
+}
+
+// An action: its character, then the summary flag of the action-flag segment.
+void raiseAction(const Layout::Field &action, char value)
+{
+    Segments::writeFlag(action, value);
+    Segments::writeFlag(Layout::ActionSummary, '1');
+}
+
+QVariantList variantList(const QStringList &texts)
+{
+    QVariantList list;
+    for (const QString &t : texts)
+        list.append(t);
+    return list;
+}
+
+template <typename Container>
+QVariantList variantList(const Container &values)
+{
+    QVariantList list;
+    for (const auto &v : values)
+        list.append(QVariant::fromValue(v));
+    return list;
+}
+
+// The entries of a "|"-separated text, shown on the debug output first.
+QVariantList textEntries(const QString &text)
+{
+    qDebug() << text;
+    return variantList(OptionLists::parts(text));
+}
+
+} // namespace ControllerFields
+
+using namespace ControllerFields;
 
 QString DeviceController::getDeviceSN()
 {
@@ -436,9 +498,446 @@ bool DeviceController::getSafeFlag()
 
 // ---- Settings commands
 
+bool DeviceController::setPowerSave(bool Enable)
+{
+    raiseAction(Layout::ActionPowerSave, Enable ? '2' : '1');
+    return true;
+}
+
+bool DeviceController::isPowerSaveEnabled()
+{
+    return fieldIs(Layout::PowerSaveEnable, '1');
+}
+
+DeviceController::WorkMode DeviceController::getWorkMode()
+{
+    return static_cast<WorkMode>(fieldByte(Layout::WorkMode));
+}
+
+bool DeviceController::setWorkMode(WorkMode Mode)
+{
+    if (!staticAttached()) {
+        std::printf("%s:%c error\r\n", "setWorkMode", static_cast<char>(Mode));
+        std::fflush(stdout);
+        return false;
+    }
+    Segments::writeByte(Layout::WorkMode, static_cast<quint8>(Mode));
+    raiseChange(Layout::ChangeWorkMode);
+    return true;
+}
+
+DeviceController::DataLink DeviceController::getDataLink()
+{
+    return static_cast<DataLink>(fieldByte(Layout::DataLink));
+}
+
+bool DeviceController::setDataLink(DataLink Datalink)
+{
+    if (!staticAttached())
+        return false;
+    Segments::writeByte(Layout::DataLink, static_cast<quint8>(Datalink));
+    raiseChange(Layout::ChangeWorkMode);
+    return true;
+}
+
+// Every command below that stores into the static parameter segment writes nothing at all, no
+// flag either, when that segment is not attached: a flag would announce a value that is not there.
+
+bool DeviceController::isWifiEnable()
+{
+    return fieldIs(Layout::WifiEnable, '1');
+}
+
+bool DeviceController::setWifiEnable(bool Enable)
+{
+    if (!staticAttached())
+        return false;
+    Segments::writeByte(Layout::WifiEnable, Enable ? '1' : '0');
+    raiseChange(Layout::ChangeWifi);
+    return true;
+}
+
+uchar DeviceController::getWifiMode()
+{
+    return fieldIs(Layout::WifiMode, '1') ? 1 : 0;
+}
+
+bool DeviceController::setWifiMode(int Mode)
+{
+    if ((Mode != 0 && Mode != 1) || !staticAttached())
+        return false;
+    Segments::writeByte(Layout::WifiMode, static_cast<quint8>('0' + Mode));
+    raiseChange(Layout::ChangeWifi);
+    return true;
+}
+
+uchar DeviceController::getSIMCardUsed()
+{
+    return fieldIs(Layout::SimCardSelect, '1') ? '1' : '0';
+}
+
+bool DeviceController::selectSIMCard(uchar ID)
+{
+    if (!staticAttached())
+        return false;
+    Segments::writeByte(Layout::SimCardSelect, ID == '1' ? '1' : '0');
+    raiseChange(Layout::ChangeSimCard);
+    return true;
+}
+
+QString DeviceController::getRadioModel()
+{
+    return Segments::readString(Layout::RadioModel);
+}
+
+QString DeviceController::getRadioProtocolCur()
+{
+    return Segments::readString(Layout::RadioProtocol);
+}
+
+int DeviceController::getRadioPowerCur()
+{
+    return RadioSettings::powerRowForText(Segments::readText(Layout::RadioPower));
+}
+
+int DeviceController::getRadioAirBaudRateCur()
+{
+    return RadioSettings::rowForValue(RadioSettings::AirBaudRate,
+                                      Segments::readText(Layout::RadioAirBaudRate));
+}
+
+int DeviceController::getRadioDataBaudRateCur()
+{
+    return RadioSettings::rowForValue(RadioSettings::DataBaudRate,
+                                      Segments::readText(Layout::RadioDataBaudRate));
+}
+
+uint DeviceController::getRadioChannelCur()
+{
+    // atoi's value, as an unsigned number (the field holds at most 4 characters).
+    return static_cast<uint>(static_cast<int>(
+            RadioSettings::leadingInteger(Segments::readText(Layout::RadioChannel))));
+}
+
+// The protocol field is zero-filled over its first 32 bytes and gets at most 32 bytes of the
+// name (whole UTF-8 characters); a 32-byte name has no terminator inside those 32 bytes.
+bool DeviceController::setRadioProtocol(QString Protocol)
+{
+    if (Protocol.isEmpty() || !staticAttached())
+        return false;
+    writeFieldBytes(Layout::RadioProtocol, RadioSettings::protocolField(Protocol));
+    return true;
+}
+
+bool DeviceController::setRadioPower(int powerFlag)
+{
+    if (!staticAttached())
+        return false;
+    Segments::writeText(Layout::RadioPower, RadioSettings::textFor(RadioSettings::Power, powerFlag));
+    return true;
+}
+
+bool DeviceController::setRadioAirBaudRate(int BaudRate)
+{
+    if (!staticAttached())
+        return false;
+    Segments::writeText(Layout::RadioAirBaudRate,
+                        RadioSettings::textFor(RadioSettings::AirBaudRate, BaudRate));
+    return true;
+}
+
+bool DeviceController::setRadioDataBaudRate(int BaudRate)
+{
+    if (!staticAttached())
+        return false;
+    Segments::writeText(Layout::RadioDataBaudRate,
+                        RadioSettings::textFor(RadioSettings::DataBaudRate, BaudRate));
+    return true;
+}
+
+// All 4 bytes of the channel field are written: the channel's first (at most 4) bytes, then
+// zeros; a channel of 4 or more characters fills the field without a terminator.
+bool DeviceController::setRadioChannel(QString Channel)
+{
+    if (Channel.isEmpty() || !staticAttached())
+        return false;
+    writeFieldBytes(Layout::RadioChannel, RadioSettings::channelField(Channel));
+    return true;
+}
+
+bool DeviceController::setRadioParam(QString Protocol, int Power, QString Channel,
+                                     int AirBaudRate, int DataBaudrate)
+{
+    if (!staticAttached())
+        return false;
+    // A rejected part (an empty protocol or channel) keeps its old value; the change is raised
+    // for the others all the same.
+    setRadioProtocol(Protocol);
+    setRadioPower(Power);
+    setRadioChannel(Channel);
+    setRadioAirBaudRate(AirBaudRate);
+    setRadioDataBaudRate(DataBaudrate);
+    raiseChange(Layout::ChangeRadio);
+    return true;
+}
+
+uchar DeviceController::getTimeZone()
+{
+    return static_cast<uchar>(TimeZones::rowForText(Segments::readText(Layout::TimeZone)));
+}
+
+void DeviceController::setTimeZone(int timezone)
+{
+    // No flag: the page applies the USB mode right after, and that action follows this text.
+    Segments::writeText(Layout::TimeZone, TimeZones::textForRow(timezone));
+}
+
+uchar DeviceController::getUsbMode()
+{
+    return static_cast<uchar>(fieldByte(Layout::UsbMode) - '0');
+}
+
+void DeviceController::setUsbMode(int usbmode)
+{
+    if (!staticAttached())
+        return;
+    const char mode = static_cast<char>('0' + usbmode);
+    Segments::writeByte(Layout::UsbMode, static_cast<quint8>(mode));
+    std::printf("\n\n[GUI]:>set usbmode:%c\n\n", mode);
+    std::fflush(stdout);
+    raiseAction(Layout::ActionUsbMode, '1');
+}
+
+namespace ControllerFields {
+
+// Carries a station plan out in its order: field stores, flag bytes, pauses.
+void carryOut(const StationActions::Plan &plan)
+{
+    for (const StationActions::Step &step : plan.steps) {
+        if (!step.target) {
+            QThread::msleep(static_cast<unsigned long>(step.pauseMs));
+        } else if (step.target->encoding == Layout::Encoding::Flag) {
+            Segments::writeFlag(*step.target, step.value.at(0));
+        } else if (step.target->encoding == Layout::Encoding::Text) {
+            Segments::writeText(*step.target, step.value);
+        } else {
+            Segments::writeByte(*step.target, static_cast<quint8>(step.value.at(0)));
+        }
+    }
+}
+
+} // namespace ControllerFields
+
+bool DeviceController::getRecordStatus()
+{
+    return fieldIs(Layout::RecordStatus, '1');
+}
+
+QString DeviceController::getRecordSampleInterval()
+{
+    return Segments::readString(Layout::RecordSampleInterval);
+}
+
+int DeviceController::getRecordFileType()
+{
+    return int(fieldByte(Layout::RecordFileType)) - '0';
+}
+
+int DeviceController::getRecordFileInterval()
+{
+    return RadioSettings::rowForText(RadioSettings::FileInterval,
+                                     Segments::readText(Layout::RecordFileInterval));
+}
+
+// A sample interval longer than its field (4 characters) is stored cut to 4 characters, and is
+// compared in that form, so asking again for the same interval changes nothing.
+bool DeviceController::setRecordAction(int flag, QString Sample, int fileType, int FileInterval)
+{
+    if (!staticAttached())
+        return false;
+    StationActions::RecordState state;
+    state.sampleInterval = Segments::readText(Layout::RecordSampleInterval);
+    state.fileType = fieldByte(Layout::RecordFileType);
+    state.fileInterval = Segments::readText(Layout::RecordFileInterval);
+    state.recording = fieldIs(Layout::RecordStatus, '1');
+    const StationActions::Plan plan =
+            StationActions::recordAction(state, flag, Sample.toUtf8(), fileType, FileInterval);
+    carryOut(plan);
+    return plan.result;
+}
+
+QString DeviceController::getDiffType()
+{
+    return Segments::readString(Layout::DiffType);
+}
+
+bool DeviceController::getBaseStatus()
+{
+    return fieldIs(Layout::BaseStatus, '2');
+}
+
+// A differential format longer than its field (15 characters) is stored cut to 15 characters and
+// compared in that form.
+bool DeviceController::setBaseAction(int flag, QString DiffType)
+{
+    if (!staticAttached())
+        return false;
+    StationActions::BaseState state;
+    state.active = fieldIs(Layout::BaseStatus, '1') || fieldIs(Layout::BaseStatus, '2');
+    state.diffType = Segments::readText(Layout::DiffType);
+    const StationActions::Plan plan = StationActions::baseAction(state, flag, DiffType.toUtf8());
+    carryOut(plan);
+    return plan.result;
+}
+
 // ---- Option lists
 
+QVariantList DeviceController::getLanguageAvailab()
+{
+    return variantList(OptionLists::Languages);
+}
+
+QVariantList DeviceController::getWorkModeAvailab()
+{
+    qDebug() << OptionLists::WorkModeText;
+    return variantList(OptionLists::workModeCodes());
+}
+
+QVariantList DeviceController::getDataLinkAvailab()
+{
+    const QByteArray stored = Segments::readText(Layout::DataLinkList);
+    qDebug() << QString::fromUtf8(stored);
+    return variantList(OptionLists::dataLinkCodes(stored));
+}
+
+QVariantList DeviceController::getRadioProtocolAvailable()
+{
+    return textEntries(Segments::readString(Layout::RadioProtocolList));
+}
+
+QVariantList DeviceController::getRadioPowerAvailable()
+{
+    return textEntries(QString::fromLatin1(OptionLists::PowerText));
+}
+
+QVariantList DeviceController::getRadioAirBaudRateAvailable()
+{
+    QVariantList list;
+    for (const char *rate : RadioSettings::AirBaudRates)
+        list.append(QString::fromLatin1(rate));
+    return list;
+}
+
+QVariantList DeviceController::getRadioDataBaudRateAvailable()
+{
+    QVariantList list;
+    for (const char *rate : RadioSettings::DataBaudRates)
+        list.append(QString::fromLatin1(rate));
+    return list;
+}
+
+uint DeviceController::getRadioChannelAvailable(QString l_Protocol)
+{
+    QStringList offered;
+    for (const QVariant &entry : getRadioProtocolAvailable())
+        offered.append(entry.toString());
+    return OptionLists::radioChannelCount(l_Protocol, offered);
+}
+
+QVariantList DeviceController::getSampleIntervalAvailable()
+{
+    return textEntries(Segments::readString(Layout::SampleIntervalList));
+}
+
+QVariantList DeviceController::getDiffTypeAvailable()
+{
+    return textEntries(Segments::readString(Layout::DiffTypeList));
+}
+
 // ---- Ethernet editing
+
+namespace ControllerFields {
+
+// The edit functions work on UTF-8 bytes; a text they leave alone is handed back as it came.
+QString edited(const QString &in, const QByteArray &inBytes, const QByteArray &out)
+{
+    return out == inBytes ? in : QString::fromUtf8(out);
+}
+
+} // namespace ControllerFields
+
+QString DeviceController::setIPstrIndex(bool upflag, int index, QString iP_String)
+{
+    const QByteArray bytes = iP_String.toUtf8();
+    return edited(iP_String, bytes, EthernetEdit::stepAddress(upflag, index, bytes));
+}
+
+QString DeviceController::process_IPClassStr(QString IPStr)
+{
+    const QByteArray bytes = IPStr.toUtf8();
+    return edited(IPStr, bytes, EthernetEdit::addressEditText(bytes));
+}
+
+QString DeviceController::restore_IPClassStr(QString ResIPClassStr)
+{
+    const QByteArray bytes = ResIPClassStr.toUtf8();
+    return edited(ResIPClassStr, bytes, EthernetEdit::withoutBlanks(bytes));
+}
+
+QString DeviceController::setPortstrIndex(bool upflag, int index, QString Port_String)
+{
+    const QByteArray bytes = Port_String.toUtf8();
+    return edited(Port_String, bytes, EthernetEdit::stepPort(upflag, index, bytes));
+}
+
+QString DeviceController::change_PortStr(QString PortStr, bool restore)
+{
+    const QByteArray bytes = PortStr.toUtf8();
+    return edited(PortStr, bytes, restore ? EthernetEdit::portFromEditText(bytes)
+                                          : EthernetEdit::portEditText(bytes));
+}
+
+// Texts longer than their fields (15 bytes for an address, 5 for a port) are stored cut to the
+// field and compared in that form, so saving the same long text twice changes nothing.
+void DeviceController::setEthernet(int DHCPflag, QString IPClassStr, QString GatewayStr,
+                                   QString MaskStr, QString HttpPort, QString FtpPort)
+{
+    if (!staticAttached())
+        return;
+    bool changed = false;
+    if (DHCPflag == 1) {
+        if (fieldIs(Layout::EthDhcp, '0')) {
+            Segments::writeByte(Layout::EthDhcp, '1');
+            Segments::writeByte(Layout::EthDhcpCopy, '1');
+            changed = true;
+        }
+    } else {
+        // Any value but '0' reads as DHCP (getDHCPstatus), so any such value is switched off.
+        if (!fieldIs(Layout::EthDhcp, '0')) {
+            Segments::writeByte(Layout::EthDhcp, '0');
+            Segments::writeByte(Layout::EthDhcpCopy, '0');
+            changed = true;
+        }
+        const struct { const Layout::Field &field; const QString &text; } texts[] = {
+            { Layout::EthIP, IPClassStr },
+            { Layout::EthGateway, GatewayStr },
+            { Layout::EthMask, MaskStr },
+            { Layout::EthHttpPort, HttpPort },
+            { Layout::EthFtpPort, FtpPort },
+        };
+        for (const auto &t : texts) {
+            const QByteArray bytes = t.text.toUtf8();
+            if (StationActions::storedForm(t.field, bytes) != Segments::readText(t.field)) {
+                Segments::writeText(t.field, bytes);
+                changed = true;
+            }
+        }
+    }
+    if (changed) {
+        Segments::writeFlag(Layout::ChangeEthernet, '1');
+        Segments::writeFlag(Layout::ChangeSummary, '2');
+    }
+}
 
 // ---- Front-panel hardware
 

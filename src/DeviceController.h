@@ -136,6 +136,9 @@ public:
     Q_INVOKABLE virtual int getSystemPowerStatus();
 
     // ---- Power saving
+    // Asks the receiver to enable (action '2') or disable ('1') power saving; always true.
+    Q_INVOKABLE virtual bool setPowerSave(bool Enable);
+    Q_INVOKABLE virtual bool isPowerSaveEnabled();
 
     // ---- Factory settings
     Q_INVOKABLE virtual bool restoreFactorySettings();
@@ -152,10 +155,21 @@ public:
     Q_INVOKABLE virtual float getTotalCapacity();
 
     // ---- Language
+    // The languages offered: LANGUAGE_CHINESE, LANGUAGE_ENGLISH.
+    Q_INVOKABLE virtual QVariantList getLanguageAvailab();
     Q_INVOKABLE virtual bool setLanguage(Language language);
     Q_INVOKABLE virtual Language getLanguage();
 
     // ---- Work mode and data link
+    // The work modes offered (rover, base, static) and the data links the receiver offers.
+    Q_INVOKABLE virtual QVariantList getWorkModeAvailab();
+    Q_INVOKABLE virtual QVariantList getDataLinkAvailab();
+    // Stored codes as they are; the setters store the code and raise the work-mode change. With
+    // the static parameter segment not attached they write nothing and return false.
+    Q_INVOKABLE virtual WorkMode getWorkMode();
+    Q_INVOKABLE virtual bool setWorkMode(WorkMode Mode);
+    Q_INVOKABLE virtual DataLink getDataLink();
+    Q_INVOKABLE virtual bool setDataLink(DataLink Datalink);
 
     // ---- Time
     // The status bar clock, "08 : 05 : 09" (no time zone applied).
@@ -191,6 +205,11 @@ public:
     Q_INVOKABLE virtual bool isBTEnable();
     Q_INVOKABLE virtual bool isBTConnected();
     Q_INVOKABLE virtual uchar getBTMode();
+    Q_INVOKABLE virtual bool isWifiEnable();
+    Q_INVOKABLE virtual bool setWifiEnable(bool Enable);
+    // 0 access point, 1 client; the setter takes only 0 and 1.
+    Q_INVOKABLE virtual uchar getWifiMode();
+    Q_INVOKABLE virtual bool setWifiMode(int Mode);
     Q_INVOKABLE virtual uchar getWifiSignalLevel();
     Q_INVOKABLE virtual uchar getWifiConnectStatus();
     // True only when the Wi-Fi client state is '2'.
@@ -201,7 +220,34 @@ public:
     // Cellular connection state ('2' connected) and signal level ('1' to '5'), as stored.
     Q_INVOKABLE virtual uchar getGPRSStatus();
     Q_INVOKABLE virtual uchar getGPRSSignalLevel();
+    // '1' (49) internal SIM card, '0' (48) external.
+    Q_INVOKABLE virtual uchar getSIMCardUsed();
+    Q_INVOKABLE virtual bool selectSIMCard(uchar ID);
     Q_INVOKABLE virtual bool isRadioEnabled();
+    Q_INVOKABLE virtual QString getRadioModel();
+    // The radio's option lists: its protocols, and the fixed power and baud-rate lists.
+    Q_INVOKABLE virtual QVariantList getRadioProtocolAvailable();
+    Q_INVOKABLE virtual QVariantList getRadioPowerAvailable();
+    Q_INVOKABLE virtual QVariantList getRadioAirBaudRateAvailable();
+    Q_INVOKABLE virtual QVariantList getRadioDataBaudRateAvailable();
+    // Number of radio channels of a protocol: 60, 120 or 16.
+    Q_INVOKABLE virtual uint getRadioChannelAvailable(QString l_Protocol);
+    // Current radio settings: the protocol name, and option indexes of power (0 low, 1 mid,
+    // 2 high), air and data baud rates; the channel number.
+    Q_INVOKABLE virtual QString getRadioProtocolCur();
+    Q_INVOKABLE virtual int getRadioPowerCur();
+    Q_INVOKABLE virtual int getRadioAirBaudRateCur();
+    Q_INVOKABLE virtual int getRadioDataBaudRateCur();
+    Q_INVOKABLE virtual uint getRadioChannelCur();
+    // The radio fields one by one, without a flag; setRadioParam sets all five and raises the
+    // radio change.
+    Q_INVOKABLE virtual bool setRadioProtocol(QString Protocol);
+    Q_INVOKABLE virtual bool setRadioPower(int powerFlag);
+    Q_INVOKABLE virtual bool setRadioAirBaudRate(int BaudRate);
+    Q_INVOKABLE virtual bool setRadioDataBaudRate(int BaudRate);
+    Q_INVOKABLE virtual bool setRadioChannel(QString Channel);
+    Q_INVOKABLE virtual bool setRadioParam(QString Protocol, int Power, QString Channel,
+                                           int AirBaudRate, int DataBaudrate);
 
     // ---- Self-check
     // Asks the receiver to test its modules (action 7); always true.
@@ -234,6 +280,18 @@ public:
     Q_INVOKABLE virtual QString getEthFtpPort();
     // True unless the Ethernet uses a fixed address ('0').
     Q_INVOKABLE virtual bool getDHCPstatus();
+    // Ethernet address and port editing on edit texts ("192.168.  1. 10", "   80"), and the
+    // command that stores the addresses and ports (or switches DHCP on) when anything changed.
+    Q_INVOKABLE virtual QString setIPstrIndex(bool upflag, int index, QString iP_String);
+    Q_INVOKABLE virtual QString process_IPClassStr(QString IPStr);
+    Q_INVOKABLE virtual QString restore_IPClassStr(QString ResIPClassStr);
+    Q_INVOKABLE virtual QString setPortstrIndex(bool upflag, int index, QString Port_String);
+    Q_INVOKABLE virtual QString change_PortStr(QString PortStr, bool restore);
+    Q_INVOKABLE virtual void setEthernet(int DHCPflag, QString IPClassStr, QString GatewayStr,
+                                         QString MaskStr, QString HttpPort, QString FtpPort);
+    // Time zone as a row of the system settings page's list (27 is UTC+8, also the fallback).
+    Q_INVOKABLE virtual uchar getTimeZone();
+    Q_INVOKABLE virtual void setTimeZone(int timezone);
 
     // ---- Screen sleep time
     // Sleep time as an option index: 0 (30 s), 1 (120 s), 2 (never).
@@ -241,6 +299,23 @@ public:
     Q_INVOKABLE virtual void setScreenOffTime(int timeflag);
 
     // ---- USB mode, static recording and base station
+    // USB mode: 0 USB disk, 1 network.
+    Q_INVOKABLE virtual uchar getUsbMode();
+    Q_INVOKABLE virtual void setUsbMode(int usbmode);
+    Q_INVOKABLE virtual QVariantList getSampleIntervalAvailable();
+    // Static recording: whether it runs, its sample interval text, file type code and file
+    // interval row; setRecordAction stores changed parameters and starts or stops it.
+    Q_INVOKABLE virtual bool getRecordStatus();
+    Q_INVOKABLE virtual QString getRecordSampleInterval();
+    Q_INVOKABLE virtual int getRecordFileType();
+    Q_INVOKABLE virtual int getRecordFileInterval();
+    Q_INVOKABLE virtual bool setRecordAction(int flag, QString Sample, int fileType, int FileInterval);
+    // Base station: its differential formats, the current one, whether it runs, and the command
+    // that starts or stops it and changes its format.
+    Q_INVOKABLE virtual QVariantList getDiffTypeAvailable();
+    Q_INVOKABLE virtual QString getDiffType();
+    Q_INVOKABLE virtual bool getBaseStatus();
+    Q_INVOKABLE virtual bool setBaseAction(int flag, QString DiffType);
 
     // ---- Key property
     Q_INVOKABLE virtual enKeyStatus keyPressIndex();

@@ -4,8 +4,12 @@
 
 #include <QProcess>
 
+#include <cstring>
+
 #include <sys/ipc.h>
+#include <sys/prctl.h>
 #include <sys/shm.h>
+#include <sys/wait.h>
 
 // The simulator's command line, run as child processes that share this test's private IPC
 // namespace: `run --still --seed 1` in the background for the whole test, and get / set / dump /
@@ -32,6 +36,7 @@ private slots:
     void actionRequestsAreApplied_data();
     void actionRequestsAreApplied();
     void sigtermEndsCleanlyAndLeavesTheSegments();
+    void endsWithTheProcessThatStartedIt();
     void singleFieldCommandsNeedTheSegments();
 
 private:
@@ -327,6 +332,30 @@ void tst_CommandLine::sigtermEndsCleanlyAndLeavesTheSegments()
     for (const Layout::Segment &s : Layout::Segments)
         QVERIFY2(shmget(s.key, 0, 0) >= 0, s.name);
     QCOMPARE(sim({ "get", "DeviceSN" }).out, QByteArray("STAYS\n"));
+}
+
+void tst_CommandLine::endsWithTheProcessThatStartedIt()
+{
+    // A shell starts the simulator in the background and ends: the simulator must not linger.
+    // This test adopts the orphan (child subreaper), so that it is reaped here and leaves no zombie.
+    QCOMPARE(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    QProcess shell;
+    shell.start(QStringLiteral("/bin/sh"), { "-c", QStringLiteral("'%1' run --still >/dev/null & echo $!; sleep 0.5").arg(program()) });
+    QVERIFY(shell.waitForFinished(5000));
+    bool ok = false;
+    const pid_t pid = shell.readAllStandardOutput().trimmed().toInt(&ok);
+    QVERIFY(ok && pid > 0);
+    auto running = [pid] {
+        if (waitpid(pid, nullptr, WNOHANG) == pid)
+            return false;
+        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+        if (!status.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray text = status.readAll();
+        return text.contains("receiver-sim") && !text.contains("State:\tZ");
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!running(), 3000);
+    prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 
 void tst_CommandLine::singleFieldCommandsNeedTheSegments()

@@ -13,7 +13,9 @@
 #include <QStringList>
 
 #include <sys/ipc.h>
+#include <sys/prctl.h>
 #include <sys/shm.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
@@ -32,9 +34,9 @@ const char HelpText[] =
     "\n"
     "Commands:\n"
     "  run [--seed N] [--still]   create the segments that do not exist yet, publish a receiver and\n"
-    "                             answer the flags until SIGINT or SIGTERM; prints one line per\n"
-    "                             request it consumes (\"work mode -> 2\"). The segments stay in\n"
-    "                             place when it ends.\n"
+    "                             answer the flags until SIGINT or SIGTERM (or until the process\n"
+    "                             that started it ends); prints one line per request it consumes\n"
+    "                             (\"work mode -> 2\"). The segments stay in place when it ends.\n"
     "        --seed N             choose the receiver (place, satellites, self-check results, ...);\n"
     "                             the same seed gives the same receiver. Default 1.\n"
     "        --still              publish once and hold every published value still (time, position,\n"
@@ -148,6 +150,12 @@ int runCommand(const QStringList &args)
     sigemptyset(&sa.sa_mask);
     sigaction(SIGINT, &sa, nullptr);
     sigaction(SIGTERM, &sa, nullptr);
+    // Ends with the process that started it (a test program that crashes, a shell that closes),
+    // so that no simulator is left behind polling in a namespace nobody uses any more.
+    const pid_t parent = getppid();
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent)
+        return 0;
 
     if (!attach(true))
         return 1;
