@@ -340,7 +340,8 @@ void tst_HomeScreen::constellationRowsBeat()
     QTRY_COMPARE(textOf("timeText"), QStringLiteral("00 : 00 : 00"));
     QSignalSpy beats(model, SIGNAL(timeStringChanged()));
     const int beatsBefore = home()->property("l_time").toInt();
-    speedUpChecks(10);
+    // A beat every 200 ms: the rows are looked at more often than they can change.
+    speedUpChecks(50);
 
     const struct { int beats; bool secondShown; } phases[] = {
         { 10, true }, { 3, false }, { 7, true }, { 3, false },
