@@ -1,5 +1,6 @@
 // The nine translation files against the QML documents as they stand: lupdate, run over a copy,
-// finds no text without a finished translation and none that no document uses any more; and every
+// finds no text without a finished translation and none that no document uses any more; the
+// compiled files in the resource give the same translations; and every
 // text of the phrase book fits the width the layout gives it, in the application font.
 
 #include "TestSupport.h"
@@ -12,6 +13,7 @@
 #include <QLibraryInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 class tst_Translations : public QObject
 {
@@ -21,6 +23,8 @@ private slots:
     void initTestCase();
     void finishedAndCurrent_data();
     void finishedAndCurrent();
+    void compiledFilesCarryEveryText_data();
+    void compiledFilesCarryEveryText();
     void textsFitTheirWidth_data();
     void textsFitTheirWidth();
 
@@ -84,6 +88,33 @@ void tst_Translations::finishedAndCurrent()
              qPrintable(QStringLiteral("run /usr/bin/python3 tools/i18n/update_translations.py "
                                        "(and add the phrase book rows it asks for):\n")
                         + problems.join(QLatin1Char('\n'))));
+}
+
+void tst_Translations::compiledFilesCarryEveryText_data()
+{
+    finishedAndCurrent_data();
+}
+
+void tst_Translations::compiledFilesCarryEveryText()
+{
+    // What the program loads is the .qm compiled into the resource: it must give every finished
+    // translation of its source file.
+    QFETCH(QString, language);
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral("Corvane_%1.qm").arg(language), QStringLiteral(":/res/i18n/")));
+    QVector<Assets::TsMessage> messages;
+    QString error;
+    QVERIFY2(Assets::readTs(Assets::sourcePath(QStringLiteral("res/i18n/Corvane_%1.ts").arg(language)), &messages, &error),
+             qPrintable(error));
+    QStringList wrong;
+    for (const Assets::TsMessage &m : messages) {
+        if (m.source.isEmpty() || !m.type.isEmpty())
+            continue;
+        const QString got = translator.translate(m.context.toUtf8().constData(), m.source.toUtf8().constData());
+        if (got != m.translation)
+            wrong << QStringLiteral("%1/%2: \"%3\", the source file says \"%4\"").arg(m.context, m.source, got, m.translation);
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
 }
 
 void tst_Translations::textsFitTheirWidth_data()

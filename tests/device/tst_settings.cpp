@@ -309,6 +309,8 @@ void tst_Settings::storedTimeZones_data()
     QTest::newRow("truncated hundredths") << QByteArray("-12.009\0", 8) << 0;
     QTest::newRow("six characters, no NUL") << QByteArray("+13.00") << 33;
     QTest::newRow("exponent not read") << QByteArray("1e2\0", 4) << 15;
+    QTest::newRow("fraction only: 50, no row") << QByteArray("-.5\0", 4) << 27;
+    QTest::newRow("sign only") << QByteArray("+\0", 2) << 14;
 }
 
 void tst_Settings::storedTimeZones()

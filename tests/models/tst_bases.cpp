@@ -5,6 +5,8 @@
 #include "BaseQmlStatusCheck.h"
 
 #include <QAtomicPointer>
+#include <QMetaMethod>
+#include <QMetaProperty>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QThread>
@@ -48,6 +50,7 @@ class tst_Bases : public QObject
     Q_OBJECT
 
 private slots:
+    void metaObjectsAreTheQmlContract();
     void firstCheckAfterTenMillisecondsThenEveryInterval();
     void intervalSetAfterConstructionSetsThePeriod();
     void settingTheSameIntervalRestartsThePeriodAndSignalsOnce();
@@ -55,6 +58,33 @@ private slots:
     void destroyingAModelStopsItsChecksAndTheCheckThreadDeletesItsTimer();
     void baseVersionsOnlyLog();
 };
+
+namespace {
+
+QStringList ownMethods(const QMetaObject &mo)
+{
+    QStringList names;
+    for (int i = mo.methodOffset(); i < mo.methodCount(); ++i)
+        names << QString::fromLatin1(mo.method(i).methodSignature());
+    return names;
+}
+
+} // namespace
+
+void tst_Bases::metaObjectsAreTheQmlContract()
+{
+    const QMetaObject &status = BaseQmlStatusCheck::staticMetaObject;
+    QCOMPARE(ownMethods(status), QStringList({ "intervalChanged()", "onCheckFinished()", "onCheck()",
+                                               "interval()", "setInterval(int)" }));
+    QCOMPARE(status.propertyCount() - status.propertyOffset(), 1);
+    const QMetaProperty interval = status.property(status.propertyOffset());
+    QCOMPARE(interval.name(), "interval");
+    QCOMPARE(interval.typeName(), "int");
+    QCOMPARE(interval.notifySignal().name(), QByteArray("intervalChanged"));
+    QVERIFY(interval.isWritable());
+
+    QCOMPARE(ownMethods(BaseQmlCallback::staticMetaObject), QStringList({ "callbackFinished()", "onCallback()" }));
+}
 
 // A page's model shows device values right away, not after its first full period.
 void tst_Bases::firstCheckAfterTenMillisecondsThenEveryInterval()

@@ -6,6 +6,9 @@
 #include "SystemSelfCheckCallback.h"
 
 #include <QElapsedTimer>
+#include <QMetaEnum>
+#include <QMetaMethod>
+#include <QMetaProperty>
 #include <QPointer>
 #include <QTimer>
 
@@ -69,6 +72,7 @@ class tst_SelfCheck : public QObject
     Q_OBJECT
 
 private slots:
+    void metaObjectsAreTheQmlContract();
     void readersFoldTheGnssBoardCodesOnly_data();
     void readersFoldTheGnssBoardCodesOnly();
     void requestsWriteTheActionThenTheSummaryFlag();
@@ -80,6 +84,40 @@ private slots:
     void fullUpdatesOfAnAbandonedCheckCountTowardsTheNext();
     void ephemerisCallbackRequestsAndFinishesFiveSecondsLater();
 };
+
+void tst_SelfCheck::metaObjectsAreTheQmlContract()
+{
+    const QMetaObject &mo = S::staticMetaObject;
+    QStringList methods;
+    for (int i = mo.methodOffset(); i < mo.methodCount(); ++i)
+        methods << QString::fromLatin1(mo.method(i).methodSignature());
+    QCOMPARE(methods, QStringList({ "oemStateChanged()", "r4gStateChanged()", "uhfStateChanged()",
+                                    "wifiStateChanged()", "btStateChanged()", "sensorStateChanged()",
+                                    "eepromStateChanged()", "percentChanged()", "selfCheckUpdate()",
+                                    "onCallback()" }));
+
+    const char *const properties[] = { "oemState", "r4gState", "uhfState", "wifiState", "btState",
+                                       "sensorState", "eepromState", "percent" };
+    QCOMPARE(mo.propertyCount() - mo.propertyOffset(), int(std::size(properties)));
+    for (int i = 0; i < int(std::size(properties)); ++i) {
+        const QMetaProperty p = mo.property(mo.propertyOffset() + i);
+        QCOMPARE(p.name(), properties[i]);
+        QCOMPARE(p.notifySignal().name(), QByteArray(properties[i]) + "Changed");
+        QVERIFY(p.isWritable());
+    }
+
+    QCOMPARE(mo.enumeratorCount() - mo.enumeratorOffset(), 1);
+    const QMetaEnum state = mo.enumerator(mo.enumeratorOffset());
+    QCOMPARE(state.name(), "State");
+    QCOMPARE(state.keyToValue("S_CHECKING"), 0);
+    QCOMPARE(state.keyToValue("S_NONE"), 1);
+    QCOMPARE(state.keyToValue("S_OK"), 2);
+    QCOMPARE(state.keyToValue("S_FAIL"), 3);
+
+    const QMetaObject &clear = ClearSatelliteEphemerisCallback::staticMetaObject;
+    QCOMPARE(clear.methodCount() - clear.methodOffset(), 1);
+    QCOMPARE(clear.method(clear.methodOffset()).methodSignature(), QByteArray("onCallback()"));
+}
 
 void tst_SelfCheck::readersFoldTheGnssBoardCodesOnly_data()
 {

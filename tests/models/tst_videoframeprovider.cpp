@@ -74,6 +74,7 @@ private slots:
     void testPictureAlternatesItsBrightness_data();
     void testPictureAlternatesItsBrightness();
     void providerPresentsTheFileDarkerAndRestoredByTurns();
+    void colourBarsFillOneNv12Frame();
     void withoutAFileTheFramesKeepTheirZeroFilledContents();
     void withoutASurfaceTheClockStillRuns();
     void attachingASurfaceStartsItWithTheNearestFormat();
@@ -132,6 +133,22 @@ void tst_VideoFrameProvider::providerPresentsTheFileDarkerAndRestoredByTurns()
     QCOMPARE(surface.presented[1], bytes({ 200, 200, 0, 254 }));
     QCOMPARE(surface.presented[2], bytes({ 100, 100, 0, 127 }));
     QCOMPARE(surface.sizes[0], TestPicture::FrameBytes);
+}
+
+// The frame the test-frame tool writes: luma bars left to right, chroma pairs beneath at half
+// resolution, nothing past the frame.
+void tst_VideoFrameProvider::colourBarsFillOneNv12Frame()
+{
+    const std::vector<std::uint8_t> frame = TestPicture::colourBars();
+    QCOMPARE(int(frame.size()), 1280 * 720 * 3 / 2);
+    const int lumaBytes = 1280 * 720;
+    QCOMPARE(int(frame[0]), 180);                   // white
+    QCOMPARE(int(frame[1279]), 16);                 // black
+    QCOMPARE(int(frame[719 * 1280 + 160]), 162);    // yellow, last row
+    QCOMPARE(int(frame[lumaBytes + 0]), 128);       // white: neutral Cb, Cr
+    QCOMPARE(int(frame[lumaBytes + 1]), 128);
+    QCOMPARE(int(frame[lumaBytes + 2 * 80 + 1]), 142);              // yellow Cr (x = 160)
+    QCOMPARE(int(frame[lumaBytes + 359 * 1280 + 1278]), 128);       // black, last chroma pair
 }
 
 void tst_VideoFrameProvider::withoutAFileTheFramesKeepTheirZeroFilledContents()

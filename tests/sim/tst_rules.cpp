@@ -288,6 +288,9 @@ void tst_Rules::changeAndActionRequests_data()
     QTest::newRow("base start") << QStringList { "WorkMode=2", "BaseStartFlag=1" }
                                << QStringList { "ChangeWorkMode=1", "ChangeSummary=1", "ActionBase=2", "ActionSummary=1" }
                                << QStringList { "BaseStatus=2" } << "base station -> start (RTCM32)";
+    QTest::newRow("base restart with a new format") << QStringList { "WorkMode=2", "BaseStatus=2", "DiffType=CMR" }
+                               << QStringList { "ChangeWorkMode=1", "ChangeSummary=1", "ActionBase=2", "ActionSummary=1" }
+                               << QStringList { "BaseStatus=2" } << "base station -> restart (CMR)";
     QTest::newRow("base stop") << QStringList { "BaseStatus=2", "BaseStartFlag=0" }
                                << QStringList { "ActionBase=1", "ActionSummary=1" }
                                << QStringList { "BaseStatus=0" } << "base station -> stop";
@@ -295,6 +298,10 @@ void tst_Rules::changeAndActionRequests_data()
                                << QStringList { "ActionRecord=2", "ActionSummary=1" }
                                << QStringList { "RecordStatus=1", "DataRecordStatus=1" }
                                << "recording -> start (sample 5, file 1 h, type 0)";
+    QTest::newRow("record restart") << QStringList { "RecordStatus=1", "RecordFileInterval=24" }
+                               << QStringList { "ActionRecord=2", "ActionSummary=1" }
+                               << QStringList { "RecordStatus=1", "DataRecordStatus=1" }
+                               << "recording -> restart (sample 1, file 24 h, type 0)";
     QTest::newRow("record stop") << QStringList { "RecordStatus=1", "DataRecordStatus=1" }
                                << QStringList { "ActionRecord=1", "ActionSummary=1" }
                                << QStringList { "RecordStatus=0", "DataRecordStatus=0" } << "recording -> stop";

@@ -14,9 +14,11 @@ phrase book.
    "取消" needs no row of its own.
 3. lupdate runs again to write the files in its own layout.
 
+4. When the texts now hold characters the application font lacks, tools/font/make_font.py cuts
+   the font again (skip with --no-font).
+
 A message the phrase book cannot fill stays unfinished and is listed on standard error, and the
-command exits with status 1: add its row to the phrase book and run the command again. Then
-rebuild the font if the new texts bring new characters (tools/font/make_font.py --check says).
+command exits with status 1: add its row to the phrase book and run the command again.
 """
 
 import argparse
@@ -116,6 +118,7 @@ def main():
     parser = argparse.ArgumentParser(description="Update res/i18n/*.ts from src/ and fill them from the phrase book.")
     parser.add_argument("--lupdate", help="the lupdate program (default: Qt 5's)")
     parser.add_argument("--dir", help="work on the .ts files of this directory instead of res/i18n")
+    parser.add_argument("--no-font", action="store_true", help="do not cut the font again")
     args = parser.parse_args()
 
     lupdate = find_lupdate(args.lupdate)
@@ -134,6 +137,12 @@ def main():
     for item in unresolved:
         print("not in res/i18n/phrasebook.tsv, left unfinished: %s" % item, file=sys.stderr)
     print("%d translation files updated" % len(files))
+    if not args.no_font and not args.dir:
+        make_font = os.path.join(ROOT, "tools", "font", "make_font.py")
+        check = subprocess.run([sys.executable, make_font, "--check"], stdout=subprocess.PIPE, text=True)
+        if check.returncode != 0:
+            print("the font lacks: %s; cutting it again" % " ".join(check.stdout.split()[1::2]))
+            subprocess.run([sys.executable, make_font], check=True)
     sys.exit(1 if unresolved else 0)
 
 

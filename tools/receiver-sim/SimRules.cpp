@@ -486,8 +486,10 @@ QStringList Receiver::consumeActionFlags(double now)
     char c;
     if (takeFlag(ActionBase, &c)) {
         if (c == '2') {
+            const bool running = readChar(BaseStatus) != '0' && readChar(BaseStatus) != '\0';
             putChar(BaseStatus, '2');
-            log << QStringLiteral("base station -> start (%1)").arg(readText(DiffType));
+            log << QStringLiteral("base station -> %1 (%2)")
+                       .arg(running ? QStringLiteral("restart") : QStringLiteral("start"), readText(DiffType));
         } else if (c == '1') {
             putChar(BaseStatus, '0');
             log << QStringLiteral("base station -> stop");
@@ -518,10 +520,12 @@ QStringList Receiver::consumeActionFlags(double now)
         log << QStringLiteral("power off -> requested (the simulator keeps running)");
     if (takeFlag(ActionRecord, &c)) {
         if (c == '2') {
+            const bool running = readChar(RecordStatus) == '1';
             putChar(RecordStatus, '1');
             putChar(DataRecordStatus, '1');
-            log << QStringLiteral("recording -> start (sample %1, file %2 h, type %3)")
-                       .arg(readText(RecordSampleInterval), readText(RecordFileInterval),
+            log << QStringLiteral("recording -> %1 (sample %2, file %3 h, type %4)")
+                       .arg(running ? QStringLiteral("restart") : QStringLiteral("start"),
+                            readText(RecordSampleInterval), readText(RecordFileInterval),
                             QString(QChar(readChar(RecordFileType))));
         } else if (c == '1') {
             putChar(RecordStatus, '0');
