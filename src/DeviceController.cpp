@@ -1,18 +1,5 @@
 #include "DeviceController.h"
-
-#include "SharedSegments.h"
 #include "Utilities.h"
-#include "core/ScreenSleep.h"
-#include "core/Accelerometer.h"
-#include "core/Buzzer.h"
-#include "core/KeyActions.h"
-#include "core/PanelDevices.h"
-#include "core/PowerRequests.h"
-#include "core/SelfCheck.h"
-#include "hw/DeviceIo.h"
-#include "qma6100.h"
-
-#include <cstdio>
 
 // DeviceController is thin: the rules (code tables, text formats, editing arithmetic) live in
 // small pure functions under core/, and the methods here read the segments through the layout
@@ -32,13 +19,31 @@
 //    operation carries on; nothing throws.
 //
 // The type is registered so that QML can read its enumerations; the live object is the context
-// property `device`, owned by the Application. The registration line stays on line 33: its line
-// number is part of the helper's name (DeviceController33), which the registration
-// set and the program's diagnostics show; keep the lines above it in number when editing this
-// comment.
+// property `device`, owned by the Application. The registration line stays on line 33, ahead
+// of every other include: its line number is part of the helper's name (DeviceController33).
 //
+// The definitions follow the class: construction, then the method groups (language, key
+// property, status queries and texts, settings commands, option lists, Ethernet editing,
+// front-panel hardware, self-check and ephemeris). The rules they apply live in core/:
+// StatusCodes, PositionText, OptionLists, TimeZones, RadioSettings, EthernetEdit and
+// StationActions for the receiver's settings; KeyActions, Accelerometer, Buzzer, PowerRequests,
+// PanelDevices and ScreenSleep for the panel's hardware; SelfCheck for the module checks. The
+// board's devices are reached only through hw/DeviceIo, so that tests can record every request.
 //
 QUARVELIN_QUICK_CONTROL_REGISTER(DeviceController)
+
+#include "SharedSegments.h"
+#include "core/ScreenSleep.h"
+#include "core/Accelerometer.h"
+#include "core/Buzzer.h"
+#include "core/KeyActions.h"
+#include "core/PanelDevices.h"
+#include "core/PowerRequests.h"
+#include "core/SelfCheck.h"
+#include "hw/DeviceIo.h"
+#include "qma6100.h"
+
+#include <cstdio>
 
 DeviceController::DeviceController(QObject *parent)
     : QObject(parent),
@@ -113,7 +118,9 @@ DeviceController::~DeviceController()
 
 bool DeviceController::setLanguage(Language language)
 {
-    Segments::writeByte(Layout::Language, static_cast<quint8>(language));
+    // No flag announces a language that could not be stored.
+    if (!Segments::writeByte(Layout::Language, static_cast<quint8>(language)))
+        return false;
     Segments::writeFlag(Layout::ChangeLanguage, '1');
     Segments::writeFlag(Layout::ChangeSummary, '1');
     return true;

@@ -71,6 +71,7 @@ void tst_Unattached::commandsWriteNothing_data()
 {
     QTest::addColumn<Command>("command");
     const auto row = [](const char *name, Command c) { QTest::newRow(name) << c; };
+    row("setLanguage", [](DC &d) { QVERIFY(!d.setLanguage(DC::LANGUAGE_ENGLISH)); });
     row("setWifiEnable", [](DC &d) { QVERIFY(!d.setWifiEnable(true)); });
     row("setWifiMode", [](DC &d) { QVERIFY(!d.setWifiMode(1)); });
     row("selectSIMCard", [](DC &d) { QVERIFY(!d.selectSIMCard('1')); });

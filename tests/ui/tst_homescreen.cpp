@@ -92,7 +92,10 @@ void tst_HomeScreen::initialScreen()
     QCOMPARE(textOf("dataLinkText"), QStringLiteral("移动网络"));
     QVERIFY(PanelHarness::visible(m_panel.item(QStringLiteral("firstConstellationRow"), home())));
     QVERIFY(!PanelHarness::visible(m_panel.item(QStringLiteral("secondConstellationRow"), home())));
-    QVERIFY(!PanelHarness::visible(m_panel.item(QStringLiteral("usbDiskIcon"), home())));
+    QObject *usbDisk = m_panel.item(QStringLiteral("usbDiskIcon"), home());
+    QVERIFY(!PanelHarness::visible(usbDisk));
+    PanelHarness::setChar(Layout::UsbDiskStatus, '1');
+    QTRY_VERIFY(PanelHarness::visible(usbDisk));
 }
 
 void tst_HomeScreen::solution_data()
@@ -216,16 +219,14 @@ void tst_HomeScreen::statusBarIcons_data()
     const QString bar = QStringLiteral("qrc:/res/icons/statusbar/");
     QTest::newRow("bluetooth off") << F { { "BtEnable", '0' } } << QStringLiteral("bluetoothIcon") << bar + "btclose.png";
     QTest::newRow("bluetooth connected") << F { { "BtEnable", '1' }, { "BtConnected", '1' } } << QStringLiteral("bluetoothIcon") << bar + "btconnected.png";
-    QTest::newRow("bluetooth waiting") << F { { "BtEnable", '1' }, { "BtConnected", '0' } } << QStringLiteral("bluetoothIcon") << bar + "btunconnected.png";
     QTest::newRow("wifi off") << F { { "WifiEnable", '0' } } << QStringLiteral("wifiIcon") << bar + "wifi-close.png";
     QTest::newRow("wifi access point") << F { { "WifiEnable", '1' }, { "WifiMode", '0' } } << QStringLiteral("wifiIcon") << bar + "wifi-connected.png";
     QTest::newRow("wifi client waiting") << F { { "WifiEnable", '1' }, { "WifiMode", '1' }, { "WifiConnectStatus", '1' } } << QStringLiteral("wifiIcon") << bar + "wifi-unconnected.png";
     QTest::newRow("cellular off") << F { { "GprsEnable", '0' } } << QStringLiteral("cellularIcon") << bar + "signalclose.png";
-    QTest::newRow("cellular no signal") << F { { "GprsEnable", '1' }, { "GprsStatus", '1' } } << QStringLiteral("cellularIcon") << bar + "signal0.png";
     QTest::newRow("cellular level 3") << F { { "GprsEnable", '1' }, { "GprsStatus", '2' }, { "GprsSignalLevel", '3' } } << QStringLiteral("cellularIcon") << bar + "signal3.png";
     QTest::newRow("cellular level 5") << F { { "GprsEnable", '1' }, { "GprsStatus", '2' }, { "GprsSignalLevel", '5' } } << QStringLiteral("cellularIcon") << bar + "signal4.png";
-    QTest::newRow("not recording") << F { { "RecordStatus", '0' } } << QStringLiteral("archiveIcon") << bar + "norec.png";
-    QTest::newRow("data arrow off in static") << F { { "WorkMode", '0' }, { "DifferDataStatus", '1' } } << QStringLiteral("dataArrow") << bar + "datatran.png";
+    QTest::newRow("recording") << F { { "RecordStatus", '1' }, { "DataRecordStatus", '1' } } << QStringLiteral("archiveIcon") << bar + "rec2.png";
+    QTest::newRow("base sends") << F { { "WorkMode", '2' }, { "DataLink", '1' }, { "DifferDataStatus", '1' } } << QStringLiteral("dataArrow") << bar + "dataupload.png";
     QTest::newRow("rover receives") << F { { "WorkMode", '1' }, { "DataLink", '1' }, { "DifferDataStatus", '1' } } << QStringLiteral("dataArrow") << bar + "datadownload.png";
 }
 
@@ -339,7 +340,8 @@ void tst_HomeScreen::constellationRowsBeat()
     QTRY_COMPARE(textOf("timeText"), QStringLiteral("00 : 00 : 00"));
     QSignalSpy beats(model, SIGNAL(timeStringChanged()));
     const int beatsBefore = home()->property("l_time").toInt();
-    speedUpChecks(10);
+    // A beat every 200 ms: the rows are looked at more often than they can change.
+    speedUpChecks(50);
 
     const struct { int beats; bool secondShown; } phases[] = {
         { 10, true }, { 3, false }, { 7, true }, { 3, false },

@@ -217,34 +217,35 @@ int main(int argc, char **argv)
     {
         Application app(argc, argv, QString(), QString());
         setFont(&app);
-        Panel panel(app);
-        if (!panel.load()) {
-            std::fprintf(stderr, "corvane-screenshots: the main window did not load\n");
-            result = 1;
-        } else {
+        // Each language gets a window of its own, opened after the switch, so that every text
+        // is drawn in that language from the start.
+        for (const Shots::Language &language : Shots::Languages) {
+            app.setLanguageType(language.code);
+            Panel panel(app);
+            if (!panel.load()) {
+                std::fprintf(stderr, "corvane-screenshots: the main window did not load\n");
+                result = 1;
+                break;
+            }
             panel.settle();
-            for (const Shots::Language &language : Shots::Languages) {
-                app.setLanguageType(language.code);
-                const QString folder = outDir + QLatin1Char('/') + QString::fromLatin1(language.folder);
-                QDir().mkpath(folder);
-                for (const Shots::Shot &shot : Shots::Table) {
-                    panel.goHome();
-                    for (int key : shot.keys) {
-                        if (key == 0)
-                            break;
-                        panel.press(key);
-                    }
-                    // At least one model check of the page, and the once-a-second refresh.
-                    wait(1200);
-                    const QString file = folder + QLatin1Char('/') + QString::fromLatin1(shot.name) + QStringLiteral(".png");
-                    if (!panel.grab().save(file)) {
-                        std::fprintf(stderr, "corvane-screenshots: cannot write %s\n", qPrintable(file));
-                        result = 1;
-                    } else {
-                        std::printf("%s\n", qPrintable(file));
-                    }
-                }
+            const QString folder = outDir + QLatin1Char('/') + QString::fromLatin1(language.folder);
+            QDir().mkpath(folder);
+            for (const Shots::Shot &shot : Shots::Table) {
                 panel.goHome();
+                for (int key : shot.keys) {
+                    if (key == 0)
+                        break;
+                    panel.press(key);
+                }
+                // At least one model check of the page, and the once-a-second refresh.
+                wait(1200);
+                const QString file = folder + QLatin1Char('/') + QString::fromLatin1(shot.name) + QStringLiteral(".png");
+                if (!panel.grab().save(file)) {
+                    std::fprintf(stderr, "corvane-screenshots: cannot write %s\n", qPrintable(file));
+                    result = 1;
+                } else {
+                    std::printf("%s\n", qPrintable(file));
+                }
             }
         }
     }

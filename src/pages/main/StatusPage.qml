@@ -14,6 +14,9 @@ BasePage {
     readonly property int storageBarWidth: 348
     // The total storage shown beside the used amount (read when the page is created).
     property real totalCapacity: 0
+    // The charge and power source last shown, to write the source text again in a new language.
+    property int shownCharge: 0
+    property int shownPowerSource: 48
 
     function temperatureText(value) {
         return Number(value).toFixed(2)
@@ -31,6 +34,8 @@ BasePage {
     }
 
     function btRefresh(charge, powerSource) {
+        statusPage.shownCharge = charge
+        statusPage.shownPowerSource = powerSource
         var external = powerSource !== 48
         powerSourceText.text = external ? qsTr("外接电源") : qsTr("内置电池")
         var gaugeColor = external || charge > 20 ? UIStyle.colorGreen : UIStyle.colorRed
@@ -78,6 +83,14 @@ BasePage {
         onOemTempChanged: statusPage.showOemTemperature(statusCheck.oemTemp)
         onBttValueChanged: statusPage.btRefresh(statusCheck.bttValue, statusCheck.powerSource)
         onUsedCapacityChanged: statusPage.showStorage(statusCheck.usedCapacity, device.getTotalCapacity())
+    }
+
+    Connections {
+        target: app
+
+        function onLanguageTypeChanged() {
+            statusPage.btRefresh(statusPage.shownCharge, statusPage.shownPowerSource)
+        }
     }
 
     Rectangle {
@@ -226,7 +239,7 @@ BasePage {
         Row {
             anchors.right: parent.right
             anchors.rightMargin: 16
-            anchors.baseline: storageLabel.baseline
+            anchors.verticalCenter: storageLabel.verticalCenter
             spacing: 4
 
             Text {

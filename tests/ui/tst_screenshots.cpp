@@ -1,0 +1,72 @@
+#include "TestSupport.h"
+#include "support_panel.h"
+
+#include "Application.h"
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+// The screenshot command writes a picture of every page in both languages, each a drawn 400 x 240
+// window, and the two languages differ.
+class tst_Screenshots : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void everyPageInBothLanguages();
+};
+
+namespace {
+
+// Pixels that are not the black page background.
+int drawnPixels(const QImage &image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if ((image.pixel(x, y) & 0xffffff) != 0)
+                ++count;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+void tst_Screenshots::initTestCase()
+{
+    const QStringList missing = PanelHarness::missingPrerequisites();
+    if (!missing.isEmpty())
+        QSKIP(qPrintable(QStringLiteral("the pages need what is not built yet: ") + missing.join(QStringLiteral(", "))));
+}
+
+void tst_Screenshots::everyPageInBothLanguages()
+{
+    QTemporaryDir out;
+    QVERIFY(out.isValid());
+    QProcess tool;
+    tool.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    tool.start(QStringLiteral(CORVANE_BINARY_DIR "/bin/corvane-screenshots"), { QStringLiteral("--out"), out.path() });
+    QVERIFY2(tool.waitForFinished(240000), "the screenshot command did not finish");
+    QCOMPARE(tool.exitCode(), 0);
+
+    const QStringList pages = QDir(out.path() + QStringLiteral("/zh_CN")).entryList({ QStringLiteral("*.png") });
+    for (const char *page : { "home.png", "status.png", "ethernet-info.png", "position.png", "system-info.png" })
+        QVERIFY2(pages.contains(QLatin1String(page)), page);
+    QCOMPARE(QDir(out.path() + QStringLiteral("/en_US")).entryList({ QStringLiteral("*.png") }), pages);
+
+    for (const QString &page : pages) {
+        const QImage chinese(out.path() + QStringLiteral("/zh_CN/") + page);
+        const QImage english(out.path() + QStringLiteral("/en_US/") + page);
+        QCOMPARE(chinese.size(), QSize(400, 240));
+        QCOMPARE(english.size(), QSize(400, 240));
+        QVERIFY2(drawnPixels(chinese) > 2000, qPrintable(page));
+        QVERIFY2(chinese != english, qPrintable(page));
+    }
+}
+
+CORVANE_TEST_MAIN_PANEL(tst_Screenshots)
+#include "tst_screenshots.moc"
