@@ -251,3 +251,20 @@ void PanelHarness::clearQmlWarnings()
     QMutexLocker lock(&g_warningsLock);
     g_warnings.clear();
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// Qt Quick keeps every image it has decoded in its pixmap store (and a texture of it in the render
+// context's cache) and drops them at exit without freeing them, so the sanitizer build reports
+// each icon of the pages as an indirect leak.
+// Full stacks let that one allocation path be named; nothing of the panel's own code is hidden.
+extern "C" const char *__asan_default_options()
+{
+    return "fast_unwind_on_malloc=0";
+}
+
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:QQuickPixmap::load\n"
+           "leak:QSGRenderContext::textureForFactory\n";
+}
+#endif

@@ -228,13 +228,30 @@ void tst_HomeScreen::statusBarIcons()
     QFETCH(FieldValues, fields);
     QFETCH(QString, icon);
     QFETCH(QString, source);
-    for (const auto &field : fields) {
-        const Layout::Field *f = Layout::fieldByName(field.first.constData());
-        QVERIFY2(f, field.first.constData());
-        PanelHarness::setChar(*f, field.second);
-    }
+    auto setFields = [&fields]() {
+        for (const auto &field : fields) {
+            const Layout::Field *f = Layout::fieldByName(field.first.constData());
+            QVERIFY2(f, field.first.constData());
+            PanelHarness::setChar(*f, field.second);
+        }
+    };
+    setFields();
     QVERIFY(m_panel.start());
-    QTRY_COMPARE(PanelHarness::source(m_panel.item(icon, home())), source);
+    // The data arrow shows for two checks only: every image the icon takes from now on is kept,
+    // and the fields are written again (raising the data flag once more) while it is watched.
+    QObject *image = m_panel.item(icon, home());
+    QSignalSpy sources(image, SIGNAL(sourceChanged(QUrl)));
+    setFields();
+    auto seen = [&]() {
+        if (PanelHarness::source(image) == source)
+            return true;
+        for (const QList<QVariant> &change : qAsConst(sources)) {
+            if (change.value(0).toUrl().toString() == source)
+                return true;
+        }
+        return false;
+    };
+    QTRY_VERIFY2(seen(), qPrintable(PanelHarness::source(image)));
 }
 
 void tst_HomeScreen::batteryGauge_data()

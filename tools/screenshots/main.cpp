@@ -166,6 +166,21 @@ private:
 
 } // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+// As in the UI tests: Qt Quick's image and texture caches are dropped at exit without being freed;
+// with full stacks those two allocation paths are named and nothing else is hidden.
+extern "C" const char *__asan_default_options()
+{
+    return "fast_unwind_on_malloc=0";
+}
+
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:QQuickPixmap::load\n"
+           "leak:QSGRenderContext::textureForFactory\n";
+}
+#endif
+
 int main(int argc, char **argv)
 {
     QString outDir = QStringLiteral("screenshots");

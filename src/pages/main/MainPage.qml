@@ -190,6 +190,12 @@ BasePage {
         batteryView.hasExtPower = powerSource !== 48
     }
 
+    // The model notifies the power source and the charge through one signal, the first time with
+    // the old charge: both are read once the check is over.
+    function showBatteryFromModel() {
+        mainPage.showBattery(statusCheck.bttValue, statusCheck.powerSource)
+    }
+
     objectName: "home"
     width: UIStyle.width
     height: UIStyle.height
@@ -235,7 +241,7 @@ BasePage {
         }
         onDtsStatusChanged: dataArrow.source = mainPage.dataArrowIcon(statusCheck.dtsStatus)
         onStStatusChanged: mainPage.showSolution()
-        onBttValueChanged: mainPage.showBattery(statusCheck.bttValue, statusCheck.powerSource)
+        onBttValueChanged: Qt.callLater(mainPage.showBatteryFromModel)
     }
 
     // Texts that handlers set are written again in the new language at once.

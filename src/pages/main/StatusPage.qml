@@ -53,6 +53,12 @@ BasePage {
         batteryVoltageLine.value = Number(device.getBatterrVoltage()).toFixed(2)
     }
 
+    // The model stores the power source, then the charge, and notifies both through one signal: the
+    // first notification of a check still carries the old charge. Both are read once the check is over.
+    function refreshBatteryFromModel() {
+        statusPage.btRefresh(statusCheck.bttValue, statusCheck.powerSource)
+    }
+
     function showStorage(used, total) {
         var low = total - used < 1024 + total / 10
         var storageColor = low ? UIStyle.colorRed : UIStyle.colorGreen
@@ -81,7 +87,7 @@ BasePage {
 
         onMainTempChanged: statusPage.showMainTemperature(statusCheck.mainTemp)
         onOemTempChanged: statusPage.showOemTemperature(statusCheck.oemTemp)
-        onBttValueChanged: statusPage.btRefresh(statusCheck.bttValue, statusCheck.powerSource)
+        onBttValueChanged: Qt.callLater(statusPage.refreshBatteryFromModel)
         onUsedCapacityChanged: statusPage.showStorage(statusCheck.usedCapacity, device.getTotalCapacity())
     }
 
