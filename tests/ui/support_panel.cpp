@@ -4,8 +4,6 @@
 #include "SharedSegments.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QQmlComponent>
 #include <QImage>
 #include <QPixmap>
 #include <QKeyEvent>
@@ -76,25 +74,6 @@ PanelHarness::PanelHarness() = default;
 PanelHarness::~PanelHarness()
 {
     stop();
-}
-
-QStringList PanelHarness::missingPrerequisites()
-{
-    QStringList missing;
-    const QMetaObject *device = &DeviceController::staticMetaObject;
-    for (const char *method : { "getWorkMode()", "getDataLink()", "isWifiEnable()", "getWifiMode()",
-                                "getRecordStatus()", "getSafeFlag()", "getSingleBDS()" }) {
-        if (device->indexOfMethod(method) < 0)
-            missing << QStringLiteral("DeviceController::%1").arg(QLatin1String(method));
-    }
-    QQmlEngine engine;
-    QQmlComponent model(&engine);
-    model.setData("import Quarvelin.Quick.Controls 1.0\nMainPageStatusCheck {}", QUrl());
-    if (!model.isReady())
-        missing << QStringLiteral("the QML type MainPageStatusCheck");
-    if (!QFile::exists(QStringLiteral(":/res/icons/statusbar/battery.png")))
-        missing << QStringLiteral("the icon set");
-    return missing;
 }
 
 void PanelHarness::clearSegments()

@@ -32,9 +32,6 @@ public:
     PanelHarness();
     ~PanelHarness();
 
-    // What the pages need from the rest of the program and is not there yet (empty when all is).
-    static QStringList missingPrerequisites();
-
     // Fills all eight segments with zero bytes: the state of a freshly created segment.
     static void clearSegments();
 

@@ -16,7 +16,6 @@ class tst_HomeScreen : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -44,13 +43,6 @@ private:
     void speedUpChecks(int ms);
     PanelHarness m_panel;
 };
-
-void tst_HomeScreen::initTestCase()
-{
-    const QStringList missing = PanelHarness::missingPrerequisites();
-    if (!missing.isEmpty())
-        QSKIP(qPrintable(QStringLiteral("the pages need what is not built yet: ") + missing.join(QStringLiteral(", "))));
-}
 
 void tst_HomeScreen::init()
 {

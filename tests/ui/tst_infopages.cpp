@@ -10,7 +10,6 @@ class tst_InfoPages : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -28,13 +27,6 @@ private:
     QObject *showStatusPage();
     PanelHarness m_panel;
 };
-
-void tst_InfoPages::initTestCase()
-{
-    const QStringList missing = PanelHarness::missingPrerequisites();
-    if (!missing.isEmpty())
-        QSKIP(qPrintable(QStringLiteral("the pages need what is not built yet: ") + missing.join(QStringLiteral(", "))));
-}
 
 void tst_InfoPages::init()
 {

@@ -13,7 +13,6 @@ class tst_Navigation : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -32,13 +31,6 @@ private:
     void pressAll(const QList<int> &keys);
     PanelHarness m_panel;
 };
-
-void tst_Navigation::initTestCase()
-{
-    const QStringList missing = PanelHarness::missingPrerequisites();
-    if (!missing.isEmpty())
-        QSKIP(qPrintable(QStringLiteral("the pages need what is not built yet: ") + missing.join(QStringLiteral(", "))));
-}
 
 void tst_Navigation::init()
 {

@@ -15,7 +15,6 @@ class tst_Screenshots : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void everyPageInBothLanguages();
 };
 
@@ -35,13 +34,6 @@ int drawnPixels(const QImage &image)
 }
 
 } // namespace
-
-void tst_Screenshots::initTestCase()
-{
-    const QStringList missing = PanelHarness::missingPrerequisites();
-    if (!missing.isEmpty())
-        QSKIP(qPrintable(QStringLiteral("the pages need what is not built yet: ") + missing.join(QStringLiteral(", "))));
-}
 
 void tst_Screenshots::everyPageInBothLanguages()
 {
