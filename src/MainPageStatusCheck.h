@@ -17,7 +17,9 @@ class MainPageStatusCheck : public BaseQmlStatusCheck
     Q_OBJECT
 
 public:
-    enum BTStatus {
+    // The enumerations have int as their underlying type, so that any number QML writes into a
+    // property is a value of its type (QML does not limit an enum property to its enumerators).
+    enum BTStatus : int {
         BT_OFF = 0,
         BT_CONNECTED = 1,
         BT_UNCONNECTED = 2,
@@ -25,7 +27,7 @@ public:
     Q_ENUM(BTStatus)
 
     // The checks produce WF_OFF, WF_COONECTED and WF_UNCONNECTED only; WF_AP is the initial value.
-    enum WIFIStatus {
+    enum WIFIStatus : int {
         WF_OFF = 0,
         WF_COONECTED = 1,
         WF_UNCONNECTED = 2,
@@ -37,7 +39,7 @@ public:
     };
     Q_ENUM(WIFIStatus)
 
-    enum ArchiveStatus {
+    enum ArchiveStatus : int {
         ACV_OFF = 0,
         ACV_ON1 = 1,
         ACV_ON2 = 2,
@@ -45,7 +47,7 @@ public:
     Q_ENUM(ArchiveStatus)
 
     // GPRS_ENABLED is never produced by the checks.
-    enum GPRSStatus {
+    enum GPRSStatus : int {
         GPRS_ENABLED = 0,
         GPRS_DISABLED = 1,
         GPRS_SIG_NO = 2,
@@ -57,14 +59,14 @@ public:
     };
     Q_ENUM(GPRSStatus)
 
-    enum WorkModeStatus {
+    enum WorkModeStatus : int {
         WM_BASE = 0,
         WM_STATIC = 1,
         WM_ROVER = 2,
     };
     Q_ENUM(WorkModeStatus)
 
-    enum DataLinkStatus {
+    enum DataLinkStatus : int {
         DT_NO = 0,
         DT_RADIO = 1,
         DT_MOBILE_NET = 2,
@@ -79,7 +81,7 @@ public:
     };
     Q_ENUM(DataLinkStatus)
 
-    enum SolutionTypeStatus {
+    enum SolutionTypeStatus : int {
         ST_INVALID = 0,
         ST_SINGLE = 1,
         ST_DIFF = 2,
@@ -91,21 +93,21 @@ public:
     };
     Q_ENUM(SolutionTypeStatus)
 
-    enum DataTransStatus {
+    enum DataTransStatus : int {
         DTS_OFF = 0,
         DTS_UP = 1,
         DTS_DOWN = 2,
     };
     Q_ENUM(DataTransStatus)
 
-    enum USBDiskStatus {
+    enum USBDiskStatus : int {
         UDISK_OFF = 0,
         UDISK_ON = 1,
     };
     Q_ENUM(USBDiskStatus)
 
     // No check produces a battery status; the values exist for QML and the writer.
-    enum BatteryStatus {
+    enum BatteryStatus : int {
         BTT_NORMAL = 0,
         BTT_SAVE = 1,
     };

@@ -15,7 +15,7 @@ class SystemSelfCheckCallback : public BaseQmlCallback
     Q_OBJECT
 
 public:
-    enum State {
+    enum State : int {
         S_CHECKING = 0,     // still being tested
         S_NONE = 1,         // module not available
         S_OK = 2,           // passed

@@ -5,6 +5,8 @@
 
 #include <QAbstractVideoSurface>
 #include <QGuiApplication>
+#include <QMetaMethod>
+#include <QMetaProperty>
 #include <QTemporaryFile>
 #include <QVideoSurfaceFormat>
 
@@ -71,6 +73,7 @@ class tst_VideoFrameProvider : public QObject
     Q_OBJECT
 
 private slots:
+    void metaObjectIsTheQmlContract();
     void testPictureAlternatesItsBrightness_data();
     void testPictureAlternatesItsBrightness();
     void providerPresentsTheFileDarkerAndRestoredByTurns();
@@ -81,6 +84,25 @@ private slots:
     void aDestroyedSurfaceIsNotUsed();
     void videoUrlSignalsOnlyOnAChange();
 };
+
+void tst_VideoFrameProvider::metaObjectIsTheQmlContract()
+{
+    const QMetaObject &mo = VideoFrameProvider::staticMetaObject;
+    QStringList methods;
+    for (int i = mo.methodOffset(); i < mo.methodCount(); ++i)
+        methods << QString::fromLatin1(mo.method(i).methodSignature());
+    QCOMPARE(methods, QStringList({ "newVideoFrame(QVideoFrame)", "videoUrlChanged()",
+                                    "onNewVideoFrameReceived(QVideoFrame)", "videoSurface()",
+                                    "setVideoSurface(QAbstractVideoSurface*)", "videoUrl()",
+                                    "setVideoUrl(QString)", "setFormat(int,int,QVideoFrame::PixelFormat)" }));
+    QCOMPARE(mo.propertyCount() - mo.propertyOffset(), 2);
+    const QMetaProperty surface = mo.property(mo.propertyOffset());
+    QCOMPARE(surface.name(), "videoSurface");
+    QVERIFY(!surface.hasNotifySignal());
+    const QMetaProperty url = mo.property(mo.propertyOffset() + 1);
+    QCOMPARE(url.name(), "videoUrl");
+    QCOMPARE(url.notifySignal().name(), QByteArray("videoUrlChanged"));
+}
 
 void tst_VideoFrameProvider::testPictureAlternatesItsBrightness_data()
 {
