@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "PrivateIpcNamespace.h"
 #include "core/SegmentLayout.h"
 
 #include <QDir>
@@ -7,7 +8,6 @@
 #include <QStringList>
 
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <unistd.h>
@@ -21,40 +21,16 @@ namespace TestSupport {
 
 namespace {
 
-bool writeFile(const char *path, const char *text)
-{
-    const int fd = ::open(path, O_WRONLY);
-    if (fd < 0)
-        return false;
-    const ssize_t n = ::write(fd, text, std::strlen(text));
-    ::close(fd);
-    return n == static_cast<ssize_t>(std::strlen(text));
-}
-
 void enterPrivateIpcNamespace()
 {
-    if (unshare(CLONE_NEWIPC) == 0)
+    std::string why;
+    if (PrivateIpcNamespace::enter(&why))
         return;
-    const int rootError = errno;
-    // Without root: a user namespace of our own carries the right to make an IPC namespace.
-    const uid_t uid = getuid();
-    const gid_t gid = getgid();
-    if (unshare(CLONE_NEWUSER | CLONE_NEWIPC) == 0) {
-        char map[64];
-        std::snprintf(map, sizeof map, "%u %u 1\n", static_cast<unsigned>(uid), static_cast<unsigned>(uid));
-        writeFile("/proc/self/setgroups", "deny\n");
-        bool ok = writeFile("/proc/self/uid_map", map);
-        std::snprintf(map, sizeof map, "%u %u 1\n", static_cast<unsigned>(gid), static_cast<unsigned>(gid));
-        ok = writeFile("/proc/self/gid_map", map) && ok;
-        if (ok)
-            return;
-    }
     std::fprintf(stderr,
                  "The tests need a private System V IPC namespace so that they never touch a running "
-                 "receiver's segments, and none could be made (unshare: %s; as a user: %s). Run them "
-                 "as root, or allow unprivileged user namespaces "
-                 "(sysctl kernel.unprivileged_userns_clone=1).\n",
-                 std::strerror(rootError), std::strerror(errno));
+                 "receiver's segments, and none could be made (%s). Run them as root, or allow "
+                 "unprivileged user namespaces (sysctl kernel.unprivileged_userns_clone=1).\n",
+                 why.c_str());
     std::exit(2);
 }
 

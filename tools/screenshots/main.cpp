@@ -9,6 +9,7 @@
 // given). The simulator is stopped at the end.
 
 #include "Application.h"
+#include "PrivateIpcNamespace.h"
 #include "Shots.h"
 #include "Startup.h"
 
@@ -28,7 +29,6 @@
 #include <QThread>
 
 #include <fcntl.h>
-#include <sched.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -38,33 +38,6 @@
 #include <memory>
 
 namespace {
-
-bool writeProcFile(const char *path, const char *text)
-{
-    const int fd = ::open(path, O_WRONLY);
-    if (fd < 0)
-        return false;
-    const ssize_t n = ::write(fd, text, std::strlen(text));
-    ::close(fd);
-    return n == static_cast<ssize_t>(std::strlen(text));
-}
-
-// A private IPC namespace: as root directly, otherwise inside a user namespace of our own.
-bool enterPrivateIpcNamespace()
-{
-    if (unshare(CLONE_NEWIPC) == 0)
-        return true;
-    const uid_t uid = getuid();
-    const gid_t gid = getgid();
-    if (unshare(CLONE_NEWUSER | CLONE_NEWIPC) != 0)
-        return false;
-    char map[64];
-    std::snprintf(map, sizeof map, "%u %u 1\n", static_cast<unsigned>(uid), static_cast<unsigned>(uid));
-    writeProcFile("/proc/self/setgroups", "deny\n");
-    bool ok = writeProcFile("/proc/self/uid_map", map);
-    std::snprintf(map, sizeof map, "%u %u 1\n", static_cast<unsigned>(gid), static_cast<unsigned>(gid));
-    return writeProcFile("/proc/self/gid_map", map) && ok;
-}
 
 void wait(int ms)
 {
@@ -199,9 +172,10 @@ int main(int argc, char **argv)
     if (simPath.isEmpty())
         simPath = QFileInfo(QString::fromLocal8Bit(argv[0])).absolutePath() + QStringLiteral("/receiver-sim");
 
-    if (!enterPrivateIpcNamespace()) {
+    std::string why;
+    if (!PrivateIpcNamespace::enter(&why)) {
         std::fprintf(stderr, "corvane-screenshots: no private IPC namespace (%s); run as root or allow "
-                             "unprivileged user namespaces.\n", std::strerror(errno));
+                             "unprivileged user namespaces.\n", why.c_str());
         return 1;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
