@@ -34,6 +34,15 @@ void enterPrivateIpcNamespace()
     std::exit(2);
 }
 
+// The program's scratch folder, removed when the program ends.
+QString g_scratch;
+
+void removeScratch()
+{
+    if (!g_scratch.isEmpty())
+        QDir(g_scratch).removeRecursively();
+}
+
 } // namespace
 
 void prepareProcess()
@@ -43,6 +52,8 @@ void prepareProcess()
     const QString scratch = QDir::tempPath() + QStringLiteral("/corvane-test-%1").arg(getpid());
     QDir().mkpath(scratch + QStringLiteral("/runtime"));
     QDir().mkpath(scratch + QStringLiteral("/cache"));
+    g_scratch = scratch;
+    std::atexit(removeScratch);
     QFile::setPermissions(scratch + QStringLiteral("/runtime"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", (scratch + QStringLiteral("/runtime")).toLocal8Bit());
