@@ -147,6 +147,13 @@ QByteArray fitText(const QByteArray &text, int width, TextFit fit)
     return body;
 }
 
+QByteArray fillField(const QByteArray &text, int width, TextFit fit)
+{
+    QByteArray bytes = fitText(text, width, fit);
+    bytes.append(QByteArray(qMax(0, width - bytes.size()), '\0'));
+    return bytes;
+}
+
 bool storeText(const SegmentView &seg, int offset, int width, const QByteArray &text, TextFit fit)
 {
     if (!inside(seg, offset, width))

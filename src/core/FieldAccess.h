@@ -66,6 +66,9 @@ bool storeText(const SegmentView &seg, int offset, int width, const QByteArray &
                TextFit fit = TextFit::Terminated);
 // The bytes storeText() would write, without the segment (for tests and for comparisons).
 QByteArray fitText(const QByteArray &text, int width, TextFit fit);
+// fitText() zero-filled to exactly `width` bytes: the whole field, so that nothing of a longer
+// old text stays behind it.
+QByteArray fillField(const QByteArray &text, int width, TextFit fit);
 
 // ---- write observation
 struct WriteRecord

@@ -64,25 +64,14 @@ long leadingInteger(const QByteArray &text)
     return value;
 }
 
-namespace {
-
-QByteArray zeroPadded(const QString &text, int width)
-{
-    QByteArray bytes = FieldAccess::fitText(text.toUtf8(), width, FieldAccess::TextFit::FillWidth);
-    bytes.append(QByteArray(width - bytes.size(), '\0'));
-    return bytes;
-}
-
-} // namespace
-
 QByteArray channelField(const QString &channel)
 {
-    return zeroPadded(channel, ChannelBytes);
+    return FieldAccess::fillField(channel.toUtf8(), ChannelBytes, FieldAccess::TextFit::FillWidth);
 }
 
 QByteArray protocolField(const QString &protocol)
 {
-    return zeroPadded(protocol, ProtocolBytes);
+    return FieldAccess::fillField(protocol.toUtf8(), ProtocolBytes, FieldAccess::TextFit::FillWidth);
 }
 
 } // namespace RadioSettings

@@ -213,8 +213,7 @@ void Receiver::putFloat64(const Layout::Field &f, double v)
 void Receiver::putText(const Layout::Field &f, const QByteArray &text)
 {
     // The whole field: the text, then zero bytes, so no rest of a longer old text stays behind.
-    QByteArray bytes = FieldAccess::fitText(text, f.width, FieldAccess::TextFit::Terminated);
-    bytes.append(QByteArray(f.width - bytes.size(), '\0'));
+    const QByteArray bytes = FieldAccess::fillField(text, f.width, FieldAccess::TextFit::Terminated);
     FieldAccess::storeBytes(m_seg[f.segment], f.offset, bytes.constData(), bytes.size());
 }
 
