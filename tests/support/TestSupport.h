@@ -2,9 +2,9 @@
 
 // Shared pieces of the test programs.
 //
-// Every test program starts with prepareProcess(): it moves the process into a private System V
-// IPC namespace (so no test ever touches the segments of a main service running on the same
-// machine), and points Qt at the offscreen platform, the software scene graph and a temporary
+// Every test program starts with prepareProcess(): it moves the process into private System V IPC
+// and PID namespaces (so no test ever touches the segments of a main service running on the same
+// machine, and no signal a test or its children send reaches a process outside), and points Qt at the offscreen platform, the software scene graph and a temporary
 // runtime and cache folder. Use one of the CORVANE_TEST_MAIN_* macros instead of QTEST_MAIN.
 
 #include "core/FieldAccess.h"
@@ -15,9 +15,9 @@
 
 namespace TestSupport {
 
-// Enters a private IPC namespace (unshare CLONE_NEWIPC, or CLONE_NEWUSER | CLONE_NEWIPC without
-// root) and sets up the Qt environment. Exits the process with a message if no private namespace
-// can be had.
+// Enters private IPC, PID and mount namespaces (PrivateIpcNamespace::enter: the program goes on as
+// PID 1 of its namespace, with its own /proc) and sets up the Qt environment. Exits the process
+// with a message if no private namespaces can be had.
 void prepareProcess();
 
 // Captures what the program writes to standard output (file descriptor 1: printf, puts, perror's

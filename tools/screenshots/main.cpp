@@ -2,10 +2,10 @@
 //
 //   corvane-screenshots [--out DIR] [--sim PATH]
 //
-// It moves itself into a private System V IPC namespace (so it never sees the segments of a real
-// receiver or of a simulator someone else runs), starts `receiver-sim run --still --seed 1` there,
-// runs the real panel on the offscreen platform, walks to every page of Shots::Table in every
-// language of Shots::Languages and saves DIR/<language>/<page>.png (DIR is "screenshots" unless
+// It moves itself into private System V IPC and PID namespaces (so it never sees the segments of a
+// real receiver or of a simulator someone else runs, and its signals reach only its own simulator),
+// starts `receiver-sim run --still --seed 1` there, runs the real panel on the offscreen platform,
+// walks to every page of Shots::Table in every language of Shots::Languages and saves DIR/<language>/<page>.png (DIR is "screenshots" unless
 // given). The simulator is stopped at the end.
 
 #include "Application.h"
@@ -174,8 +174,8 @@ int main(int argc, char **argv)
 
     std::string why;
     if (!PrivateIpcNamespace::enter(&why)) {
-        std::fprintf(stderr, "corvane-screenshots: no private IPC namespace (%s); run as root or allow "
-                             "unprivileged user namespaces.\n", why.c_str());
+        std::fprintf(stderr, "corvane-screenshots: no private IPC and PID namespaces (%s); run as root or "
+                             "allow unprivileged user namespaces.\n", why.c_str());
         return 1;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
