@@ -73,6 +73,11 @@ void prepareProcess()
     std::setvbuf(stdout, nullptr, _IONBF, 0);
 }
 
+QString whyOwnProgramsCannotStart()
+{
+    return qEnvironmentVariable("CORVANE_NO_CHILD_PROGRAMS");
+}
+
 StdoutCapture::StdoutCapture(int fd)
     : m_fd(fd), m_savedFd(-1), m_fileFd(-1), m_active(false)
 {

@@ -20,6 +20,12 @@ namespace TestSupport {
 // with a message if no private namespaces can be had.
 void prepareProcess();
 
+// Why this test program cannot start the project's own programs (the simulator, the screenshot
+// command) as child processes here, or an empty string when it can. Under emulation an ARM program
+// starts another one only through a binfmt_misc entry for ARM; where there is none, the emulator's
+// launcher says why in CORVANE_NO_CHILD_PROGRAMS, and the tests that need a child skip with it.
+QString whyOwnProgramsCannotStart();
+
 // Captures what the program writes to standard output (file descriptor 1: printf, puts, perror's
 // stdout neighbours) between construction and take(). Pass 2 to capture standard error instead
 // (perror's own lines).

@@ -37,6 +37,8 @@ int drawnPixels(const QImage &image)
 
 void tst_Screenshots::everyPageInBothLanguages()
 {
+    if (const QString why = TestSupport::whyOwnProgramsCannotStart(); !why.isEmpty())
+        QSKIP(qPrintable(why));
     QTemporaryDir out;
     QVERIFY(out.isValid());
     QProcess tool;
