@@ -11,10 +11,11 @@
 // own as well, mapping its own user and group, which needs unprivileged user namespaces.
 //
 // A new PID namespace takes in only the children of the process that made it, so enter() forks:
-// the process that goes on is the first process (PID 1) of the new namespace, with a /proc of its
-// own mounted where the kernel allows it; the original process stays outside, waits for it and
-// exits with its exit status (or dies of the same signal). When the original process dies, the
-// kernel kills the new one, and with it every process left in the namespace.
+// the first process of the new namespace (PID 1, with a /proc of its own mounted where the kernel
+// allows it) adopts and reaps the namespace's orphans, and the process that goes on is its child
+// (PID 2), an ordinary process; the original process stays outside, waits, and exits with the
+// exit status of the one that goes on (or dies of the same signal). When that one ends, or when
+// the original process dies, the kernel ends every process left in the namespace.
 //
 // Call it first thing in main, before any thread is started.
 

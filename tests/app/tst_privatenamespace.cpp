@@ -19,7 +19,7 @@ class tst_PrivateNamespace : public QObject
     Q_OBJECT
 
 private slots:
-    void runsAsFirstProcessWithItsOwnProc();
+    void runsInItsOwnPidNamespaceWithItsOwnProc();
     void killAllReachesOnlyTheNamespace();
     void leftoverProcessesEndWithTheProgram();
 };
@@ -36,18 +36,24 @@ void defaultSignals()
     }
 }
 
-// Forks a process that enters private namespaces and runs body() there as PID 1; body's result
-// becomes its exit code. Returns the original child's wait status.
+QString pidNamespace()
+{
+    return QFileInfo(QStringLiteral("/proc/self/ns/pid")).symLinkTarget();
+}
+
+// Forks a process that enters private namespaces and runs body() there; body's result becomes its
+// exit code. Returns the original child's wait status.
 template<typename Body>
 int inNewNamespaces(Body body)
 {
+    const QString outside = pidNamespace();
     const pid_t child = fork();
     if (child == 0) {
         defaultSignals();
         if (!PrivateIpcNamespace::enter())
             _exit(90);
-        // Never send anything to "every process" unless this is the first process of a namespace.
-        if (getpid() != 1)
+        // Never send anything to "every process" unless inside a PID namespace of its own.
+        if (pidNamespace() == outside || getppid() != 1)
             _exit(91);
         _exit(body());
     }
@@ -74,16 +80,24 @@ bool stillRunning(pid_t pid)
 
 } // namespace
 
-void tst_PrivateNamespace::runsAsFirstProcessWithItsOwnProc()
+void tst_PrivateNamespace::runsInItsOwnPidNamespaceWithItsOwnProc()
 {
-    QCOMPARE(getpid(), 1);
-    // /proc belongs to this namespace: it knows this process as 1 and lists only this namespace.
-    QCOMPARE(QFileInfo(QStringLiteral("/proc/self")).symLinkTarget(), QStringLiteral("/proc/1"));
+    // The namespace's first process is this program's parent, and the program an ordinary child
+    // (not pid 1; its number depends on the threads the first process has, qemu-user's for one).
+    QCOMPARE(getppid(), 1);
+    QVERIFY(getpid() > 1);
+    // /proc belongs to this namespace: it knows this process by its number here and lists only
+    // the processes of this namespace.
+    const QString self = QString::number(getpid());
+    QCOMPARE(QFileInfo(QStringLiteral("/proc/self")).symLinkTarget(), QStringLiteral("/proc/") + self);
     const pid_t child = startSleeper();
-    const QStringList pids = QDir(QStringLiteral("/proc")).entryList({ QStringLiteral("[0-9]*") }, QDir::Dirs);
+    QStringList pids = QDir(QStringLiteral("/proc")).entryList({ QStringLiteral("[0-9]*") }, QDir::Dirs);
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
-    QCOMPARE(pids, (QStringList { QStringLiteral("1"), QString::number(child) }));
+    QStringList expected { QStringLiteral("1"), self, QString::number(child) };
+    pids.sort();
+    expected.sort();
+    QCOMPARE(pids, expected);
 }
 
 void tst_PrivateNamespace::killAllReachesOnlyTheNamespace()

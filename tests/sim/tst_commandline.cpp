@@ -9,7 +9,6 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 // The simulator's command line, run as child processes that share this test's private IPC
 // namespace: `run --still --seed 1` in the background for the whole test, and get / set / dump /
@@ -339,9 +338,8 @@ void tst_CommandLine::sigtermEndsCleanlyAndLeavesTheSegments()
 void tst_CommandLine::endsWithTheProcessThatStartedIt()
 {
     // A shell starts the simulator in the background and ends: the simulator must not linger.
-    // The orphan is adopted by this test, the first process of its PID namespace, so that it is
-    // reaped here and leaves no zombie.
-    QCOMPARE(getpid(), 1);
+    // The orphan is adopted and reaped by the first process of this test's PID namespace, so it
+    // leaves no zombie behind.
     QProcess shell;
     shell.start(QStringLiteral("/bin/sh"), { "-c", QStringLiteral("'%1' run --still >/dev/null & echo $!; sleep 0.5").arg(program()) });
     QVERIFY(shell.waitForFinished(5000));
