@@ -1,8 +1,9 @@
-# Cross builds whose tests run through qemu-user (CMAKE_CROSSCOMPILING_EMULATOR, set by
-# cmake/toolchains/armhf-linux-gnueabihf.cmake): every test program is started through
-# corvane-emulator, a small host program built here with the host's C compiler, which gives the
-# test's process tree a binfmt_misc entry of its own for ARM (so that a test can start the
-# simulator) and keeps Qt's QProcess off the pidfd path that qemu-user 7.2 cannot emulate
+# Cross builds whose ARM programs run through qemu-user (CMAKE_CROSSCOMPILING_EMULATOR, set by
+# cmake/toolchains/armhf-linux-gnueabihf.cmake): every test program, and every program the build
+# itself runs, is started through corvane-emulator, a small host program built here with the
+# host's C compiler. It runs the emulator in private PID and mount namespaces, gives that process
+# tree a binfmt_misc entry of its own for ARM (so that a test can start the simulator) and keeps
+# Qt's QProcess off the pidfd path that qemu-user 7.2 cannot emulate
 # (cmake/emulator/corvane-emulator.c says how).
 
 set(CORVANE_BINFMT_ENTRY /usr/lib/binfmt.d/qemu-arm.conf CACHE FILEPATH
@@ -24,7 +25,7 @@ add_custom_command(
     VERBATIM)
 add_custom_target(corvane-emulator ALL DEPENDS ${_launcher})
 
-# Targets made from here on (the tests) take it; the toolchain file sets the plain emulator anew at
+# Targets made from here on (all of them) take it; the toolchain file sets the plain emulator anew at
 # every configure, so it is never wrapped twice.
 set(CMAKE_CROSSCOMPILING_EMULATOR ${_launcher} ${CORVANE_BINFMT_ENTRY} ${CMAKE_CROSSCOMPILING_EMULATOR})
 

@@ -7,11 +7,16 @@
  * Before it hands over to EMULATOR it does three things, none of which changes anything outside
  * the process tree it starts:
  *
- * 1. It enters a user namespace and a mount namespace of its own (mapping its own user and group)
- *    and mounts a binfmt_misc instance there, which the kernel keeps for that user namespace
- *    (Linux 6.7 and later), with the emulator's own entry (ENTRY-FILE, one ":name:type:..." line)
- *    registered in it. ARM programs that the program starts then run through the emulator as well.
- *    Where that is not possible the machine's own registration, if any, still applies.
+ * 1. It enters private PID and mount namespaces, inside a user namespace of its own (in which its
+ *    own user and group are root) where the kernel allows it, and runs the emulator there with a
+ *    /proc of its own, as PrivateIpcNamespace::enter() runs a test program (a first process that
+ *    reaps orphans, the program as its child, the launcher waiting outside and passing on the
+ *    signals that ask a program to stop); so whatever the emulated program does with signals stays
+ *    inside. In the user namespace it mounts a binfmt_misc instance, which the kernel keeps for
+ *    that namespace (Linux 6.7 and later), with the emulator's own entry (ENTRY-FILE, one
+ *    ":name:type:..." line) registered in it: ARM programs that the program starts then run
+ *    through the emulator as well. Where that is not possible the machine's own registration, if
+ *    any, still applies.
  * 2. It checks that an ARM program can be started by exec; if not, it sets
  *    CORVANE_NO_CHILD_PROGRAMS to the reason, and the tests that start the project's own programs
  *    skip with it.
@@ -19,10 +24,14 @@
  *    passes that call through but rejects clone(CLONE_PIDFD), so Qt's QProcess would take the
  *    pidfd path, believe its child has pid -1 and later send its signals to kill(-1, ...). With the
  *    call refused, Qt falls back to plain fork().
+ *
+ * With CORVANE_EMULATOR_NO_BINFMT set it registers nothing, to try the tests' skip path.
  */
 #define _GNU_SOURCE
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
@@ -83,33 +92,151 @@ static int read_entry(const char *path, char *line, size_t size)
     return found;
 }
 
-/* Step 1: a binfmt_misc instance of this process tree's own. */
-static void register_private_binfmt(const char *entryFile)
+/* The user and group become root of the new user namespace: binfmt_misc's register file there
+ * belongs to that root. */
+static int map_own_ids_to_root(unsigned uid, unsigned gid)
+{
+    char map[64];
+    snprintf(map, sizeof map, "0 %u 1\n", uid);
+    write_file("/proc/self/setgroups", "deny\n");
+    if (write_file("/proc/self/uid_map", map) != 0)
+        return -1;
+    snprintf(map, sizeof map, "0 %u 1\n", gid);
+    return write_file("/proc/self/gid_map", map);
+}
+
+static void end_like(int status)
+{
+    if (WIFEXITED(status))
+        _exit(WEXITSTATUS(status));
+    int sig = WIFSIGNALED(status) ? WTERMSIG(status) : SIGKILL;
+    signal(sig, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    sigprocmask(SIG_UNBLOCK, &set, NULL);
+    raise(sig);
+    _exit(128 + sig);
+}
+
+/* The signals that ask a program to stop or to act: passed on inwards, so that the emulated
+ * program sees them as if it had been started directly. */
+static const int g_passed_on[] = { SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2 };
+static volatile pid_t g_inner = 0;
+
+static void pass_on(int sig)
+{
+    if (g_inner > 0)
+        kill(g_inner, sig);
+}
+
+static void pass_signals_to(pid_t pid)
+{
+    g_inner = pid;
+    struct sigaction sa;
+    memset(&sa, 0, sizeof sa);
+    sa.sa_handler = pass_on;
+    sa.sa_flags = SA_RESTART;
+    for (size_t i = 0; i < sizeof g_passed_on / sizeof g_passed_on[0]; ++i)
+        sigaction(g_passed_on[i], &sa, NULL);
+}
+
+/* The launcher, outside: waits for the namespace's first process, which reports the emulated
+ * program's wait status through the pipe before it ends. */
+static void follow_namespace(pid_t init, int statusFd)
+{
+    pass_signals_to(init);
+    int status = 0;
+    while (waitpid(init, &status, 0) < 0) {
+        if (errno != EINTR)
+            _exit(125);
+    }
+    int programStatus = 0;
+    if (read(statusFd, &programStatus, sizeof programStatus) == sizeof programStatus)
+        end_like(programStatus);
+    end_like(status);
+}
+
+/* The namespace's first process: reaps every orphan until the emulated program (PID 2, an
+ * ordinary process, so that the emulator's own handling of signals works as usual) ends, then
+ * reports how it ended and ends too, which ends every process left inside. */
+static void reap_until_program_ends(pid_t program, int statusFd)
+{
+    pass_signals_to(program);
+    for (;;) {
+        int status = 0;
+        pid_t pid = wait(&status);
+        if (pid == program) {
+            ssize_t n = write(statusFd, &status, sizeof status);
+            (void)n;
+            _exit(0);
+        }
+        if (pid < 0 && errno != EINTR)
+            _exit(125);
+    }
+}
+
+/* Step 1: private PID and mount namespaces, in a user namespace of their own where the kernel
+ * allows it, and there a binfmt_misc instance with the emulator's entry. Returns in the process
+ * inside (PID 1 of the new namespace); the launcher itself waits for it and never returns. */
+static void enter_namespaces(const char *entryFile)
 {
     char entry[1024];
-    if (read_entry(entryFile, entry, sizeof entry) != 0) {
-        snprintf(g_reason, sizeof g_reason, "no binfmt entry in %s: %s", entryFile, strerror(errno));
-        return;
-    }
+    int haveEntry = read_entry(entryFile, entry, sizeof entry) == 0;
+    if (!haveEntry)
+        snprintf(g_reason, sizeof g_reason, "no binfmt entry in %s", entryFile);
+
     const unsigned uid = (unsigned)getuid(), gid = (unsigned)getgid();
-    if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
-        snprintf(g_reason, sizeof g_reason, "no user namespace: %s", strerror(errno));
+    int ownUsers = 0;
+    if (unshare(CLONE_NEWUSER | CLONE_NEWNS | CLONE_NEWPID) == 0 && map_own_ids_to_root(uid, gid) == 0) {
+        ownUsers = 1;
+    } else if (unshare(CLONE_NEWNS | CLONE_NEWPID) != 0) {
+        /* The test programs still enter namespaces of their own. */
+        snprintf(g_reason, sizeof g_reason, "no private namespaces for the emulator: %s", strerror(errno));
         return;
     }
-    char map[64];
-    snprintf(map, sizeof map, "%u %u 1\n", uid, uid);
-    write_file("/proc/self/setgroups", "deny\n");
-    if (write_file("/proc/self/uid_map", map) != 0) {
-        snprintf(g_reason, sizeof g_reason, "cannot map the user: %s", strerror(errno));
-        return;
+    if (!ownUsers && !g_reason[0])
+        snprintf(g_reason, sizeof g_reason, "no user namespace of its own");
+
+    int alive[2], report[2];
+    if (pipe2(alive, O_CLOEXEC) != 0 || pipe2(report, O_CLOEXEC) != 0) {
+        perror("corvane-emulator: pipe");
+        exit(125);
     }
-    snprintf(map, sizeof map, "%u %u 1\n", gid, gid);
-    if (write_file("/proc/self/gid_map", map) != 0) {
-        snprintf(g_reason, sizeof g_reason, "cannot map the group: %s", strerror(errno));
-        return;
+    signal(SIGCHLD, SIG_DFL);
+    fflush(NULL);
+    pid_t init = fork();
+    if (init < 0) {
+        perror("corvane-emulator: fork");
+        exit(125);
     }
-    if (mount(NULL, "/", NULL, MS_REC | MS_PRIVATE, NULL) != 0
-        || mount("binfmt_misc", "/proc/sys/fs/binfmt_misc", "binfmt_misc", MS_NOSUID | MS_NODEV | MS_NOEXEC, NULL) != 0) {
+    if (init > 0) {
+        close(alive[0]);
+        close(report[1]);
+        follow_namespace(init, report[0]);
+    }
+    /* The first process of the namespace dies with the launcher, and takes the namespace along. */
+    close(alive[1]);
+    close(report[0]);
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    struct pollfd launcher = { alive[0], POLLIN, 0 };
+    if (poll(&launcher, 1, 0) > 0)
+        _exit(125);
+    close(alive[0]);
+    pid_t program = fork();
+    if (program < 0)
+        _exit(125);
+    if (program > 0)
+        reap_until_program_ends(program, report[1]);
+    close(report[1]);
+
+    if (mount(NULL, "/", NULL, MS_REC | MS_PRIVATE, NULL) != 0)
+        return;
+    mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, NULL);
+    /* Outside a user namespace of its own binfmt_misc is the machine's one: never touched. */
+    if (!ownUsers || !haveEntry)
+        return;
+    if (mount("binfmt_misc", "/proc/sys/fs/binfmt_misc", "binfmt_misc", MS_NOSUID | MS_NODEV | MS_NOEXEC, NULL) != 0) {
         snprintf(g_reason, sizeof g_reason,
                  "no binfmt_misc instance of its own in a user namespace (needs Linux 6.7 or later): %s",
                  strerror(errno));
@@ -192,10 +319,7 @@ int main(int argc, char **argv)
         fprintf(stderr, "usage: %s ENTRY-FILE EMULATOR [EMULATOR-ARGS...] PROGRAM [ARGS...]\n", argv[0]);
         return 2;
     }
-    if (!getenv("CORVANE_EMULATOR_NO_BINFMT"))
-        register_private_binfmt(argv[1]);
-    else
-        snprintf(g_reason, sizeof g_reason, "CORVANE_EMULATOR_NO_BINFMT is set");
+    enter_namespaces(getenv("CORVANE_EMULATOR_NO_BINFMT") ? "/dev/null" : argv[1]);
 
     if (arm_programs_start()) {
         unsetenv("CORVANE_NO_CHILD_PROGRAMS");
