@@ -73,7 +73,7 @@ bool mapOwnIds(unsigned uid, unsigned gid)
 
 // The namespace's first process: adopts and reaps every orphan of the namespace until the
 // program ends, then reports how it ended and ends too, which ends every process left inside.
-// The program itself stays an ordinary process (PID 2): signals it sends itself act as usual,
+// The program itself stays an ordinary process (not PID 1): signals it sends itself act as usual,
 // which they would not for the first process of a namespace.
 [[noreturn]] void reapUntilProgramEnds(pid_t program, int statusFd)
 {

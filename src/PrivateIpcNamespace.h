@@ -12,8 +12,8 @@
 //
 // A new PID namespace takes in only the children of the process that made it, so enter() forks:
 // the first process of the new namespace (PID 1, with a /proc of its own mounted where the kernel
-// allows it) adopts and reaps the namespace's orphans, and the process that goes on is its child
-// (PID 2), an ordinary process; the original process stays outside, waits, and exits with the
+// allows it) adopts and reaps the namespace's orphans, and the process that goes on is its child,
+// an ordinary process; the original process stays outside, waits, and exits with the
 // exit status of the one that goes on (or dies of the same signal). When that one ends, or when
 // the original process dies, the kernel ends every process left in the namespace.
 //

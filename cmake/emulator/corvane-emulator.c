@@ -157,7 +157,7 @@ static void follow_namespace(pid_t init, int statusFd)
     end_like(status);
 }
 
-/* The namespace's first process: reaps every orphan until the emulated program (PID 2, an
+/* The namespace's first process: reaps every orphan until the emulated program (not PID 1, an
  * ordinary process, so that the emulator's own handling of signals works as usual) ends, then
  * reports how it ended and ends too, which ends every process left inside. */
 static void reap_until_program_ends(pid_t program, int statusFd)
