@@ -178,7 +178,8 @@ static void reap_until_program_ends(pid_t program, int statusFd)
 
 /* Step 1: private PID and mount namespaces, in a user namespace of their own where the kernel
  * allows it, and there a binfmt_misc instance with the emulator's entry. Returns in the process
- * inside (PID 1 of the new namespace); the launcher itself waits for it and never returns. */
+ * that goes on to the emulator, inside; the launcher itself and the namespace's first process wait
+ * and never return. */
 static void enter_namespaces(const char *entryFile)
 {
     char entry[1024];
