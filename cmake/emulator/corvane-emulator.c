@@ -183,8 +183,10 @@ static void reap_until_program_ends(pid_t program, int statusFd)
 static void enter_namespaces(const char *entryFile)
 {
     char entry[1024];
-    int haveEntry = read_entry(entryFile, entry, sizeof entry) == 0;
-    if (!haveEntry)
+    int haveEntry = entryFile && read_entry(entryFile, entry, sizeof entry) == 0;
+    if (!entryFile)
+        snprintf(g_reason, sizeof g_reason, "CORVANE_EMULATOR_NO_BINFMT is set");
+    else if (!haveEntry)
         snprintf(g_reason, sizeof g_reason, "no binfmt entry in %s", entryFile);
 
     const unsigned uid = (unsigned)getuid(), gid = (unsigned)getgid();
@@ -320,7 +322,7 @@ int main(int argc, char **argv)
         fprintf(stderr, "usage: %s ENTRY-FILE EMULATOR [EMULATOR-ARGS...] PROGRAM [ARGS...]\n", argv[0]);
         return 2;
     }
-    enter_namespaces(getenv("CORVANE_EMULATOR_NO_BINFMT") ? "/dev/null" : argv[1]);
+    enter_namespaces(getenv("CORVANE_EMULATOR_NO_BINFMT") ? NULL : argv[1]);
 
     if (arm_programs_start()) {
         unsetenv("CORVANE_NO_CHILD_PROGRAMS");
