@@ -50,7 +50,7 @@ bash scripts/deps.sh scripts/packages/board/armhf.txt
 
 echo "== Building in $dir"
 cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/armhf-linux-gnueabihf.cmake \
-    -DCORVANE_BOARD=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
+    -DCORVANE_BOARD=ON -DCMAKE_BUILD_TYPE=Release --no-warn-unused-cli >/dev/null
 cmake --build "$dir" -j"$jobs"
 
 echo "== Staging in $stage"
