@@ -297,6 +297,12 @@ void Receiver::publishSettings()
 
     putChar(GprsStatus, '2');
 
+    adoptPublishedSettings();
+}
+
+void Receiver::adoptPublishedSettings()
+{
+    using namespace Layout;
     m_workMode = readChar(WorkMode);
     m_dataLink = readChar(DataLink);
     m_diffType = readText(DiffType);

@@ -102,6 +102,11 @@ public:
     // per consumed request or event, for the console.
     QStringList step(double now);
 
+    // Takes the work mode, data link and differential format the segments hold as the ones the
+    // receiver runs with (a replay publishes a recorded receiver's), so that a change request
+    // says what changed from them.
+    void adoptPublishedSettings();
+
     // The parts of step(), for the tests.
     QStringList consumeChangeFlags(double now);
     QStringList consumeActionFlags(double now);
