@@ -227,7 +227,8 @@ void tst_Capture::captureNeverWritesAndCtrlCLeavesACompleteFile()
     QVERIFY(file.records.at(1).timeMs >= 250 && file.records.at(1).timeMs <= file.durationMs);
 }
 
-// --at publishes the recorded state of that instant, not the one before or after it, and holds it.
+// --at publishes the recorded state of that instant, not the one before or after it, and holds it
+// against what the panel writes.
 void tst_Capture::replayAtHoldsOneInstant()
 {
     TestSupport::removeAllSegments();
@@ -248,6 +249,9 @@ void tst_Capture::replayAtHoldsOneInstant()
         return true;
     };
     QVERIFY(stateSegmentsEqual(b));
+    // What the panel writes (it lowers the data arrow's byte) goes back to the held state.
+    Segments::writeByte(Layout::DifferDataStatus, '0');
+    QVERIFY(!stateSegmentsEqual(b));
     QTest::qWait(1500);
     QVERIFY(stateSegmentsEqual(b));
 }

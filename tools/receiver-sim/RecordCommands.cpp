@@ -296,11 +296,20 @@ int replay(const QStringList &args)
     }
     answers.adoptPublishedSettings();
 
+    const Recording::State held = atSeconds >= 0 ? Recording::stateAt(file, atMs) : Recording::State();
     const bool playing = atSeconds < 0;
     double start = SimProcess::monotonicSeconds();
+    double lastHold = start;
     bool endAnnounced = false;
     while (!SimProcess::stopRequested()) {
         const double now = SimProcess::monotonicSeconds();
+        // A held state (--at, or the end of the recording) is published again once a second, as a
+        // receiver refreshes its state: what the panel or an answer changed goes back to it.
+        if ((!playing || endAnnounced) && now - lastHold >= 1.0) {
+            lastHold = now;
+            if (Replay::publish(playing ? player.state() : held, live) > 0)
+                answers.adoptPublishedSettings();
+        }
         if (playing) {
             const double clock = (now - start) * speed * 1000.0;
             const std::uint32_t clockMs = static_cast<std::uint32_t>(std::min(clock, 4294967295.0));
