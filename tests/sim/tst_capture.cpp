@@ -264,10 +264,12 @@ void tst_Capture::replayPlaysInTimeAnswersRequestsAndLoops()
     TestSupport::removeAllSegments();
     Recording::State state = Recording::emptyState();
     QVector<QPair<std::uint32_t, Recording::State>> timeline;
+    // The first state lasts long enough (0.8 s at double speed) for the request below to be
+    // answered before the first recorded change.
     for (int step = 0; step < 4; ++step) {
         state[index(Layout::SegmentId::GnssInfo)][Layout::SvCount.offset] = char(10 + step);
         state[index(Layout::SegmentId::StaticDbPara)][Layout::WorkMode.offset] = '1';
-        timeline.append({ std::uint32_t(step * 800), state });
+        timeline.append({ std::uint32_t(step == 0 ? 0 : 1200 + step * 400), state });
     }
     writeFile(path("steps.rec"), TestRecordings::fileOf(timeline, 3000));
 

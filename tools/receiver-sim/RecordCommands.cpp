@@ -294,7 +294,7 @@ int replay(const QStringList &args)
                     qPrintable(path), qPrintable(seconds(file.durationMs)), qPrintable(recorded),
                     qPrintable(QString::number(speed)), loop ? ", looped" : "");
     }
-    answers.adoptPublishedSettings();
+    answers.adoptSettingsFrom(Replay::viewsOf(atSeconds >= 0 ? Recording::stateAt(file, atMs) : player.state()));
 
     const Recording::State held = atSeconds >= 0 ? Recording::stateAt(file, atMs) : Recording::State();
     const bool playing = atSeconds < 0;
@@ -307,22 +307,23 @@ int replay(const QStringList &args)
         // receiver refreshes its state: what the panel or an answer changed goes back to it.
         if ((!playing || endAnnounced) && now - lastHold >= 1.0) {
             lastHold = now;
-            if (Replay::publish(playing ? player.state() : held, live) > 0)
-                answers.adoptPublishedSettings();
+            const Recording::State &state = playing ? player.state() : held;
+            if (Replay::publish(state, live) > 0)
+                answers.adoptSettingsFrom(Replay::viewsOf(state));
         }
         if (playing) {
             const double clock = (now - start) * speed * 1000.0;
             const std::uint32_t clockMs = static_cast<std::uint32_t>(std::min(clock, 4294967295.0));
             if (player.advanceTo(clockMs)) {
                 Replay::publish(player.state(), live);
-                answers.adoptPublishedSettings();
+                answers.adoptSettingsFrom(Replay::viewsOf(player.state()));
             }
             if (player.atEnd() && clock >= double(file.durationMs)) {
                 if (loop && file.durationMs > 0) {
                     start = now;
                     player.restart();
                     Replay::publish(player.state(), live);
-                    answers.adoptPublishedSettings();
+                    answers.adoptSettingsFrom(Replay::viewsOf(player.state()));
                     std::printf("receiver-sim: the recording starts again\n");
                 } else if (!endAnnounced) {
                     endAnnounced = true;

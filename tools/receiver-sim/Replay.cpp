@@ -56,6 +56,18 @@ int publish(const Recording::State &recorded, const SimFields::SegmentSet &live)
     return written;
 }
 
+SimFields::SegmentSet viewsOf(const Recording::State &state)
+{
+    SimFields::SegmentSet set;
+    for (const Layout::Segment &s : Layout::Segments) {
+        const QByteArray &bytes = state.at(static_cast<int>(s.id));
+        // Read only: the accessors take non-const views, nothing is stored through these.
+        set.views[static_cast<int>(s.id)] = FieldAccess::SegmentView {
+            reinterpret_cast<std::uint8_t *>(const_cast<char *>(bytes.constData())), qMin(bytes.size(), s.size), s.key };
+    }
+    return set;
+}
+
 Player::Player(const Recording::File &file)
     : m_file(file)
 {

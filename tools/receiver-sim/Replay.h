@@ -19,6 +19,9 @@ namespace Replay {
 // panel or the flag answers changed since the last publication thus goes back to the recorded value.
 int publish(const Recording::State &recorded, const SimFields::SegmentSet &live);
 
+// Views over a state's buffers, for reading it with the field accessors.
+SimFields::SegmentSet viewsOf(const Recording::State &state);
+
 // The recorded state moving along the recording's timeline.
 class Player
 {

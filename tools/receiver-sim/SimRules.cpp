@@ -297,15 +297,15 @@ void Receiver::publishSettings()
 
     putChar(GprsStatus, '2');
 
-    adoptPublishedSettings();
+    adoptSettingsFrom(m_seg);
 }
 
-void Receiver::adoptPublishedSettings()
+void Receiver::adoptSettingsFrom(const SimFields::SegmentSet &from)
 {
     using namespace Layout;
-    m_workMode = readChar(WorkMode);
-    m_dataLink = readChar(DataLink);
-    m_diffType = readText(DiffType);
+    m_workMode = static_cast<char>(FieldAccess::readByte(from[WorkMode.segment], WorkMode.offset));
+    m_dataLink = static_cast<char>(FieldAccess::readByte(from[DataLink.segment], DataLink.offset));
+    m_diffType = QString::fromUtf8(FieldAccess::readText(from[DiffType.segment], DiffType.offset, DiffType.width));
 }
 
 void Receiver::publishIdentity()
