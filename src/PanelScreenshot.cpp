@@ -72,6 +72,11 @@ PanelScreenshot::~PanelScreenshot()
     g_pipe[0] = g_pipe[1] = -1;
 }
 
+void PanelScreenshot::setWindow(QQuickWindow *window)
+{
+    m_window = window;
+}
+
 void PanelScreenshot::onSignal(int)
 {
     // Only async-signal-safe calls here: one byte into the pipe (a full pipe already holds a

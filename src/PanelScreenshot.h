@@ -27,9 +27,13 @@ class PanelScreenshot : public QObject
     Q_OBJECT
 
 public:
-    // Listens for SIGUSR1 on behalf of `window` until destroyed (one object at a time).
-    explicit PanelScreenshot(QQuickWindow *window, QObject *parent = nullptr);
+    // Listens for SIGUSR1 on behalf of `window` until destroyed (one object at a time). The window
+    // may follow later (setWindow): the panel takes the signal from before its window loads, so
+    // that an early signal is answered with a line instead of ending the panel.
+    explicit PanelScreenshot(QQuickWindow *window = nullptr, QObject *parent = nullptr);
     ~PanelScreenshot() override;
+
+    void setWindow(QQuickWindow *window);
 
     bool isListening() const { return m_notifier != nullptr; }
 

@@ -70,12 +70,13 @@ int runPanel(int &argc, char **argv, const QUrl &mainWindow)
     engine->rootContext()->setContextProperty(QStringLiteral("app"), &app);
     engine->rootContext()->setContextProperty(QStringLiteral("device"), app.getDeviceController());
     app.setEngine(engine.get());
+    // kill -USR1 <pid> saves the screen as a PNG (see PanelScreenshot.h).
+    PanelScreenshot screenshot;
     engine->load(mainWindow);
 
     int result = -1;
     if (!engine->rootObjects().isEmpty()) {
-        // kill -USR1 <pid> saves the screen as a PNG (see PanelScreenshot.h).
-        PanelScreenshot screenshot(qobject_cast<QQuickWindow *>(engine->rootObjects().first()));
+        screenshot.setWindow(qobject_cast<QQuickWindow *>(engine->rootObjects().first()));
         result = app.exec();
     }
 

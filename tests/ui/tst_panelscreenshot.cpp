@@ -29,6 +29,7 @@ private slots:
     void turnedStackComesOutUpright();
     void unwritableFolderSaysSo_data();
     void unwritableFolderSaysSo();
+    void signalBeforeTheWindowSaysSo();
     void folderDefaultsToTmp();
     void runningPanelAnswersTheSignal();
 
@@ -191,6 +192,21 @@ void tst_PanelScreenshot::unwritableFolderSaysSo()
     QCOMPARE(QDir(m_dirPath).entryList(QDir::Files), QStringList { QStringLiteral("plain-file") });
 }
 
+// Before the window exists (the panel listens from before its window loads) the signal is answered
+// with a line; the window set later is what the next signal saves.
+void tst_PanelScreenshot::signalBeforeTheWindowSaysSo()
+{
+    PanelScreenshot screenshot;
+    {
+        TestSupport::StdoutCapture out;
+        QCOMPARE(signalAndWait(screenshot), QString());
+        QCOMPARE(out.take(), QByteArray("Screenshot not saved: the panel has no window\r\n"));
+    }
+    screenshot.setWindow(m_panel.window());
+    const QImage saved(signalAndWait(screenshot));
+    QCOMPARE(saved.size(), QSize(400, 240));
+}
+
 void tst_PanelScreenshot::folderDefaultsToTmp()
 {
     qunsetenv("CORVANE_SCREENSHOT_DIR");
@@ -213,13 +229,18 @@ void tst_PanelScreenshot::runningPanelAnswersTheSignal()
     panel.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     panel.start(QStringLiteral(CORVANE_BINARY_DIR "/bin/corvane"), QStringList());
     QVERIFY(panel.waitForStarted(5000));
-    // SIGUSR1 is sent only once the panel catches it (before that it would end the panel).
+    // SIGUSR1 is sent only once the panel catches it (before that it would end the panel); until
+    // its window is up it answers that it has none.
     QTRY_VERIFY_WITH_TIMEOUT(catchesSigusr1(panel.processId()), 20000);
-    QTest::qWait(1000);
     QByteArray said;
-
-    ::kill(static_cast<pid_t>(panel.processId()), SIGUSR1);
-    QTRY_VERIFY_WITH_TIMEOUT((said += panel.readAllStandardOutput()).contains("Screenshot saved: "), 10000);
+    for (int attempt = 0; attempt < 20 && !said.contains("Screenshot saved: "); ++attempt) {
+        ::kill(static_cast<pid_t>(panel.processId()), SIGUSR1);
+        const int lines = said.count("Screenshot ");
+        QTRY_VERIFY_WITH_TIMEOUT((said += panel.readAllStandardOutput()).count("Screenshot ") > lines, 10000);
+        if (!said.contains("Screenshot saved: "))
+            QTest::qWait(500);
+    }
+    QVERIFY2(said.contains("Screenshot saved: "), said.constData());
     const int at = said.indexOf("Screenshot saved: ") + int(qstrlen("Screenshot saved: "));
     const QString file = QString::fromLocal8Bit(said.mid(at, said.indexOf("\r\n", at) - at));
     const QImage saved(file);
