@@ -112,8 +112,12 @@ void tst_SettingBlocks::failedPushLeavesTheStackWorking_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("no such document") << QStringLiteral("qrc:/src/pages/settings/NoSuchPage.qml")
                                       << QStringLiteral("No such file or directory");
+#if !defined(__SANITIZE_ADDRESS__)
+    // StackView never frees an object it made that is no item, so the sanitizer build would report
+    // this case as a leak of Qt's; the normal build checks that the stack is put right.
     QTest::newRow("document that cannot be made") << fixtureUrl(QStringLiteral("Unmakeable.qml"))
                                                    << QStringLiteral("could not be created");
+#endif
 }
 
 // A page that cannot be opened is reported once and leaves nothing on the stack: the pages opened
