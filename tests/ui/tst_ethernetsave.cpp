@@ -34,7 +34,7 @@ void tst_EthernetSave::initTestCase()
     m_sim.start(QStringLiteral(CORVANE_BINARY_DIR "/bin/receiver-sim"), { QStringLiteral("run"), QStringLiteral("--seed"), QStringLiteral("1") });
     QVERIFY2(m_sim.waitForStarted(5000), qPrintable(m_sim.errorString()));
     QTRY_VERIFY_WITH_TIMEOUT(Segments::readInt32(Layout::SvCount) > 0, 10000);
-    QCOMPARE(Segments::readText(Layout::EthIP), QByteArray("192.168.1.120"));
+    QTRY_COMPARE(Segments::readText(Layout::EthIP), QByteArray("192.168.1.120"));
     QCOMPARE(Segments::readText(Layout::EthHttpPort), QByteArray("80"));
     QCOMPARE(char(Segments::readByte(Layout::EthDhcp)), '0');
 }
