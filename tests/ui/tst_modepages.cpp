@@ -295,9 +295,9 @@ void tst_ModePages::dataLinkKeysMakeTransitionsImmediate()
     QCOMPARE(stack->property("popEnter").value<QObject *>(), m_panel.item(QStringLiteral("immediatePopEnter"), view));
     QCOMPARE(stack->property("popExit").value<QObject *>(), m_panel.item(QStringLiteral("immediatePopExit"), view));
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("systemInfoPage"));
-    m_panel.press(Qt::Key_Escape);
-    QVERIFY(m_panel.stackIdle());
+    pressAll({ Qt::Key_Escape });
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("MainItemView"));
+    QCOMPARE(stack->property("popExit").value<QObject *>(), m_panel.item(QStringLiteral("immediatePopExit"), view));
 }
 
 // A language switch gives both wheels their new labels and leaves their highlights in place.

@@ -23,7 +23,7 @@ struct Shot
 {
     const char *name;       // file name without .png
     int keys[8];            // Qt keys pressed from the home screen; 0 ends the list
-    Setting settings[2];    // written before the keys; a null field ends the list
+    Setting settings[2] = {};   // written before the keys; a null field ends the list
 };
 
 // Every data link the panel knows, in an order of the receiver's own.

@@ -90,6 +90,8 @@ TitledPage {
 
         objectName: "dataLinkWheel"
         anchors.fill: parent
+        // It lies over the whole page: see-through, so that the title bar shows.
+        color: UIStyle.colorTransparent
         itemList: dataLinkView.itemListAll
         index: dataLinkView.currentIndex
     }

@@ -57,6 +57,8 @@ TitledPage {
 
         objectName: "workModeWheel"
         anchors.fill: parent
+        // It lies over the whole page: see-through, so that the title bar shows.
+        color: UIStyle.colorTransparent
         itemList: workModeView.itemListAll
         index: workModeView.currentIndex
     }
