@@ -5,6 +5,7 @@
 #include "SharedSegments.h"
 
 #include <QQuickWindow>
+#include <QSignalSpy>
 
 using Codes = QList<int>;
 Q_DECLARE_METATYPE(Codes)
@@ -212,11 +213,14 @@ void tst_ModePages::dataLinkNotOfferedKeepsHighlight()
     QCOMPARE(view->property("currentIndex").toInt(), 4);
 
     PanelHarness::setChar(Layout::DataLink, 'C');
+    // The same offer read again leaves the wheel's choices alone.
+    QSignalSpy rebuilt(m_panel.item(QStringLiteral("dataLinkWheel"), view), SIGNAL(itemListChanged()));
     pressAll({ Qt::Key_Left });
     QCOMPARE(m_panel.ringIndex(), 1);
     QTest::qWait(400);
     QCOMPARE(choiceCodes(view), Codes({ '1', '2', '3', '5', '6', '9', '0' }));
     QCOMPARE(view->property("currentIndex").toInt(), 4);
+    QCOMPARE(rebuilt.count(), 0);
 
     // The receiver now offers fewer links and runs the Ethernet one.
     PanelHarness::setText(Layout::DataLinkList, "ETHERNET|UHF|NO_DATALINK");
@@ -225,6 +229,7 @@ void tst_ModePages::dataLinkNotOfferedKeepsHighlight()
     QCOMPARE(m_panel.ringIndex(), 3);
     QTRY_COMPARE(choiceCodes(view), Codes({ '1', '9', '0' }));
     QCOMPARE(view->property("currentIndex").toInt(), 1);
+    QCOMPARE(rebuilt.count(), 1);
 }
 
 void tst_ModePages::dataLinkEnter_data()

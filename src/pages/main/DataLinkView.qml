@@ -39,20 +39,11 @@ TitledPage {
     function refreshDataLink() {
         var list = RingChoices.offeredInTableOrder(dataLinkView.itemListDefault, device.getDataLinkAvailab())
         var position = RingChoices.positionOf(list, device.getDataLink(), dataLinkView.currentIndex)
-        if (!dataLinkView.sameChoices(list, dataLinkView.itemListAll))
+        // The wheel is rebuilt only when the offer really changed.
+        if (!RingChoices.sameChoices(list, dataLinkView.itemListAll))
             dataLinkView.itemListAll = list
         dataLinkView.currentIndex = position
         return list
-    }
-
-    function sameChoices(a, b) {
-        if (a.length !== b.length)
-            return false
-        for (var i = 0; i < a.length; ++i) {
-            if (a[i] !== b[i])
-                return false
-        }
-        return true
     }
 
     function choose() {

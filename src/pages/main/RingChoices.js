@@ -30,6 +30,17 @@ function offeredInTableOrder(choices, codes) {
     return list
 }
 
+// True when both lists hold the same choices (the same objects) in the same order.
+function sameChoices(a, b) {
+    if (a.length !== b.length)
+        return false
+    for (var i = 0; i < a.length; ++i) {
+        if (a[i] !== b[i])
+            return false
+    }
+    return true
+}
+
 // The position of the choice with code `code` in `list`; `fallback` when no choice has it. A
 // fallback that no longer lies inside the list is moved onto its last choice (0 for an empty list).
 function positionOf(list, code, fallback) {
