@@ -22,7 +22,7 @@ struct Setting
 struct Shot
 {
     const char *name;       // file name without .png
-    int keys[8];            // Qt keys pressed from the home screen; 0 ends the list
+    int keys[10];           // Qt keys pressed from the home screen; 0 ends the list
     Setting settings[2] = {};   // written before the keys; a null field ends the list
 };
 
