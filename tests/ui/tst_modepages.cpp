@@ -283,8 +283,8 @@ void tst_ModePages::dataLinkEnter()
     }
 }
 
-// From the first key on, the stack pushes and pops without animation: the data link page's own
-// transitions replace any others (here the shutdown choice's).
+// From the first key on, whichever page is in front, the stack pushes and pops without animation:
+// the data link page's own transitions replace the stack's.
 void tst_ModePages::dataLinkKeysMakeTransitionsImmediate()
 {
     QVERIFY(m_panel.start());

@@ -60,7 +60,8 @@ TitledPage {
     // From the first key on, every push and pop of the stack is immediate.
     function useImmediateTransitions() {
         var stack = dataLinkView.stackView
-        if (stack === null || stack.pushEnter === immediatePushEnter)
+        if (stack === null || (stack.pushEnter === immediatePushEnter && stack.pushExit === immediatePushExit
+                               && stack.popEnter === immediatePopEnter && stack.popExit === immediatePopExit))
             return
         stack.pushEnter = immediatePushEnter
         stack.pushExit = immediatePushExit
