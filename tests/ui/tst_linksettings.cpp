@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 #include "support_panel.h"
+#include "support_settingwrites.h"
 
 #include "Application.h"
 #include "SharedSegments.h"
@@ -31,7 +32,6 @@ private:
     // The rows of the page in front: detail and position of each.
     QStringList details() const;
     QList<int> positions() const;
-    static QStringList settingWrites(const TestSupport::WriteRecorder &recorder);
 
     PanelHarness m_panel;
 };
@@ -86,18 +86,6 @@ QList<int> tst_LinkSettings::positions() const
     for (const QVariant &row : m_panel.currentPage()->property("labelList").toList())
         out << row.toMap().value(QStringLiteral("cur_position")).toInt();
     return out;
-}
-
-QStringList tst_LinkSettings::settingWrites(const TestSupport::WriteRecorder &recorder)
-{
-    const QString staticKey = QString::number(Layout::segment(Layout::SegmentId::StaticDbPara).key) + ':';
-    const QString changeKey = QString::number(Layout::segment(Layout::SegmentId::KeyChange).key) + ':';
-    QStringList writes;
-    for (const QString &write : recorder.describe()) {
-        if (write.startsWith(staticKey) || write.startsWith(changeKey))
-            writes << write;
-    }
-    return writes;
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 #include "support_panel.h"
+#include "support_settingwrites.h"
 
 #include "Application.h"
 #include "SharedSegments.h"
@@ -27,7 +28,6 @@ private:
     QString homeText(const char *name);
     // The home screen's text for `source` in the language the receiver runs.
     static QString inForce(const char *source) { return QCoreApplication::translate("MainPage", source); }
-    static QStringList settingWrites(const TestSupport::WriteRecorder &recorder);
 
     QProcess m_sim;
     PanelHarness m_panel;
@@ -66,18 +66,6 @@ void tst_ModeFlow::pressAll(const QList<int> &keys)
 QString tst_ModeFlow::homeText(const char *name)
 {
     return PanelHarness::text(m_panel.item(QLatin1String(name), m_panel.item(QStringLiteral("home"))));
-}
-
-QStringList tst_ModeFlow::settingWrites(const TestSupport::WriteRecorder &recorder)
-{
-    const QString staticKey = QString::number(Layout::segment(Layout::SegmentId::StaticDbPara).key) + ':';
-    const QString changeKey = QString::number(Layout::segment(Layout::SegmentId::KeyChange).key) + ':';
-    QStringList writes;
-    for (const QString &write : recorder.describe()) {
-        if (write.startsWith(staticKey) || write.startsWith(changeKey))
-            writes << write;
-    }
-    return writes;
 }
 
 // From the home screen Right, Down, Enter: the work mode '2', then its change flag, then the

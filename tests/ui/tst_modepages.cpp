@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 #include "support_panel.h"
+#include "support_settingwrites.h"
 
 #include "Application.h"
 #include "SharedSegments.h"
@@ -37,8 +38,6 @@ private:
     void pressAll(const QList<int> &keys);
     QObject *page(const char *name) { return m_panel.item(QLatin1String(name)); }
     static Codes choiceCodes(QObject *page);
-    // The stores into the static parameter and change-flag segments, as "key:offset=bytes".
-    static QStringList settingWrites(const TestSupport::WriteRecorder &recorder);
 
     PanelHarness m_panel;
 };
@@ -73,18 +72,6 @@ Codes tst_ModePages::choiceCodes(QObject *page)
     for (const QVariant &entry : list)
         codes << entry.toMap().value(QStringLiteral("index")).toInt();
     return codes;
-}
-
-QStringList tst_ModePages::settingWrites(const TestSupport::WriteRecorder &recorder)
-{
-    const QString staticKey = QString::number(Layout::segment(Layout::SegmentId::StaticDbPara).key) + ':';
-    const QString changeKey = QString::number(Layout::segment(Layout::SegmentId::KeyChange).key) + ':';
-    QStringList writes;
-    for (const QString &write : recorder.describe()) {
-        if (write.startsWith(staticKey) || write.startsWith(changeKey))
-            writes << write;
-    }
-    return writes;
 }
 
 // The work mode wheel shows the three modes in the receiver's order with the highlight on the
