@@ -143,6 +143,13 @@
     </message>
 </context>
 <context>
+    <name>OperationSucceed</name>
+    <message>
+        <source>操作成功！</source>
+        <translation>¡Operación correcta!</translation>
+    </message>
+</context>
+<context>
     <name>PositionPage</name>
     <message>
         <source>定位信息</source>
@@ -183,6 +190,40 @@
     <message>
         <source>PDOP:</source>
         <translation>PDOP:</translation>
+    </message>
+</context>
+<context>
+    <name>ResetOEM</name>
+    <message>
+        <source>是否复位主板？</source>
+        <translation>¿Reiniciar la placa OEM?</translation>
+    </message>
+    <message>
+        <source>冷复位</source>
+        <translation>En frío</translation>
+    </message>
+    <message>
+        <source>热复位</source>
+        <translation>En caliente</translation>
+    </message>
+    <message>
+        <source>操作进行中…</source>
+        <translation>En curso…</translation>
+    </message>
+</context>
+<context>
+    <name>ShutdownConfirmPage</name>
+    <message>
+        <source>关机</source>
+        <translation>Apagar</translation>
+    </message>
+    <message>
+        <source>重启</source>
+        <translation>Reiniciar</translation>
+    </message>
+    <message>
+        <source>恢复出厂</source>
+        <translation>Fábrica</translation>
     </message>
 </context>
 <context>
@@ -245,6 +286,17 @@
     <message>
         <source>GUI版本:</source>
         <translation>Ver. GUI:</translation>
+    </message>
+</context>
+<context>
+    <name>ThreeSectionView</name>
+    <message>
+        <source>取消</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source></source>
+        <translation></translation>
     </message>
 </context>
 <context>

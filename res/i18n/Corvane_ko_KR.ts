@@ -143,6 +143,13 @@
     </message>
 </context>
 <context>
+    <name>OperationSucceed</name>
+    <message>
+        <source>操作成功！</source>
+        <translation>작업 성공!</translation>
+    </message>
+</context>
+<context>
     <name>PositionPage</name>
     <message>
         <source>定位信息</source>
@@ -183,6 +190,40 @@
     <message>
         <source>PDOP:</source>
         <translation>PDOP:</translation>
+    </message>
+</context>
+<context>
+    <name>ResetOEM</name>
+    <message>
+        <source>是否复位主板？</source>
+        <translation>OEM 보드를 초기화할까요?</translation>
+    </message>
+    <message>
+        <source>冷复位</source>
+        <translation>콜드 리셋</translation>
+    </message>
+    <message>
+        <source>热复位</source>
+        <translation>핫 리셋</translation>
+    </message>
+    <message>
+        <source>操作进行中…</source>
+        <translation>진행 중…</translation>
+    </message>
+</context>
+<context>
+    <name>ShutdownConfirmPage</name>
+    <message>
+        <source>关机</source>
+        <translation>전원 끄기</translation>
+    </message>
+    <message>
+        <source>重启</source>
+        <translation>재시작</translation>
+    </message>
+    <message>
+        <source>恢复出厂</source>
+        <translation>초기화</translation>
     </message>
 </context>
 <context>
@@ -245,6 +286,17 @@
     <message>
         <source>GUI版本:</source>
         <translation>GUI 버전:</translation>
+    </message>
+</context>
+<context>
+    <name>ThreeSectionView</name>
+    <message>
+        <source>取消</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source></source>
+        <translation></translation>
     </message>
 </context>
 <context>

@@ -143,6 +143,13 @@
     </message>
 </context>
 <context>
+    <name>OperationSucceed</name>
+    <message>
+        <source>操作成功！</source>
+        <translation>İşlem başarılı!</translation>
+    </message>
+</context>
+<context>
     <name>PositionPage</name>
     <message>
         <source>定位信息</source>
@@ -183,6 +190,40 @@
     <message>
         <source>PDOP:</source>
         <translation>PDOP:</translation>
+    </message>
+</context>
+<context>
+    <name>ResetOEM</name>
+    <message>
+        <source>是否复位主板？</source>
+        <translation>OEM sıfırlansın mı?</translation>
+    </message>
+    <message>
+        <source>冷复位</source>
+        <translation>Soğuk</translation>
+    </message>
+    <message>
+        <source>热复位</source>
+        <translation>Sıcak</translation>
+    </message>
+    <message>
+        <source>操作进行中…</source>
+        <translation>İşlem sürüyor…</translation>
+    </message>
+</context>
+<context>
+    <name>ShutdownConfirmPage</name>
+    <message>
+        <source>关机</source>
+        <translation>Kapat</translation>
+    </message>
+    <message>
+        <source>重启</source>
+        <translation>Y. Başlat</translation>
+    </message>
+    <message>
+        <source>恢复出厂</source>
+        <translation>Fabrika</translation>
     </message>
 </context>
 <context>
@@ -245,6 +286,17 @@
     <message>
         <source>GUI版本:</source>
         <translation>GUI Sür.:</translation>
+    </message>
+</context>
+<context>
+    <name>ThreeSectionView</name>
+    <message>
+        <source>取消</source>
+        <translation>İptal</translation>
+    </message>
+    <message>
+        <source></source>
+        <translation></translation>
     </message>
 </context>
 <context>

@@ -10,6 +10,7 @@
 #include <QMutex>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
@@ -231,6 +232,24 @@ void PanelHarness::press(int qtKey)
     QCoreApplication::sendEvent(m_window, &down);
     QKeyEvent up(QEvent::KeyRelease, qtKey, Qt::NoModifier);
     QCoreApplication::sendEvent(m_window, &up);
+}
+
+QObject *PanelHarness::push(const QString &url, const QVariantMap &properties)
+{
+    QObject *stack = find(QStringLiteral("stackView"));
+    if (!stack)
+        return nullptr;
+    QVariantMap map = properties;
+    map.insert(QStringLiteral("stackView"), QVariant::fromValue(stack));
+    // Evaluated in the stack's own scope, as a page's `stackView.push(url, { ... })` is.
+    QQmlContext arguments(qmlContext(stack));
+    arguments.setContextProperty(QStringLiteral("pushUrl"), url);
+    arguments.setContextProperty(QStringLiteral("pushProperties"), map);
+    QQmlExpression expression(&arguments, stack, QStringLiteral("push(pushUrl, pushProperties)"));
+    const QVariant page = expression.evaluate();
+    if (expression.hasError())
+        qWarning("push %s: %s", qPrintable(url), qPrintable(expression.error().toString()));
+    return page.value<QObject *>();
 }
 
 QImage PanelHarness::grab() const

@@ -2,14 +2,17 @@
 #include "support_panel.h"
 
 #include "Application.h"
+#include "../../tools/screenshots/Shots.h"
 
 #include <QDir>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <iterator>
+
 // The screenshot command writes a picture of every page in both languages, each a drawn 400 x 240
-// window, and the two languages differ.
+// window, and the two languages differ on every page that draws text.
 class tst_Screenshots : public QObject
 {
     Q_OBJECT
@@ -50,13 +53,16 @@ void tst_Screenshots::everyPageInBothLanguages()
         QVERIFY2(pages.contains(QLatin1String(page)), page);
     QCOMPARE(QDir(out.path() + QStringLiteral("/en_US")).entryList({ QStringLiteral("*.png") }), pages);
 
-    for (const QString &page : pages) {
+    QCOMPARE(pages.size(), int(std::size(Shots::Table)));
+    for (const Shots::Shot &shot : Shots::Table) {
+        const QString page = QString::fromLatin1(shot.name) + QStringLiteral(".png");
         const QImage chinese(out.path() + QStringLiteral("/zh_CN/") + page);
         const QImage english(out.path() + QStringLiteral("/en_US/") + page);
         QCOMPARE(chinese.size(), QSize(400, 240));
         QCOMPARE(english.size(), QSize(400, 240));
         QVERIFY2(drawnPixels(chinese) > 2000, qPrintable(page));
-        QVERIFY2(chinese != english, qPrintable(page));
+        if (!shot.textless)
+            QVERIFY2(chinese != english, qPrintable(page));
     }
 }
 

@@ -1,0 +1,115 @@
+import QtQuick 2.9
+import QtQuick.Controls 2.2
+import Quarvelin.Quick.Controls 1.0 as GNSS10
+import "../../style"
+
+// A question with three buttons: Left and Right move the highlight round them, Enter chooses the
+// highlighted one, Esc cancels. Like the two-button question it answers every key while it
+// exists, also under a page pushed over it.
+Rectangle {
+    id: threeSectionView
+
+    property StackView stackView: null
+    property string infomation: ""
+    property string description: ""
+    readonly property int maxCount: 2
+    property int position: 0
+    property string urlResetSelect: "qrc:/res/icons/hotreset.png"
+    property string urlResetCancel: "qrc:/res/icons/cencelreset.png"
+    property string exitText: qsTr("取消")
+    property string midText: qsTr("")
+    property string rightText: qsTr("")
+
+    signal canceled()
+    signal selectMidSection()
+    signal selectRightSection()
+
+    // Runs functor once, msec milliseconds from now; returns the timer.
+    function singleShot(msec, functor) {
+        var timer = singleShotTimer.createObject(threeSectionView, { "interval": msec })
+        timer.triggered.connect(function() {
+            functor()
+            timer.destroy()
+        })
+        timer.start()
+        return timer
+    }
+
+    width: UIStyle.width
+    height: UIStyle.height
+    color: UIStyle.colorBackground
+
+    Connections {
+        target: device
+
+        function onKeyStatusChanged() {
+            var count = threeSectionView.maxCount + 1
+            switch (device.keyPressIndex) {
+            case GNSS10.DeviceController.KEY_PRESS_ENTER:
+                if (threeSectionView.position === 0)
+                    threeSectionView.canceled()
+                else if (threeSectionView.position === 1)
+                    threeSectionView.selectMidSection()
+                else
+                    threeSectionView.selectRightSection()
+                break
+            case GNSS10.DeviceController.KEY_PRESS_ESC:
+                threeSectionView.canceled()
+                break
+            case GNSS10.DeviceController.KEY_PRESS_LEFT:
+                threeSectionView.position = (threeSectionView.position + count - 1) % count
+                break
+            case GNSS10.DeviceController.KEY_PRESS_RIGHT:
+                threeSectionView.position = (threeSectionView.position + 1) % count
+                break
+            default:
+                break
+            }
+        }
+    }
+
+    Rectangle {
+        width: UIStyle.width
+        height: 158
+        color: "black"
+
+        Text {
+            objectName: "questionText"
+            anchors.centerIn: parent
+            text: threeSectionView.infomation
+            color: UIStyle.colorWhite
+            font.pixelSize: 20
+        }
+    }
+
+    Repeater {
+        model: [ threeSectionView.exitText, threeSectionView.midText, threeSectionView.rightText ]
+
+        Image {
+            id: button
+
+            readonly property bool highlighted: index === threeSectionView.position
+
+            objectName: "sectionButton" + index
+            x: 25 + index * (button.width + 25)
+            y: 158
+            source: button.highlighted ? threeSectionView.urlResetSelect : threeSectionView.urlResetCancel
+
+            Text {
+                objectName: "sectionButtonText" + index
+                anchors.centerIn: parent
+                text: modelData
+                color: button.highlighted ? UIStyle.colorGreen : UIStyle.colorGray2
+                font.pixelSize: 18
+            }
+        }
+    }
+
+    Component {
+        id: singleShotTimer
+
+        Timer {
+            repeat: false
+        }
+    }
+}
