@@ -212,6 +212,24 @@
     </message>
 </context>
 <context>
+    <name>SaveSettingConfirm</name>
+    <message>
+        <source>是否保存配置？</source>
+        <translation>是否保存配置？</translation>
+    </message>
+</context>
+<context>
+    <name>SectionSetView</name>
+    <message>
+        <source>开启</source>
+        <translation>开启</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
     <name>ShutdownConfirmPage</name>
     <message>
         <source>关机</source>
@@ -297,6 +315,28 @@
     <message>
         <source></source>
         <translation></translation>
+    </message>
+</context>
+<context>
+    <name>ToggleButton</name>
+    <message>
+        <source>打开</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>WarningInfoView</name>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>确定</translation>
     </message>
 </context>
 <context>

@@ -165,6 +165,18 @@ void PanelHarness::stop()
     g_previousHandler = nullptr;
 }
 
+QVariant PanelHarness::evaluate(const QString &expression)
+{
+    if (!m_window)
+        return QVariant();
+    QQmlExpression js(qmlContext(m_window), m_window, expression);
+    bool undefined = false;
+    const QVariant value = js.evaluate(&undefined);
+    if (js.hasError())
+        QTest::qFail(qPrintable(js.error().toString()), __FILE__, __LINE__);
+    return value;
+}
+
 QObject *PanelHarness::find(const QString &objectName, QObject *under) const
 {
     QObject *root = under;
