@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es_ES">
 <context>
+    <name>ClearEphemeris</name>
+    <message>
+        <source>是否清除卫星星历？</source>
+        <translation>¿Borrar efemérides?</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>操作进行中</source>
+        <translation>En curso</translation>
+    </message>
+</context>
+<context>
     <name>EthernetInfoPage</name>
     <message>
         <source>以太网IP:</source>
@@ -193,6 +212,44 @@
     </message>
 </context>
 <context>
+    <name>PowerOff</name>
+    <message>
+        <source>是否关闭主机？</source>
+        <translation>¿Apagar el equipo?</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>正在关闭主机…</source>
+        <translation>Apagando…</translation>
+    </message>
+</context>
+<context>
+    <name>RebootDevice</name>
+    <message>
+        <source>是否重启主机？</source>
+        <translation>¿Reiniciar el equipo?</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>正在重启主机…</source>
+        <translation>Reiniciando…</translation>
+    </message>
+</context>
+<context>
     <name>ResetOEM</name>
     <message>
         <source>是否复位主板？</source>
@@ -205,6 +262,29 @@
     <message>
         <source>热复位</source>
         <translation>En caliente</translation>
+    </message>
+    <message>
+        <source>操作进行中…</source>
+        <translation>En curso…</translation>
+    </message>
+</context>
+<context>
+    <name>RestoreFactorySettings</name>
+    <message>
+        <source>是否恢复出厂设置？</source>
+        <translation>¿Restaurar ajustes de fábrica?</translation>
+    </message>
+    <message>
+        <source>恢复后主机将重启</source>
+        <translation>El equipo se reiniciará</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>Aceptar</translation>
     </message>
     <message>
         <source>操作进行中…</source>

@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ko_KR">
 <context>
+    <name>ClearEphemeris</name>
+    <message>
+        <source>是否清除卫星星历？</source>
+        <translation>궤도력을 삭제할까요?</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>확인</translation>
+    </message>
+    <message>
+        <source>操作进行中</source>
+        <translation>진행 중</translation>
+    </message>
+</context>
+<context>
     <name>EthernetInfoPage</name>
     <message>
         <source>以太网IP:</source>
@@ -193,6 +212,44 @@
     </message>
 </context>
 <context>
+    <name>PowerOff</name>
+    <message>
+        <source>是否关闭主机？</source>
+        <translation>장비를 끌까요?</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>확인</translation>
+    </message>
+    <message>
+        <source>正在关闭主机…</source>
+        <translation>끄는 중…</translation>
+    </message>
+</context>
+<context>
+    <name>RebootDevice</name>
+    <message>
+        <source>是否重启主机？</source>
+        <translation>장비를 재시작할까요?</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>확인</translation>
+    </message>
+    <message>
+        <source>正在重启主机…</source>
+        <translation>재시작 중…</translation>
+    </message>
+</context>
+<context>
     <name>ResetOEM</name>
     <message>
         <source>是否复位主板？</source>
@@ -205,6 +262,29 @@
     <message>
         <source>热复位</source>
         <translation>핫 리셋</translation>
+    </message>
+    <message>
+        <source>操作进行中…</source>
+        <translation>진행 중…</translation>
+    </message>
+</context>
+<context>
+    <name>RestoreFactorySettings</name>
+    <message>
+        <source>是否恢复出厂设置？</source>
+        <translation>공장 설정으로 복원할까요?</translation>
+    </message>
+    <message>
+        <source>恢复后主机将重启</source>
+        <translation>복원 후 장비가 재시작됩니다</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>확인</translation>
     </message>
     <message>
         <source>操作进行中…</source>

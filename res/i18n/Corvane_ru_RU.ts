@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
+    <name>ClearEphemeris</name>
+    <message>
+        <source>是否清除卫星星历？</source>
+        <translation>Стереть эфемериды?</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>操作进行中</source>
+        <translation>Выполняется</translation>
+    </message>
+</context>
+<context>
     <name>EthernetInfoPage</name>
     <message>
         <source>以太网IP:</source>
@@ -193,6 +212,44 @@
     </message>
 </context>
 <context>
+    <name>PowerOff</name>
+    <message>
+        <source>是否关闭主机？</source>
+        <translation>Выключить прибор?</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>正在关闭主机…</source>
+        <translation>Выключение…</translation>
+    </message>
+</context>
+<context>
+    <name>RebootDevice</name>
+    <message>
+        <source>是否重启主机？</source>
+        <translation>Перезапустить прибор?</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>正在重启主机…</source>
+        <translation>Перезапуск…</translation>
+    </message>
+</context>
+<context>
     <name>ResetOEM</name>
     <message>
         <source>是否复位主板？</source>
@@ -205,6 +262,29 @@
     <message>
         <source>热复位</source>
         <translation>Горячий</translation>
+    </message>
+    <message>
+        <source>操作进行中…</source>
+        <translation>Выполняется…</translation>
+    </message>
+</context>
+<context>
+    <name>RestoreFactorySettings</name>
+    <message>
+        <source>是否恢复出厂设置？</source>
+        <translation>Сбросить до заводских?</translation>
+    </message>
+    <message>
+        <source>恢复后主机将重启</source>
+        <translation>Затем прибор перезапустится</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>ОК</translation>
     </message>
     <message>
         <source>操作进行中…</source>

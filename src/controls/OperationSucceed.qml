@@ -13,13 +13,11 @@ BasePage {
 
     objectName: "OperationSucceed"
 
-    Connections {
-        target: device
+    PageKeys {
+        page: operationSucceed
 
-        function onKeyStatusChanged() {
-            if (!operationSucceed.isInFront())
-                return
-            switch (device.keyPressIndex) {
+        onKeyPressed: {
+            switch (key) {
             case GNSS10.DeviceController.KEY_PRESS_UP:
             case GNSS10.DeviceController.KEY_PRESS_DOWN:
             case GNSS10.DeviceController.KEY_PRESS_LEFT:

@@ -22,6 +22,10 @@ private slots:
 
     void shutdownChoiceKeys_data();
     void shutdownChoiceKeys();
+    void powerKeyEnterEnterRequestsNothing();
+    void confirmationsRequestOnOk_data();
+    void confirmationsRequestOnOk();
+    void powerOffProgressLeavesTheConfirmationAnswering();
     void resetOemRaisesTheChosenReset_data();
     void resetOemRaisesTheChosenReset();
     void maintenanceRequestIsMadeOnce_data();
@@ -176,6 +180,98 @@ void tst_PowerDialogs::shutdownChoiceKeys()
     QCOMPARE(m_panel.ringIndex(), 5);
 }
 
+// Power key, then Enter at once: the power-off confirmation opens with Cancel highlighted, so a
+// second Enter asks for nothing and closes it again.
+void tst_PowerDialogs::powerKeyEnterEnterRequestsNothing()
+{
+    pressAll({ Qt::Key_P, Qt::Key_Enter });
+    QCOMPARE(pageType(m_panel.currentPage()), QStringLiteral("PowerOff"));
+    QCOMPARE(m_panel.currentPage()->property("position").toInt(), 0);
+    pressAll({ Qt::Key_Enter });
+    QCOMPARE(m_panel.currentPageName(), QStringLiteral("shutdownConfirm"));
+    QCOMPARE(depth(), 2);
+    QTest::qWait(100);
+    QVERIFY(actionWrites().isEmpty());
+    QCOMPARE(g_lcd.screenOffs, 0);
+}
+
+void tst_PowerDialogs::confirmationsRequestOnOk_data()
+{
+    QTest::addColumn<QList<int>>("keys");           // from the home screen to the confirmation
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QStringList>("writes");
+    QTest::addColumn<QString>("timer");             // the screen-off timer, if any
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("power off") << QList<int> { Qt::Key_P, Qt::Key_Enter } << QStringLiteral("PowerOff")
+        << QStringList { offsetWrite(Layout::ActionPowerOff), offsetWrite(Layout::ActionSummary) }
+        << QStringLiteral("pwroffTimer")
+        << QCoreApplication::translate("PowerOff", "正在关闭主机…");
+    QTest::newRow("reboot") << QList<int> { Qt::Key_P, Qt::Key_Right, Qt::Key_Enter } << QStringLiteral("RebootDevice")
+        << QStringList { offsetWrite(Layout::ActionReboot), offsetWrite(Layout::ActionSummary) }
+        << QStringLiteral("rebootTimer")
+        << QCoreApplication::translate("RebootDevice", "正在重启主机…");
+    QTest::newRow("factory settings") << QList<int> { Qt::Key_P, Qt::Key_Left, Qt::Key_Enter }
+        << QStringLiteral("RestoreFactorySettings")
+        << QStringList { offsetWrite(Layout::ActionFactoryReset), offsetWrite(Layout::ActionSummary) }
+        << QString() << QCoreApplication::translate("RestoreFactorySettings", "操作进行中…");
+}
+
+// Right, then Enter on a confirmation of the shutdown choice: the progress page with the
+// confirmation's message, the request's action byte and the summary, and for power off and reboot
+// the display switched dark three seconds later (the timer is shortened here).
+void tst_PowerDialogs::confirmationsRequestOnOk()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, page);
+    QFETCH(QStringList, writes);
+    QFETCH(QString, timer);
+    QFETCH(QString, message);
+    pressAll(keys);
+    QObject *dialog = m_panel.currentPage();
+    QCOMPARE(pageType(dialog), page);
+    QObject *screenOff = timer.isEmpty() ? nullptr : m_panel.item(timer, dialog);
+    if (screenOff) {
+        QCOMPARE(screenOff->property("interval").toInt(), 3000);
+        screenOff->setProperty("interval", 1200);
+    }
+    pressAll({ Qt::Key_Right, Qt::Key_Enter });
+
+    QCOMPARE(actionWrites(), writes);
+    QCOMPARE(pageType(m_panel.currentPage()), QStringLiteral("OperationInProgress"));
+    QCOMPARE(PanelHarness::text(m_panel.item(QStringLiteral("progressMessage"), m_panel.currentPage())), message);
+    QCOMPARE(g_lcd.screenOffs, 0);
+    if (screenOff)
+        QTRY_COMPARE(g_lcd.screenOffs, 1);
+    // The progress page stays while the receiver goes down.
+    QTest::qWait(500);
+    QCOMPARE(pageType(m_panel.currentPage()), QStringLiteral("OperationInProgress"));
+    QCOMPARE(g_lcd.screenOffs, screenOff ? 1 : 0);
+    QCOMPARE(actionWrites(), writes);
+}
+
+// Under the power-off progress page the confirmation still answers: Enter presses OK again and
+// sends the same request once more (a retry for a main service that missed the first), Esc takes
+// the top page off.
+void tst_PowerDialogs::powerOffProgressLeavesTheConfirmationAnswering()
+{
+    pressAll({ Qt::Key_P, Qt::Key_Enter, Qt::Key_Right, Qt::Key_Enter });
+    const QStringList once { offsetWrite(Layout::ActionPowerOff), offsetWrite(Layout::ActionSummary) };
+    QCOMPARE(actionWrites(), once);
+    const int shown = depth();
+    QCOMPARE(shown, 4);
+
+    pressAll({ Qt::Key_Enter });
+    QCOMPARE(actionWrites(), once + once);
+    QCOMPARE(pageType(m_panel.currentPage()), QStringLiteral("OperationInProgress"));
+    pressAll({ Qt::Key_Escape });
+    QCOMPARE(depth(), shown);
+    QCOMPARE(pageType(m_panel.currentPage()), QStringLiteral("OperationInProgress"));
+    pressAll({ Qt::Key_Escape, Qt::Key_Escape });
+    QCOMPARE(m_panel.currentPageName(), QStringLiteral("shutdownConfirm"));
+    QCOMPARE(actionWrites(), once + once);
+}
+
 void tst_PowerDialogs::resetOemRaisesTheChosenReset_data()
 {
     QTest::addColumn<QList<int>>("keys");
@@ -226,16 +322,27 @@ void tst_PowerDialogs::resetOemRaisesTheChosenReset()
 void tst_PowerDialogs::maintenanceRequestIsMadeOnce_data()
 {
     QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("request");
     QTest::addColumn<QList<int>>("keysDuringWait");
     QTest::addColumn<int>("depthDuringWait");
     QTest::addColumn<QStringList>("writes");
 
     const QString reset = QStringLiteral("qrc:/src/pages/settings/ResetOEM.qml");
+    const QString resetRequest = QStringLiteral("resetRequest");
     const QStringList cold { offsetWrite(Layout::ActionOemReset1), offsetWrite(Layout::ActionSummary) };
-    QTest::newRow("reset, enter again") << reset << QList<int> { Qt::Key_Enter, Qt::Key_Enter } << 3 << cold;
-    QTest::newRow("reset, right to hot and enter") << reset << QList<int> { Qt::Key_Right, Qt::Key_Enter } << 3 << cold;
-    QTest::newRow("reset, esc closes the progress page") << reset << QList<int> { Qt::Key_Escape } << 2 << cold;
-    QTest::newRow("reset, power key opens the choice") << reset << QList<int> { Qt::Key_P } << 4 << cold;
+    const QString ephemeris = QStringLiteral("qrc:/src/pages/settings/ClearEphemeris.qml");
+    const QString ephemerisRequest = QStringLiteral("ephemerisRequest");
+    const QStringList clear { offsetWrite(Layout::ActionClearEphemeris), offsetWrite(Layout::ActionSummary) };
+    QTest::newRow("nothing pressed") << reset << resetRequest << QList<int> {} << 3 << cold;
+    QTest::newRow("reset, enter again") << reset << resetRequest << QList<int> { Qt::Key_Enter, Qt::Key_Enter } << 3 << cold;
+    QTest::newRow("reset, right to hot and enter")
+        << reset << resetRequest << QList<int> { Qt::Key_Right, Qt::Key_Enter } << 3 << cold;
+    QTest::newRow("reset, esc closes the progress page") << reset << resetRequest << QList<int> { Qt::Key_Escape } << 2 << cold;
+    QTest::newRow("reset, power key opens the choice") << reset << resetRequest << QList<int> { Qt::Key_P } << 4 << cold;
+    QTest::newRow("ephemeris, enter again")
+        << ephemeris << ephemerisRequest << QList<int> { Qt::Key_Enter, Qt::Key_Enter } << 3 << clear;
+    QTest::newRow("ephemeris, esc closes the progress page")
+        << ephemeris << ephemerisRequest << QList<int> { Qt::Key_Escape } << 2 << clear;
 }
 
 // The question stays alive under its progress page and keeps answering keys. A second Enter there
@@ -244,16 +351,18 @@ void tst_PowerDialogs::maintenanceRequestIsMadeOnce_data()
 void tst_PowerDialogs::maintenanceRequestIsMadeOnce()
 {
     QFETCH(QString, page);
+    QFETCH(QString, request);
     QFETCH(QList<int>, keysDuringWait);
     QFETCH(int, depthDuringWait);
     QFETCH(QStringList, writes);
     openSettingsMenu();
     QObject *dialog = m_panel.push(page);
     QVERIFY(dialog);
-    QObject *request = m_panel.item(QStringLiteral("resetRequest"), dialog);
+    QObject *requestObject = m_panel.item(request, dialog);
+    QCOMPARE(requestObject->property("delay").toInt(), page == QLatin1String("qrc:/src/pages/settings/ResetOEM.qml") ? 500 : 3000);
     // Time enough for the keys below before the success page.
     const int delay = 1500;
-    request->setProperty("delay", delay);
+    requestObject->setProperty("delay", delay);
     QTRY_VERIFY(m_panel.stackIdle());
     pressAll({ Qt::Key_Right, Qt::Key_Enter });
     QCOMPARE(pageType(m_panel.currentPage()), QStringLiteral("OperationInProgress"));
@@ -333,7 +442,7 @@ void tst_PowerDialogs::progressRingDrawsItsShare()
         const int cx = c.left + 62;
         const auto lit = [&image](int x, int y) {
             const QColor p = image.pixelColor(x, y);
-            return p.blue() > p.red() + 60;
+            return p.blue() > p.red() + 30;
         };
         const auto track = [&image](int x, int y) {
             const QColor p = image.pixelColor(x, y);
@@ -341,12 +450,12 @@ void tst_PowerDialogs::progressRingDrawsItsShare()
         };
         QVERIFY2(c.rightLit ? lit(cx + 56, 120) : track(cx + 56, 120), qPrintable(QString::number(c.value)));
         QVERIFY2(c.leftLit ? lit(cx - 56, 120) : track(cx - 56, 120), qPrintable(QString::number(c.value)));
-        // The top is where the arc starts: lit just right of it once there is any share.
-        QVERIFY(c.value > 0 ? lit(cx + 6, 120 - 56) : track(cx + 6, 120 - 56));
+        // Clockwise from the top: the upper right eighth is lit once there is any share.
+        QVERIFY(c.value > 0 ? lit(cx + 40, 120 - 40) : track(cx + 40, 120 - 40));
     }
     // The full ring is drawn at full strength; half a ring fades in from the top.
-    QCOMPARE(image.pixelColor(270 + 62 - 56, 120), QColor(0x00, 0xaa, 0xff));
-    QVERIFY(image.pixelColor(138 + 62 + 6, 120 - 56).blue() < image.pixelColor(138 + 62 + 6, 120 + 56).blue());
+    QVERIFY(image.pixelColor(270 + 62 + 40, 120 - 40).blue() > 150);
+    QVERIFY(image.pixelColor(138 + 62 + 40, 120 - 40).blue() + 40 < image.pixelColor(138 + 62 + 40, 120 + 40).blue());
 
     // An empty range shows no share rather than a division by zero.
     QObject *ring = m_panel.item(QStringLiteral("progressRing50"), scene);

@@ -27,8 +27,8 @@ QtObject {
         maintenanceRequest.sent = true
         send()
         var stack = maintenanceRequest.dialog.stackView
-        maintenanceRequest.progressPage = stack.push("qrc:/src/pages/base/OperationInProgress.qml",
-                                                     { "stackView": stack, "message": maintenanceRequest.message })
+        maintenanceRequest.progressPage = UIStyle.pushPage(stack, "qrc:/src/pages/base/OperationInProgress.qml",
+                                                           { "message": maintenanceRequest.message })
         maintenanceRequest.dialog.singleShot(maintenanceRequest.delay, maintenanceRequest.finish)
         return true
     }
@@ -44,6 +44,6 @@ QtObject {
         var below = dialog.StackView.index > 0 ? stack.get(dialog.StackView.index - 1) : null
         if (below !== null)
             stack.pop(below)
-        stack.push("qrc:/src/controls/OperationSucceed.qml", { "stackView": stack })
+        UIStyle.pushPage(stack, "qrc:/src/controls/OperationSucceed.qml")
     }
 }

@@ -1,6 +1,7 @@
 import QtQuick 2.9
 import QtQuick.Controls 2.2
 import Quarvelin.Quick.Controls 1.0 as GNSS10
+import "../../controls"
 import "../../style"
 
 // A question with three buttons: Left and Right move the highlight round them, Enter chooses the
@@ -35,16 +36,28 @@ Rectangle {
         return timer
     }
 
+    // False once a pop has taken the view off its stack: during the pop's transition it still
+    // exists, but a key then must not choose a second time.
+    function isOnStack() {
+        var stack = threeSectionView.StackView.view
+        if (!stack)
+            return true
+        return stack.find(function(item) { return item === threeSectionView }) !== null
+    }
+
     width: UIStyle.width
     height: UIStyle.height
     color: UIStyle.colorBackground
 
-    Connections {
-        target: device
+    PageKeys {
+        page: threeSectionView
+        always: true
 
-        function onKeyStatusChanged() {
+        onKeyPressed: {
+            if (!threeSectionView.isOnStack())
+                return
             var count = threeSectionView.maxCount + 1
-            switch (device.keyPressIndex) {
+            switch (key) {
             case GNSS10.DeviceController.KEY_PRESS_ENTER:
                 if (threeSectionView.position === 0)
                     threeSectionView.canceled()
@@ -71,7 +84,7 @@ Rectangle {
     Rectangle {
         width: UIStyle.width
         height: 158
-        color: "black"
+        color: UIStyle.colorBackground
 
         Text {
             objectName: "questionText"
@@ -85,23 +98,15 @@ Rectangle {
     Repeater {
         model: [ threeSectionView.exitText, threeSectionView.midText, threeSectionView.rightText ]
 
-        Image {
+        ChoiceButton {
             id: button
-
-            readonly property bool highlighted: index === threeSectionView.position
 
             objectName: "sectionButton" + index
             x: 25 + index * (button.width + 25)
             y: 158
-            source: button.highlighted ? threeSectionView.urlResetSelect : threeSectionView.urlResetCancel
-
-            Text {
-                objectName: "sectionButtonText" + index
-                anchors.centerIn: parent
-                text: modelData
-                color: button.highlighted ? UIStyle.colorGreen : UIStyle.colorGray2
-                font.pixelSize: 18
-            }
+            selected: index === threeSectionView.position
+            source: button.selected ? threeSectionView.urlResetSelect : threeSectionView.urlResetCancel
+            text: modelData
         }
     }
 

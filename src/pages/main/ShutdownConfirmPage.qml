@@ -1,6 +1,7 @@
 import QtQuick 2.9
 import QtQuick.Controls 2.2
 import Quarvelin.Quick.Controls 1.0 as GNSS10
+import "../../controls"
 import "../../style"
 
 // The choice the power key opens: power off, reboot or restore the factory settings. Left and
@@ -28,14 +29,8 @@ Rectangle {
           "plain": shutdownConfirm.urlDefault, "page": "qrc:/src/pages/settings/RestoreFactorySettings.qml" }
     ]
 
-    function isInFront() {
-        return shutdownConfirm.stackView !== null && shutdownConfirm.stackView.currentItem !== null
-                && shutdownConfirm.stackView.currentItem.objectName === shutdownConfirm.objectName
-    }
-
     function openChoice() {
-        var url = shutdownConfirm.choices[shutdownConfirm.position].page
-        shutdownConfirm.stackView.push(url, { "stackView": shutdownConfirm.stackView })
+        UIStyle.pushPage(shutdownConfirm.stackView, shutdownConfirm.choices[shutdownConfirm.position].page)
     }
 
     objectName: "shutdownConfirm"
@@ -43,14 +38,12 @@ Rectangle {
     height: UIStyle.height
     color: UIStyle.colorBackground
 
-    Connections {
-        target: device
+    PageKeys {
+        page: shutdownConfirm
 
-        function onKeyStatusChanged() {
-            if (!shutdownConfirm.isInFront())
-                return
+        onKeyPressed: {
             var count = shutdownConfirm.maxCount + 1
-            switch (device.keyPressIndex) {
+            switch (key) {
             case GNSS10.DeviceController.KEY_PRESS_LEFT:
                 shutdownConfirm.position = (shutdownConfirm.position + count - 1) % count
                 break
@@ -59,8 +52,6 @@ Rectangle {
                 break
             case GNSS10.DeviceController.KEY_PRESS_ENTER:
                 shutdownConfirm.openChoice()
-                // The confirmation now in front must not take the same Enter.
-                device.keyPressIndex = GNSS10.DeviceController.KEY_PRESS_NONE
                 break
             case GNSS10.DeviceController.KEY_PRESS_ESC:
                 shutdownConfirm.stackView.pop()

@@ -1,4 +1,5 @@
 import QtQuick 2.9
+import Quarvelin.Quick.Controls 1.0 as GNSS10
 import "../base"
 import "../../style"
 
@@ -10,7 +11,10 @@ ThreeSectionView {
     midText: qsTr("冷复位")
     rightText: qsTr("热复位")
 
-    onCanceled: resetOEM.stackView.pop()
+    onCanceled: {
+        resetOEM.stackView.pop()
+        device.keyPressIndex = GNSS10.DeviceController.KEY_PRESS_NONE
+    }
     onSelectMidSection: resetRequest.start(function() { device.resetOEM(1) })
     onSelectRightSection: resetRequest.start(function() { device.resetOEM(0) })
 

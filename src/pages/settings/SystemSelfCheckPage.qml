@@ -91,13 +91,11 @@ BasePage {
         function onEepromStateChanged() { selfCheckPage.showState(6) }
     }
 
-    Connections {
-        target: device
+    PageKeys {
+        page: selfCheckPage
 
-        function onKeyStatusChanged() {
-            if (!selfCheckPage.isInFront())
-                return
-            if (device.keyPressIndex === GNSS10.DeviceController.KEY_PRESS_ESC) {
+        onKeyPressed: {
+            if (key === GNSS10.DeviceController.KEY_PRESS_ESC) {
                 selfCheckPage.stackView.pop()
                 device.keyPressIndex = GNSS10.DeviceController.KEY_PRESS_NONE
             }
