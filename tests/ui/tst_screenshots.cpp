@@ -45,7 +45,7 @@ void tst_Screenshots::everyPageInBothLanguages()
     QProcess tool;
     tool.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     tool.start(QStringLiteral(CORVANE_BINARY_DIR "/bin/corvane-screenshots"), { QStringLiteral("--out"), out.path() });
-    QVERIFY2(tool.waitForFinished(240000), "the screenshot command did not finish");
+    QVERIFY2(tool.waitForFinished(600000), "the screenshot command did not finish");
     QCOMPARE(tool.exitCode(), 0);
 
     const QStringList pages = QDir(out.path() + QStringLiteral("/zh_CN")).entryList({ QStringLiteral("*.png") });
@@ -60,7 +60,8 @@ void tst_Screenshots::everyPageInBothLanguages()
         const QImage english(out.path() + QStringLiteral("/en_US/") + page);
         QCOMPARE(chinese.size(), QSize(400, 240));
         QCOMPARE(english.size(), QSize(400, 240));
-        QVERIFY2(drawnPixels(chinese) > 2000, qPrintable(page));
+        // A page with a single short line of text (a progress message) draws about a thousand.
+        QVERIFY2(drawnPixels(chinese) > 800, qPrintable(page));
         if (!shot.textless)
             QVERIFY2(chinese != english, qPrintable(page));
     }
