@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QJSValue>
 #include <QKeyEvent>
 #include <QMutex>
 #include <QQmlApplicationEngine>
@@ -251,17 +252,14 @@ QObject *PanelHarness::push(const QString &url, const QVariantMap &properties)
     QObject *stack = find(QStringLiteral("stackView"));
     if (!stack)
         return nullptr;
-    QVariantMap map = properties;
-    map.insert(QStringLiteral("stackView"), QVariant::fromValue(stack));
-    // Evaluated in the stack's own scope, as a page's `stackView.push(url, { ... })` is.
-    QQmlContext arguments(qmlContext(stack));
-    arguments.setContextProperty(QStringLiteral("pushUrl"), url);
-    arguments.setContextProperty(QStringLiteral("pushProperties"), map);
-    QQmlExpression expression(&arguments, stack, QStringLiteral("push(pushUrl, pushProperties)"));
-    const QVariant page = expression.evaluate();
-    if (expression.hasError())
-        qWarning("push %s: %s", qPrintable(url), qPrintable(expression.error().toString()));
-    return page.value<QObject *>();
+    // The pages' own push, UIStyle.pushPage(stack, url, properties), which adds the stack as
+    // stackView.
+    QJSValue pushPage = evaluate(QStringLiteral("UIStyle.pushPage")).value<QJSValue>();
+    const QJSValue page = pushPage.call({ m_engine->toScriptValue(stack), QJSValue(url),
+                                          m_engine->toScriptValue(properties) });
+    if (page.isError())
+        qWarning("push %s: %s", qPrintable(url), qPrintable(page.toString()));
+    return page.toQObject();
 }
 
 QImage PanelHarness::grab() const

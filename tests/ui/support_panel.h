@@ -76,7 +76,8 @@ public:
     void press(int qtKey);
 
     // Pushes the document at `url` onto the window's page stack with `properties` and the stack as
-    // `stackView`, as a page that opens it would; returns the new page (null when none was made).
+    // `stackView`, through UIStyle.pushPage as a page that opens it would; returns the new page
+    // (null when none was made).
     QObject *push(const QString &url, const QVariantMap &properties = QVariantMap());
 
     // The window as drawn (the offscreen platform's screen grab).

@@ -113,13 +113,11 @@ public:
         wait(250);
     }
 
-    // Pushes the page at `url` onto the stack, as a page that opens it does.
+    // Pushes the page at `url` onto the stack, as a page that opens it does (UIStyle.pushPage).
     bool push(const char *url)
     {
-        QQmlContext arguments(qmlContext(m_stack));
-        arguments.setContextProperty(QStringLiteral("pushUrl"), QString::fromLatin1(url));
-        QQmlExpression expression(&arguments, m_stack,
-                                  QStringLiteral("push(pushUrl, { \"stackView\": stackView })"));
+        QQmlExpression expression(qmlContext(m_window), m_window,
+                                  QStringLiteral("UIStyle.pushPage(stackView, \"%1\")").arg(QLatin1String(url)));
         const bool pushed = expression.evaluate().value<QObject *>() != nullptr;
         settle();
         return pushed;
