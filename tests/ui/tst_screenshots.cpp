@@ -46,12 +46,12 @@ void tst_Screenshots::everyPageInEveryLanguage()
 {
     QTemporaryDir out;
     QVERIFY(out.isValid());
-    // Five runs side by side, two languages each (the last one alone), so that each run stays well
-    // within the test function's time limit. Each run checks the text of every page it draws and
-    // ends with status 1 on a fault, naming it on standard error.
-    const QStringList batches = { QStringLiteral("zh_CN,en_US"), QStringLiteral("ru_RU,tr_TR"),
-                                  QStringLiteral("es_ES,ko_KR"), QStringLiteral("fr_FR,pt_PT"),
-                                  QStringLiteral("it_IT") };
+    // One run per language, side by side, so that each stays well within the test function's time
+    // limit (a language takes about two minutes of waiting on pages). Each run checks the text of
+    // every page it draws and ends with status 1 on a fault, naming it on standard error.
+    const QStringList batches = { QStringLiteral("zh_CN"), QStringLiteral("en_US"), QStringLiteral("ru_RU"),
+                                  QStringLiteral("tr_TR"), QStringLiteral("es_ES"), QStringLiteral("ko_KR"),
+                                  QStringLiteral("fr_FR"), QStringLiteral("pt_PT"), QStringLiteral("it_IT") };
     std::vector<std::unique_ptr<QProcess>> runs;
     for (const QString &batch : batches) {
         runs.push_back(std::make_unique<QProcess>());
