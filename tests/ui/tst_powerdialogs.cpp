@@ -430,7 +430,10 @@ void tst_PowerDialogs::progressRingDrawsItsShare()
     QVERIFY(scene);
     QTRY_VERIFY(m_panel.stackIdle());
     QTest::qWait(100);
-    const QImage image = m_panel.grab();
+    // The board build turns the page stack upside down; the checks read the picture as it stands.
+    QImage image = m_panel.grab();
+    if (Application::boardBuild())
+        image = image.transformed(QTransform().rotate(180));
     QCOMPARE(image.size(), QSize(400, 240));
 
     struct Case { int value; int left; bool rightLit; bool leftLit; };
