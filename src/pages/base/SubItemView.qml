@@ -22,6 +22,9 @@ Rectangle {
     property var itemList: []
     // The ring's labels by ring index, for the pages' titles.
     readonly property var ringLabels: itemPathView.ringLabels
+    // True once every page of the ring exists (the page in view comes first, the others right
+    // after the first frame).
+    readonly property alias pagesLoaded: itemPathView.pagesLoaded
 
     objectName: "subItem"
     color: UIStyle.colorBackground
