@@ -138,7 +138,8 @@ private:
         m_frames = 0;
         m_unchanged = 0;
         m_phaseClock.start();
-        CALLGRIND_ZERO_STATS;
+        // A dump (rather than a zero) closes what came before in every thread, not only in this one.
+        CALLGRIND_DUMP_STATS_AT("before");
     }
 
     void endPhase(const char *name, const QString &extra = QString())
