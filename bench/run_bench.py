@@ -140,7 +140,8 @@ def main():
 
     b = Bench(args)
     idle_ms = args.idle_ms
-    lap = "RRRRRR"      # once round the ring, back to the home screen
+    lap = "RRRRRR"      # once round the ring, back to the home screen (measured after a first lap
+                        # that warms the glyph caches of every page)
     key_ms = 1000
     results = []
     step = lambda text: print("bench: " + text, file=sys.stderr, flush=True)
@@ -185,7 +186,7 @@ def main():
         b.start_sim(still=True)
         step("idle and a lap of the ring under callgrind, simulator held still")
         lines, dumps, _ = b.run("panel", "run", callgrind=True, BENCH_SETTLE_MS=settle, BENCH_IDLE_MS=idle_ms,
-                                BENCH_KEYS=lap, BENCH_KEY_MS=key_ms)
+                                BENCH_KEYS=lap, BENCH_WARMUP_KEYS=lap, BENCH_KEY_MS=key_ms)
         still_rate = dumps["idle"] / (b.phase(lines, "idle")["wall_ms"] / 1000)
         ring = b.phase(lines, "ring")
         ring_net = (dumps["ring"] - still_rate * ring["wall_ms"] / 1000) / len(lap)
@@ -193,7 +194,7 @@ def main():
 
         step("frames of a lap of the ring, simulator held still")
         lines, _, _ = b.run("panel", "run", BENCH_GRAB=1, BENCH_SETTLE_MS=3000, BENCH_IDLE_MS=2000,
-                            BENCH_KEYS=lap, BENCH_KEY_MS=key_ms)
+                            BENCH_KEYS=lap, BENCH_WARMUP_KEYS=lap, BENCH_KEY_MS=key_ms)
         ring_frames = b.phase(lines, "ring")
     finally:
         b.stop_sim()

@@ -11,10 +11,12 @@
 //   BENCH_SETTLE_MS  time between the first frame and the idle phase (default 3000)
 //   BENCH_IDLE_MS    length of the idle phase (default 10000)
 //   BENCH_KEYS       ring keys pressed after the idle phase, one letter each: L, R (default none)
+//   BENCH_WARMUP_KEYS keys pressed before the ring phase, not measured (default none)
 //   BENCH_KEY_MS     time between two keys, and after the last (default 1000)
 //   BENCH_GRAB       1: compare every frame with the one before it (costs a copy per frame; only
 //                    for the frame counts, never in a run whose instructions are counted)
 //   BENCH_MEMORY_MS  read the anonymous memory this long after the application exists
+//   BENCH_TRACE      1 (with BENCH_GRAB): one line per frame, its time and whether it changed
 //
 // Under callgrind each phase's instruction count is its own dump (zeroed at the phase's start,
 // dumped at its end with the phase's name); outside valgrind the requests do nothing.
@@ -38,6 +40,7 @@
 #endif
 
 #include <cstdio>
+#include <functional>
 #include <ctime>
 #include <unistd.h>
 
@@ -80,6 +83,8 @@ public:
         : m_out(qEnvironmentVariable("BENCH_OUT")),
           m_firstOnly(qEnvironmentVariable("BENCH_MODE") == QLatin1String("first")),
           m_grab(envInt("BENCH_GRAB", 0) == 1),
+          m_trace(envInt("BENCH_TRACE", 0) == 1),
+          m_warmupKeys(qEnvironmentVariable("BENCH_WARMUP_KEYS")),
           m_keys(qEnvironmentVariable("BENCH_KEYS"))
     {
         QCoreApplication::instance()->installEventFilter(this);
@@ -118,9 +123,12 @@ private:
         ++m_frames;
         if (m_grab && m_window->screen()) {
             const QImage image = m_window->screen()->grabWindow(m_window->winId()).toImage();
-            if (!m_lastImage.isNull() && image == m_lastImage)
+            const bool unchanged = !m_lastImage.isNull() && image == m_lastImage;
+            if (unchanged)
                 ++m_unchanged;
             m_lastImage = image;
+            if (m_trace)
+                write(QStringLiteral("trace_frame %1 %2").arg(monotonicNs() / 1000000).arg(unchanged ? "same" : "changed"));
         }
         if (m_firstSeen)
             return;
@@ -164,22 +172,28 @@ private:
             finish();
             return;
         }
-        startPhase();
-        pressNext(0);
+        press(m_warmupKeys, 0, [this] {
+            startPhase();
+            press(m_keys, 0, [this] {
+                endPhase("ring", QStringLiteral(" moves %1").arg(m_keys.size()));
+                finish();
+            });
+        });
     }
 
-    void pressNext(int index)
+    // Presses keys[index..] one after another, BENCH_KEY_MS apart, then calls done.
+    void press(const QString &keys, int index, std::function<void()> done)
     {
-        const int keyMs = envInt("BENCH_KEY_MS", 1000);
-        if (index >= m_keys.size()) {
-            endPhase("ring", QStringLiteral(" moves %1").arg(m_keys.size()));
-            finish();
+        if (index >= keys.size()) {
+            done();
             return;
         }
-        const int key = m_keys.at(index) == QLatin1Char('L') ? Qt::Key_Left : Qt::Key_Right;
+        const int key = keys.at(index) == QLatin1Char('L') ? Qt::Key_Left : Qt::Key_Right;
+        if (m_trace)
+            write(QStringLiteral("trace_key %1").arg(monotonicNs() / 1000000));
         QCoreApplication::postEvent(m_window, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
         QCoreApplication::postEvent(m_window, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
-        QTimer::singleShot(keyMs, this, [this, index] { pressNext(index + 1); });
+        QTimer::singleShot(envInt("BENCH_KEY_MS", 1000), this, [this, keys, index, done] { press(keys, index + 1, done); });
     }
 
     void finish()
@@ -192,6 +206,8 @@ private:
     const QString m_out;
     const bool m_firstOnly;
     const bool m_grab;
+    const bool m_trace;
+    const QString m_warmupKeys;
     const QString m_keys;
     QQuickWindow *m_window = nullptr;
     bool m_firstSeen = false;

@@ -20,7 +20,10 @@ T.PageIndicator {
         // A property animation, which asks for a frame only when the opacity has moved on (an
         // animator asks for one after every frame, and the software renderer then draws the same
         // picture several times per animation step).
+        // Dots nobody sees (the indicator is hidden on some ring pages) change without animating.
         Behavior on opacity {
+            enabled: control.visible
+
             NumberAnimation {
                 duration: 100
             }

@@ -163,8 +163,11 @@ Rectangle {
             ring: itemPathView.ring
             pageType: model.type
             pageWanted: PathView.isCurrentItem || itemPathView.allPagesWanted
-            // Only the page in view is drawn; the others keep running underneath.
+            // Only the page in view is drawn; the others keep running underneath. They are disabled
+            // too, so that the ring's own disabling while it moves does not walk through every
+            // item of every page (they take no input out of view anyway).
             visible: PathView.isCurrentItem
+            enabled: PathView.isCurrentItem
         }
 
         onCurrentItemChanged: itemPathView.syncRingPosition()
