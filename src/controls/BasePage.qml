@@ -1,5 +1,4 @@
 import QtQuick 2.9
-import QtQuick.Controls 2.2
 import "../style"
 
 // The page every ring page and most information pages derive from: a black 400 x 240 area with

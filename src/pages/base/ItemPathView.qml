@@ -1,5 +1,4 @@
 import QtQuick 2.9
-import QtQuick.Controls 2.2
 import QtQuick.Window 2.2
 import Quarvelin.Quick.Controls 1.0 as GNSS01
 import "../../style"

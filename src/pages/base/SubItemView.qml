@@ -1,5 +1,4 @@
 import QtQuick 2.9
-import QtQuick.Controls 2.2
 import "../../style"
 
 // A page holding one ring of pages (ItemPathView) and its place on the page stack.
