@@ -1,5 +1,5 @@
 import QtQuick 2.9
-import QtQuick.Window 2.2
+import QtQuick.Templates 2.2 as T
 import Quarvelin.Quick.Controls 1.0 as GNSS01
 import "../../style"
 
@@ -186,7 +186,7 @@ Rectangle {
     }
 
     Connections {
-        target: itemPathView.pagesLoaded ? null : itemPathView.Window.window
+        target: itemPathView.pagesLoaded ? null : itemPathView.T.ApplicationWindow.window
 
         function onFrameSwapped() {
             Qt.callLater(itemPathView.loadAllPages)
