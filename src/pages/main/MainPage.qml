@@ -86,6 +86,23 @@ BasePage {
     property int textWorkMode: -1
     property int textDataLink: -1
     property int textSolution: -1
+    // The same for the two icons the model signals on (nearly) every check.
+    property int iconDataArrow: GNSS10.MainPageStatusCheck.DTS_OFF
+    property int iconArchive: GNSS10.MainPageStatusCheck.ACV_OFF
+
+    function showDataArrow() {
+        if (statusCheck.dtsStatus === mainPage.iconDataArrow)
+            return
+        mainPage.iconDataArrow = statusCheck.dtsStatus
+        dataArrow.source = mainPage.dataArrowIcon(statusCheck.dtsStatus)
+    }
+
+    function showArchive() {
+        if (statusCheck.acvStatus === mainPage.iconArchive)
+            return
+        mainPage.iconArchive = statusCheck.acvStatus
+        archiveIcon.source = mainPage.archiveIcon(statusCheck.acvStatus)
+    }
 
     function showWorkMode(force) {
         if (!force && statusCheck.wmStatus === mainPage.textWorkMode)
@@ -233,10 +250,10 @@ BasePage {
         trackedCountText.text = UIStyle.countText(statusCheck.svNum)
         wifiIcon.source = mainPage.wifiIcon(statusCheck.wfStatus)
         mainPage.showWorkMode(false)
-        archiveIcon.source = mainPage.archiveIcon(statusCheck.acvStatus)
+        mainPage.showArchive()
         cellularIcon.source = mainPage.cellularIcon(statusCheck.gprsStatus)
         mainPage.showDataLink(false)
-        dataArrow.source = mainPage.dataArrowIcon(statusCheck.dtsStatus)
+        mainPage.showDataArrow()
         mainPage.showSolution(false)
         if (mainPage.checked)
             mainPage.showBatteryFromModel()
@@ -306,13 +323,13 @@ BasePage {
             mainPage.showWorkMode(false)
         }
         function onAcvStatusChanged() {
-            archiveIcon.source = mainPage.archiveIcon(statusCheck.acvStatus)
+            mainPage.showArchive()
         }
         function onGprsStatusChanged() {
             cellularIcon.source = mainPage.cellularIcon(statusCheck.gprsStatus)
         }
         function onDtsStatusChanged() {
-            dataArrow.source = mainPage.dataArrowIcon(statusCheck.dtsStatus)
+            mainPage.showDataArrow()
         }
         function onStStatusChanged() {
             mainPage.showSolution(false)
