@@ -4,7 +4,8 @@ side by side with a floor built from the same Qt in the same run (scripts/bench.
 it builds the programs and enters the private PID and IPC namespaces this script expects).
 
 Floors: F0 shows a 400 x 240 window with one text; F1 is F0 with a one-second timer rewriting the
-text. The frame probe (LD_PRELOAD) reports the first frame, counts frames and runs the phases; the
+text; F2, a reference rather than a floor of the targets, is F0 in the panel's frame (a Templates
+application window and page stack, Qt Multimedia linked): what the panel cannot go below. The frame probe (LD_PRELOAD) reports the first frame, counts frames and runs the phases; the
 instruction counts come from callgrind, one dump per phase.
 """
 
@@ -52,6 +53,7 @@ class Bench:
         return {
             "F0": [os.path.join(self.bin, "bench-floor0")],
             "F1": [os.path.join(self.bin, "bench-floor1")],
+            "F2": [os.path.join(self.bin, "bench-floor2")],
             "panel": [os.path.join(self.bin, "corvane")],
         }[name]
 
@@ -149,19 +151,20 @@ def main():
     try:
         b.start_sim(still=False)
         step("warming up")
-        for name in ("F0", "F1", "panel"):
+        for name in ("F0", "F1", "F2", "panel"):
             b.run(name, "first")
 
         step("exec -> first frame, %d runs each" % args.runs)
-        walls = {"F0": [], "panel": []}
+        walls = {"F0": [], "F2": [], "panel": []}
         for _ in range(args.runs):
             for name in walls:
                 lines, _, t_exec = b.run(name, "first")
                 walls[name].append((int(lines["first_frame_ns"][0]) - t_exec) / 1e6)
-        w0, wp = statistics.median(walls["F0"]), statistics.median(walls["panel"])
+        w0, w2, wp = (statistics.median(walls[n]) for n in ("F0", "F2", "panel"))
 
         step("exec -> first frame under callgrind")
         i0 = b.run("F0", "first", callgrind=True)[1]["exit"]
+        i2 = b.run("F2", "first", callgrind=True)[1]["exit"]
         ip = b.run("panel", "first", callgrind=True)[1]["exit"]
 
         step("idle under callgrind, living simulator")
@@ -179,7 +182,7 @@ def main():
 
         step("anonymous memory after 10 s, living simulator")
         mem = {}
-        for name in ("F0", "panel"):
+        for name in ("F0", "F2", "panel"):
             lines, _, _ = b.run(name, "run", BENCH_MEMORY_MS=10000, BENCH_SETTLE_MS=100, BENCH_IDLE_MS=11000)
             mem[name] = float(lines["memory"][1]) / 1024
 
@@ -230,7 +233,11 @@ def main():
             measure, floor, panel, "" if r is None else "%.2f x" % r, target,
             "" if met is None else ("yes" if met else "no")))
     print()
+    print("reference F2 (the panel's window, stack and libraries around F0's text): first frame %.1f ms"
+          " (%.2f x F0), %.1f M instructions (%.2f x F0), %.1f MB after 10 s (%.2f x F0)"
+          % (w2, ratio(w2, w0), i2 / M, ratio(i2, i0), mem["F2"], ratio(mem["F2"], mem["F0"])))
     print("wall ms, F0: %s" % " ".join("%.1f" % v for v in walls["F0"]))
+    print("wall ms, F2: %s" % " ".join("%.1f" % v for v in walls["F2"]))
     print("wall ms, panel: %s" % " ".join("%.1f" % v for v in walls["panel"]))
     print("logs and callgrind dumps: %s" % b.log_dir)
 
