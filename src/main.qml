@@ -29,7 +29,7 @@ T.ApplicationWindow {
                 return
             stackView.pushEnter = topEnter
             stackView.pushExit = bottomExit
-            stackView.push("qrc:/src/pages/main/ShutdownConfirmPage.qml", { "stackView": stackView })
+            UIStyle.pushPage(stackView, "qrc:/src/pages/main/ShutdownConfirmPage.qml")
         }
     }
 

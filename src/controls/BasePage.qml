@@ -24,15 +24,9 @@ Rectangle {
     // to date in onShownChanged when it turns true (docs/ui.md).
     readonly property bool shown: basePage.visible
 
-    // True while this page is the one the user sees: for a ring page, the ring is the stack's
-    // current page and stands at this page; for a pushed page, it is the stack's current page.
+    // True while this page is the one the user sees (UIStyle.isInFront).
     function isInFront() {
-        if (basePage.stackView === null || basePage.stackView.currentItem === null)
-            return false
-        if (basePage.ring !== null)
-            return basePage.stackView.currentItem.objectName === "MainItemView"
-                    && basePage.ring.currentIndex === basePage.ringIndex
-        return basePage.stackView.currentItem.objectName === basePage.objectName
+        return UIStyle.isInFront(basePage)
     }
 
     width: UIStyle.width

@@ -1,6 +1,7 @@
 import QtQuick 2.9
 import QtQuick.Templates 2.2 as T
 import Quarvelin.Quick.Controls 1.0 as GNSS01
+import "../../controls"
 import "../../style"
 
 // A horizontal ring of window-sized pages moved through with Left and Right (wrapping at both
@@ -50,15 +51,8 @@ Rectangle {
         return pathViewModel.get(index).type
     }
 
-    function isHomeRingInFront() {
-        return itemPathView.stackView !== null && itemPathView.stackView.currentItem !== null
-                && itemPathView.stackView.currentItem.objectName === "MainItemView"
-    }
-
     function pushPage(url) {
-        itemPathView.stackView.push(url, { "stackView": itemPathView.stackView })
-        // The page now in front must not take the same key.
-        device.keyPressIndex = GNSS01.DeviceController.KEY_PRESS_NONE
+        UIStyle.pushPage(itemPathView.stackView, url)
     }
 
     function loadAllPages() {
@@ -68,10 +62,9 @@ Rectangle {
         itemPathView.pagesLoaded = true
     }
 
-    function handleKey() {
-        if (!itemPathView.isHomeRingInFront())
-            return
-        switch (device.keyPressIndex) {
+    // A key while the ring is the stack's current page.
+    function handleKey(key) {
+        switch (key) {
         case GNSS01.DeviceController.KEY_PRESS_LEFT:
             // In static mode there is no data link to set: the ring passes over it.
             if (device.getWorkMode() == 48 && id_PathView.currentIndex === 3) {
@@ -200,15 +193,16 @@ Rectangle {
 
         function onKeyStatusChanged() {
             itemPathView.loadAllPages()
-            itemPathView.handleKey()
+            if (UIStyle.isInFront(itemPathView.ring))
+                itemPathView.handleKey(device.keyPressIndex)
         }
     }
 
-    Connections {
-        target: itemPathView.pagesLoaded ? device : null
+    // Connected once the pages exist, after theirs (see pagesLoaded).
+    PageKeys {
+        page: itemPathView.ring
+        enabled: itemPathView.pagesLoaded
 
-        function onKeyStatusChanged() {
-            itemPathView.handleKey()
-        }
+        onKeyPressed: itemPathView.handleKey(key)
     }
 }
