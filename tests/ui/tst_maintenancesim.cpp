@@ -50,6 +50,8 @@ QString offsetWrite(const Layout::Field &field)
 
 void tst_MaintenanceSim::initTestCase()
 {
+    if (const QString why = TestSupport::whyOwnProgramsCannotStart(); !why.isEmpty())
+        QSKIP(qPrintable(why));
     connect(&m_sim, &QProcess::readyReadStandardOutput, this, [this]() { m_simOutput += m_sim.readAllStandardOutput(); });
     m_sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_sim.start(QStringLiteral(CORVANE_BINARY_DIR "/bin/receiver-sim"),
@@ -107,15 +109,15 @@ void tst_MaintenanceSim::confirmationsReachTheSimulator_data()
     QTest::addColumn<QByteArray>("simSays");
 
     const QString none;
-    QTest::newRow("power off") << none << QList<int> { Qt::Key_P, Qt::Key_Enter, Qt::Key_Right, Qt::Key_Enter }
+    QTest::newRow("power off") << none << QList<int> { Qt::Key_PowerOff, Qt::Key_Enter, Qt::Key_Right, Qt::Key_Enter }
         << QStringList { offsetWrite(Layout::ActionPowerOff), offsetWrite(Layout::ActionSummary) }
         << QByteArray("power off -> requested");
     QTest::newRow("reboot")
-        << none << QList<int> { Qt::Key_P, Qt::Key_Right, Qt::Key_Enter, Qt::Key_Right, Qt::Key_Enter }
+        << none << QList<int> { Qt::Key_PowerOff, Qt::Key_Right, Qt::Key_Enter, Qt::Key_Right, Qt::Key_Enter }
         << QStringList { offsetWrite(Layout::ActionReboot), offsetWrite(Layout::ActionSummary) }
         << QByteArray("reboot -> requested");
     QTest::newRow("factory settings")
-        << none << QList<int> { Qt::Key_P, Qt::Key_Left, Qt::Key_Enter, Qt::Key_Right, Qt::Key_Enter }
+        << none << QList<int> { Qt::Key_PowerOff, Qt::Key_Left, Qt::Key_Enter, Qt::Key_Right, Qt::Key_Enter }
         << QStringList { offsetWrite(Layout::ActionFactoryReset), offsetWrite(Layout::ActionSummary) }
         << QByteArray("factory settings -> restored");
     QTest::newRow("ephemeris") << QStringLiteral("qrc:/src/pages/settings/ClearEphemeris.qml")

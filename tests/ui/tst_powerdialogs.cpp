@@ -148,7 +148,7 @@ void tst_PowerDialogs::shutdownChoiceKeys_data()
     QTest::newRow("right walks and wraps") << QList<int> { Qt::Key_Right, Qt::Key_Right, Qt::Key_Right } << 0;
     QTest::newRow("right then left") << QList<int> { Qt::Key_Right, Qt::Key_Right, Qt::Key_Left } << 1;
     QTest::newRow("up, down and power do nothing")
-        << QList<int> { Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_P } << 1;
+        << QList<int> { Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_PowerOff } << 1;
 }
 
 // The power key opens the choice from the top of whatever is in front; Left and Right move the
@@ -157,7 +157,7 @@ void tst_PowerDialogs::shutdownChoiceKeys()
 {
     QFETCH(QList<int>, keys);
     QFETCH(int, position);
-    pressAll({ Qt::Key_Left, Qt::Key_P });
+    pressAll({ Qt::Key_Left, Qt::Key_PowerOff });
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("shutdownConfirm"));
     QObject *page = m_panel.currentPage();
     pressAll(keys);
@@ -184,7 +184,7 @@ void tst_PowerDialogs::shutdownChoiceKeys()
 // second Enter asks for nothing and closes it again.
 void tst_PowerDialogs::powerKeyEnterEnterRequestsNothing()
 {
-    pressAll({ Qt::Key_P, Qt::Key_Enter });
+    pressAll({ Qt::Key_PowerOff, Qt::Key_Enter });
     QCOMPARE(pageType(m_panel.currentPage()), QStringLiteral("PowerOff"));
     QCOMPARE(m_panel.currentPage()->property("position").toInt(), 0);
     pressAll({ Qt::Key_Enter });
@@ -203,15 +203,15 @@ void tst_PowerDialogs::confirmationsRequestOnOk_data()
     QTest::addColumn<QString>("timer");             // the screen-off timer, if any
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("power off") << QList<int> { Qt::Key_P, Qt::Key_Enter } << QStringLiteral("PowerOff")
+    QTest::newRow("power off") << QList<int> { Qt::Key_PowerOff, Qt::Key_Enter } << QStringLiteral("PowerOff")
         << QStringList { offsetWrite(Layout::ActionPowerOff), offsetWrite(Layout::ActionSummary) }
         << QStringLiteral("pwroffTimer")
         << QCoreApplication::translate("PowerOff", "正在关闭主机…");
-    QTest::newRow("reboot") << QList<int> { Qt::Key_P, Qt::Key_Right, Qt::Key_Enter } << QStringLiteral("RebootDevice")
+    QTest::newRow("reboot") << QList<int> { Qt::Key_PowerOff, Qt::Key_Right, Qt::Key_Enter } << QStringLiteral("RebootDevice")
         << QStringList { offsetWrite(Layout::ActionReboot), offsetWrite(Layout::ActionSummary) }
         << QStringLiteral("rebootTimer")
         << QCoreApplication::translate("RebootDevice", "正在重启主机…");
-    QTest::newRow("factory settings") << QList<int> { Qt::Key_P, Qt::Key_Left, Qt::Key_Enter }
+    QTest::newRow("factory settings") << QList<int> { Qt::Key_PowerOff, Qt::Key_Left, Qt::Key_Enter }
         << QStringLiteral("RestoreFactorySettings")
         << QStringList { offsetWrite(Layout::ActionFactoryReset), offsetWrite(Layout::ActionSummary) }
         << QString() << QCoreApplication::translate("RestoreFactorySettings", "操作进行中…");
@@ -255,7 +255,7 @@ void tst_PowerDialogs::confirmationsRequestOnOk()
 // the top page off.
 void tst_PowerDialogs::powerOffProgressLeavesTheConfirmationAnswering()
 {
-    pressAll({ Qt::Key_P, Qt::Key_Enter, Qt::Key_Right, Qt::Key_Enter });
+    pressAll({ Qt::Key_PowerOff, Qt::Key_Enter, Qt::Key_Right, Qt::Key_Enter });
     const QStringList once { offsetWrite(Layout::ActionPowerOff), offsetWrite(Layout::ActionSummary) };
     QCOMPARE(actionWrites(), once);
     const int shown = depth();
@@ -338,7 +338,7 @@ void tst_PowerDialogs::maintenanceRequestIsMadeOnce_data()
     QTest::newRow("reset, right to hot and enter")
         << reset << resetRequest << QList<int> { Qt::Key_Right, Qt::Key_Enter } << 3 << cold;
     QTest::newRow("reset, esc closes the progress page") << reset << resetRequest << QList<int> { Qt::Key_Escape } << 2 << cold;
-    QTest::newRow("reset, power key opens the choice") << reset << resetRequest << QList<int> { Qt::Key_P } << 4 << cold;
+    QTest::newRow("reset, power key opens the choice") << reset << resetRequest << QList<int> { Qt::Key_PowerOff } << 4 << cold;
     QTest::newRow("ephemeris, enter again")
         << ephemeris << ephemerisRequest << QList<int> { Qt::Key_Enter, Qt::Key_Enter } << 3 << clear;
     QTest::newRow("ephemeris, esc closes the progress page")
@@ -392,7 +392,7 @@ void tst_PowerDialogs::successPageKeys_data()
     QTest::newRow("right") << int(Qt::Key_Right) << true;
     QTest::newRow("enter") << int(Qt::Key_Enter) << true;
     QTest::newRow("esc") << int(Qt::Key_Escape) << true;
-    QTest::newRow("power") << int(Qt::Key_P) << false;
+    QTest::newRow("power") << int(Qt::Key_PowerOff) << false;
 }
 
 // The success page stays until a key: any of the six arrow, Enter and Esc keys returns to the

@@ -91,7 +91,7 @@ QObject *tst_SelfCheckPage::openPage(int startDelay)
     if (startDelay >= 0)
         properties.insert(QStringLiteral("startDelay"), startDelay);
     QObject *page = m_panel.push(QStringLiteral("qrc:/src/pages/settings/SystemSelfCheckPage.qml"), properties);
-    QTest::qWaitFor([this]() { return m_panel.stackIdle(); }, 5000);
+    (void)QTest::qWaitFor([this]() { return m_panel.stackIdle(); }, 5000);
     return m_panel.stackIdle() ? page : nullptr;
 }
 
@@ -226,7 +226,7 @@ void tst_SelfCheckPage::comingBackToTheFrontStartsAFinishedCheckAgain()
     QVERIFY(checkRunning(page));
 
     // While it runs, a visit of the shutdown choice leaves it alone.
-    m_panel.press(Qt::Key_P);
+    m_panel.press(Qt::Key_PowerOff);
     QTRY_VERIFY(m_panel.stackIdle());
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("shutdownConfirm"));
     m_panel.press(Qt::Key_Escape);
@@ -238,7 +238,7 @@ void tst_SelfCheckPage::comingBackToTheFrontStartsAFinishedCheckAgain()
     // All seven finished: the check ends on its fifth update at 100 percent.
     QTRY_VERIFY_WITH_TIMEOUT(!checkRunning(page), 8000);
     QCOMPARE(selfCheckRequests(), 1);
-    m_panel.press(Qt::Key_P);
+    m_panel.press(Qt::Key_PowerOff);
     QTRY_VERIFY(m_panel.stackIdle());
     m_panel.press(Qt::Key_Escape);
     QTRY_VERIFY(m_panel.stackIdle());
