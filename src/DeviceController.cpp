@@ -308,11 +308,14 @@ int DeviceController::getSolSVNum()
 
 DeviceController::stSVSol DeviceController::getAllSolSV()
 {
-    const auto counts = StatusCodes::countUsedSatellites(Layout::SatelliteEntryCount, [](int i) {
+    // The system name of the entry being looked at; the walk is done with it before the next.
+    char system[Layout::SatSystem.width];
+    const auto counts = StatusCodes::countUsedSatellites(Layout::SatelliteEntryCount, [&system](int i) {
         StatusCodes::SatelliteEntry e;
         e.valid = Segments::readInt32(Layout::satelliteField(Layout::SatEntryValid, i));
         if (e.valid != 0) {
-            e.system = Segments::readText(Layout::satelliteField(Layout::SatSystem, i));
+            const int length = Segments::copyText(Layout::satelliteField(Layout::SatSystem, i), system, sizeof system);
+            e.system = std::string_view(system, static_cast<std::size_t>(length));
             e.used = Segments::readByte(Layout::satelliteField(Layout::SatUsed, i));
         }
         return e;
@@ -495,7 +498,10 @@ bool DeviceController::getLonFlag()
 
 bool DeviceController::getSingleBDS()
 {
-    return StatusCodes::isSingleBds(Segments::readText(Layout::DeviceSN));
+    // Asked once a second by the home screen: only the first characters matter, read in place.
+    char serial[StatusCodes::SingleBdsPrefixLength];
+    const int length = Segments::copyText(Layout::DeviceSN, serial, sizeof serial);
+    return StatusCodes::isSingleBds(std::string_view(serial, static_cast<std::size_t>(length)));
 }
 
 bool DeviceController::getSafeFlag()

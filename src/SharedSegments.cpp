@@ -96,6 +96,11 @@ QByteArray readText(const Layout::Field &field)
     return FieldAccess::readText(view(field.segment), field.offset, field.width);
 }
 
+int copyText(const Layout::Field &field, char *out, int capacity)
+{
+    return FieldAccess::copyText(view(field.segment), field.offset, field.width, out, capacity);
+}
+
 QString readString(const Layout::Field &field)
 {
     return QString::fromUtf8(readText(field));

@@ -47,6 +47,8 @@ float readFloat32(const Layout::Field &field);
 double readFloat64(const Layout::Field &field);
 QByteArray readText(const Layout::Field &field);
 QString readString(const Layout::Field &field);     // readText() decoded as UTF-8
+// readText() into a buffer of the caller's, without allocating; returns the bytes copied.
+int copyText(const Layout::Field &field, char *out, int capacity);
 
 bool writeByte(const Layout::Field &field, std::uint8_t value);
 bool writeText(const Layout::Field &field, const QByteArray &text,

@@ -1,11 +1,13 @@
 import QtQuick 2.9
-import QtQuick.Controls 2.2
+import QtQuick.Templates 2.2 as T
 import "pages/main"
 import "style"
 
 // The panel's one window: the page stack with the home ring as its first page, the device timers
-// (watchdog and display sleep, orientation) and the reaction to the power key.
-ApplicationWindow {
+// (watchdog and display sleep, orientation) and the reaction to the power key. The window and
+// the stack come from the Qt Quick Templates (the stack with the standard transitions, style/),
+// so that the styled controls load only with the first page that uses them, after the first frame.
+T.ApplicationWindow {
     id: window
 
     visible: true

@@ -1,5 +1,4 @@
 import QtQuick 2.9
-import QtQuick.Controls 2.2
 import "../style"
 
 // The page every ring page and most information pages derive from: a black 400 x 240 area with
@@ -19,6 +18,11 @@ Rectangle {
     property int ringIndex: -1
     // The window's page stack: a ring page has the ring's, a pushed page gets it with the push.
     property StackView stackView: basePage.ring !== null ? basePage.ring.stackView : null
+    // True while the page is on screen: a ring page at the ring's current place on a ring that is
+    // not covered by a pushed page, a pushed page on top of the stack. A page whose handlers only
+    // rewrite what it shows may skip that work while this is false, and must bring everything up
+    // to date in onShownChanged when it turns true (docs/ui.md).
+    readonly property bool shown: basePage.visible
 
     // True while this page is the one the user sees (UIStyle.isInFront).
     function isInFront() {

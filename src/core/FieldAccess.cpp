@@ -56,19 +56,28 @@ double readFloat64(const SegmentView &seg, int offset)
     return value;
 }
 
+int copyText(const SegmentView &seg, int offset, int width, char *out, int capacity)
+{
+    if (!seg.attached() || offset < 0 || offset >= seg.size || width <= 0 || !out || capacity <= 0)
+        return 0;
+    const int room = qMin(qMin(width, capacity), seg.size - offset);
+    const volatile std::uint8_t *p = seg.base + offset;
+    int n = 0;
+    for (; n < room; ++n) {
+        const std::uint8_t c = p[n];
+        if (c == 0)
+            break;
+        out[n] = static_cast<char>(c);
+    }
+    return n;
+}
+
 QByteArray readText(const SegmentView &seg, int offset, int width)
 {
     if (!seg.attached() || offset < 0 || offset >= seg.size || width <= 0)
         return QByteArray();
-    const int room = qMin(width, seg.size - offset);
-    const volatile std::uint8_t *p = seg.base + offset;
-    QByteArray text;
-    for (int i = 0; i < room; ++i) {
-        const std::uint8_t c = p[i];
-        if (c == 0)
-            break;
-        text.append(static_cast<char>(c));
-    }
+    QByteArray text(qMin(width, seg.size - offset), Qt::Uninitialized);
+    text.truncate(copyText(seg, offset, width, text.data(), text.size()));
     return text;
 }
 

@@ -47,6 +47,9 @@ float readFloat32(const SegmentView &seg, int offset);
 double readFloat64(const SegmentView &seg, int offset);
 // Bytes from offset up to the first NUL, at most `width` bytes and never past the segment end.
 QByteArray readText(const SegmentView &seg, int offset, int width);
+// The bytes readText() would return, copied into `out` (at most `capacity` of them) without
+// allocating; returns how many were copied.
+int copyText(const SegmentView &seg, int offset, int width, char *out, int capacity);
 
 // ---- writes
 enum class TextFit {

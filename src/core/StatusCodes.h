@@ -3,11 +3,10 @@
 // Status codes of the receiver as pure functions and tables: the positioning engine's solution
 // status codes, the satellite table count per constellation, and the single-BDS model test.
 
-#include <QByteArray>
-
 #include <array>
 #include <cstdint>
-#include <functional>
+#include <cstddef>
+#include <string_view>
 
 namespace StatusCodes {
 
@@ -59,25 +58,45 @@ inline constexpr const char *CountedSystems[] = { "GPS", "GLONASS", "BDS", "GALI
 constexpr int CountSlots = 7;      // gps, glo, bds, gal, qzss, sbas, irnss
 
 // Index into the counts of a constellation name, or -1 for a name that is not counted.
-int constellationIndex(const QByteArray &system);
+int constellationIndex(std::string_view system);
 
+// One entry of the satellite table as the walk sees it. `system` refers to bytes the caller owns
+// for as long as the walk looks at the entry (until the next entry is asked for).
 struct SatelliteEntry
 {
     std::int32_t valid = 0;     // 0 ends the table
-    QByteArray system;
+    std::string_view system;
     std::uint8_t used = 0;      // 1: used in the solution
 };
 
 // Walks entries 0 .. entryCount-1, stopping before the first entry whose valid word is 0, and
 // counts the used entries (used == 1 exactly) of each counted constellation. Each count is one
-// unsigned byte and wraps at 256. `entry` is asked for no index at or beyond the stop.
-std::array<std::uint8_t, CountSlots> countUsedSatellites(
-        int entryCount, const std::function<SatelliteEntry(int index)> &entry);
+// unsigned byte and wraps at 256. `entry(i)` returns a SatelliteEntry and is asked for no index
+// at or beyond the stop. The walk itself allocates nothing: it runs on every satellite check of
+// every status model.
+template <typename EntryAt>
+std::array<std::uint8_t, CountSlots> countUsedSatellites(int entryCount, EntryAt &&entry)
+{
+    std::array<std::uint8_t, CountSlots> counts {};
+    for (int i = 0; i < entryCount; ++i) {
+        const SatelliteEntry e = entry(i);
+        if (e.valid == 0)
+            break;
+        if (e.used != 1)
+            continue;
+        const int slot = constellationIndex(e.system);
+        if (slot >= 0)
+            counts[static_cast<std::size_t>(slot)] = static_cast<std::uint8_t>(counts[static_cast<std::size_t>(slot)] + 1);
+    }
+    return counts;
+}
 
 // ---- Serial number
 
 // Single-BDS models carry "56" as the 8th and 9th characters of their serial number; a serial
 // number shorter than 9 characters is not one.
-bool isSingleBds(const QByteArray &serialNumber);
+bool isSingleBds(std::string_view serialNumber);
+// How much of the serial number isSingleBds() looks at.
+constexpr int SingleBdsPrefixLength = 9;
 
 } // namespace StatusCodes

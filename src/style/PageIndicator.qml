@@ -17,8 +17,14 @@ T.PageIndicator {
         color: UIStyle.colorWhite
         opacity: index === control.currentIndex ? 1.0 : 0.30
 
+        // A property animation, which asks for a frame only when the opacity has moved on (an
+        // animator asks for one after every frame, and the software renderer then draws the same
+        // picture several times per animation step).
+        // Dots nobody sees (the indicator is hidden on some ring pages) change without animating.
         Behavior on opacity {
-            OpacityAnimator {
+            enabled: control.visible
+
+            NumberAnimation {
                 duration: 100
             }
         }

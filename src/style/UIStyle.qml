@@ -1,7 +1,7 @@
 pragma Singleton
 import QtQuick 2.9
-import QtQuick.Controls 2.2
 import Quarvelin.Quick.Controls 1.0 as GNSS10
+import "."
 
 // Every size, colour, icon address and navigation constant the pages share, and the one page
 // stack they all push onto (set by the main window once it is complete).

@@ -69,6 +69,16 @@ void tst_FieldAccess::textReadsStopAtNulWidthOrSegmentEnd()
     Buffer b;
     std::memcpy(b.bytes, contents.constData(), static_cast<size_t>(qMin(contents.size(), Buffer::SegmentSize)));
     QCOMPARE(FieldAccess::readText(b.view(), offset, width), expected);
+
+    // The copy into a caller's buffer gives the same bytes, and never more than the buffer holds.
+    char out[16];
+    std::memset(out, '#', sizeof out);
+    int n = FieldAccess::copyText(b.view(), offset, width, out, sizeof out);
+    QCOMPARE(QByteArray(out, n), expected);
+    std::memset(out, '#', sizeof out);
+    n = FieldAccess::copyText(b.view(), offset, width, out, 2);
+    QCOMPARE(QByteArray(out, n), expected.left(2));
+    QCOMPARE(out[2], '#');
 }
 
 void tst_FieldAccess::numbersAreLittleEndianAtAnyOffset()

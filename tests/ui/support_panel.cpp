@@ -149,6 +149,14 @@ bool PanelHarness::start()
         qWarning("The main window is not shown.");
         return false;
     }
+    // The ring creates its other pages right after the first frame.
+    if (!QTest::qWaitFor([this] {
+            QObject *ring = find(QStringLiteral("MainItemView"));
+            return ring && ring->property("pagesLoaded").toBool();
+        })) {
+        qWarning("The ring's pages were not created.");
+        return false;
+    }
     return true;
 }
 

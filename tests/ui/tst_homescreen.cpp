@@ -318,7 +318,10 @@ void tst_HomeScreen::satelliteCounts()
     for (const auto &count : counts)
         QCOMPARE(textOf(count.name), QString::fromLatin1(count.text));
 
-    // The title bars of the other pages show the same two counts.
+    // The title bars of the other pages show the same two counts when they are shown.
+    m_panel.press(Qt::Key_Left);
+    m_panel.press(Qt::Key_Left);
+    QCOMPARE(m_panel.ringIndex(), 4);
     QObject *ethernetPage = m_panel.item(QStringLiteral("ethernetInfoPage"));
     QTRY_COMPARE(PanelHarness::text(m_panel.item(QStringLiteral("titleUsedCount"), ethernetPage)), QStringLiteral("09"));
     QCOMPARE(PanelHarness::text(m_panel.item(QStringLiteral("titleTrackedCount"), ethernetPage)), QStringLiteral("12"));
@@ -334,6 +337,8 @@ void tst_HomeScreen::usedNeverExceedsTracked()
     QTRY_COMPARE(textOf("trackedCountText"), QStringLiteral("04"));
     QTRY_COMPARE(textOf("usedCountText"), QStringLiteral("04"));
     QCOMPARE(textOf("bdsCount"), QStringLiteral("11"));
+    m_panel.press(Qt::Key_Left);
+    m_panel.press(Qt::Key_Left);
     QObject *ethernetPage = m_panel.item(QStringLiteral("ethernetInfoPage"));
     QTRY_COMPARE(PanelHarness::text(m_panel.item(QStringLiteral("titleUsedCount"), ethernetPage)), QStringLiteral("04"));
 }

@@ -82,8 +82,9 @@ void tst_ModeFlow::switchToBaseFromTheRing()
     QCOMPARE(m_panel.ringIndex(), 2);
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("MainItemView"));
 
-    // The simulator consumes the request and lowers the flags; the home screen follows.
+    // The simulator consumes the request and lowers the flags; back on it, the home screen follows.
     QTRY_COMPARE_WITH_TIMEOUT(Segments::readFlag(Layout::ChangeSummary), '0', 5000);
+    pressAll({ Qt::Key_Escape });
     QTRY_COMPARE_WITH_TIMEOUT(homeText("workModeText"), inForce("基准站"), 5000);
     QCOMPARE(homeText("workModeText"),
              Segments::readByte(Layout::Language) == '1' ? QStringLiteral("Base") : QStringLiteral("基准站"));

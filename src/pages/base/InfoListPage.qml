@@ -4,8 +4,9 @@ import "../../controls"
 import "../../style"
 
 // A read-only list page: a title bar with the satellite counts and four rows of label and value
-// that scroll through the page's entries with Up and Down. Once a second, and before each key the
-// page handles, it asks for fresh values (refreshRequested) and rewrites the rows.
+// that scroll through the page's entries with Up and Down. Once a second while it is shown, when it
+// comes into view, and before each key the page handles, it asks for fresh values
+// (refreshRequested) and rewrites the rows.
 TitledPage {
     id: infoListPage
 
@@ -54,11 +55,23 @@ TitledPage {
 
     statusInterval: 250
 
+    // Set once the rows exist.
+    property bool rowsReady: false
+
     onCurrentIndexChanged: infoListPage.refreshAll()
-    Component.onCompleted: infoListPage.refresh()
+    Component.onCompleted: {
+        infoListPage.rowsReady = true
+        infoListPage.refresh()
+    }
+    // A page out of view reads nothing; it reads everything afresh when it comes into view.
+    onShownChanged: {
+        if (infoListPage.shown && infoListPage.rowsReady)
+            infoListPage.refresh()
+    }
 
     Connections {
         target: infoListPage.statusCheck
+        enabled: infoListPage.shown
 
         function onTimeStringChanged() {
             infoListPage.refresh()

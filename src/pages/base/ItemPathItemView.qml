@@ -7,7 +7,18 @@ Rectangle {
 
     property Item ring: null
     property int pageType: UIStyle.pageTypeNone
+    // The page is created once this is true (the ring creates the page in view first and the
+    // others right after the first frame) and then lives as long as its place.
+    property bool pageWanted: true
     readonly property Item page: pageLoader.item
+
+    function loadPage() {
+        if (!itemPathItemView.pageWanted || pageLoader.source != "")
+            return
+        var url = itemPathItemView.pageUrl(itemPathItemView.pageType)
+        if (url !== "")
+            pageLoader.setSource(url, { "ring": itemPathItemView.ring })
+    }
 
     function pageUrl(type) {
         switch (type) {
@@ -32,11 +43,8 @@ Rectangle {
     height: UIStyle.height
     color: UIStyle.colorBackground
 
-    Component.onCompleted: {
-        var url = itemPathItemView.pageUrl(itemPathItemView.pageType)
-        if (url !== "")
-            pageLoader.setSource(url, { "ring": itemPathItemView.ring })
-    }
+    onPageWantedChanged: itemPathItemView.loadPage()
+    Component.onCompleted: itemPathItemView.loadPage()
 
     Loader {
         id: pageLoader

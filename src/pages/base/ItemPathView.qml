@@ -1,5 +1,5 @@
 import QtQuick 2.9
-import QtQuick.Controls 2.2
+import QtQuick.Templates 2.2 as T
 import Quarvelin.Quick.Controls 1.0 as GNSS01
 import "../../controls"
 import "../../style"
@@ -22,6 +22,9 @@ Rectangle {
     // Set once the ring's pages exist: the ring then connects to the keys after them, so that each
     // page sees a key while it is still in view, before the ring moves away from it.
     property bool pagesLoaded: false
+    // The page in view is created with the ring; the others once the first frame is on screen, so
+    // that the first picture does not wait for pages nobody sees yet.
+    property bool allPagesWanted: false
 
     signal currentItemChanged()
 
@@ -52,6 +55,49 @@ Rectangle {
         UIStyle.pushPage(itemPathView.stackView, url)
     }
 
+    function loadAllPages() {
+        if (itemPathView.pagesLoaded)
+            return
+        itemPathView.allPagesWanted = true
+        itemPathView.pagesLoaded = true
+    }
+
+    // A key while the ring is the stack's current page.
+    function handleKey(key) {
+        switch (key) {
+        case GNSS01.DeviceController.KEY_PRESS_LEFT:
+            // In static mode there is no data link to set: the ring passes over it.
+            if (device.getWorkMode() == 48 && id_PathView.currentIndex === 3) {
+                console.log("sys 1id_PathView.currentIndex ", id_PathView.currentIndex)
+                id_PathView.decrementCurrentIndex()
+            }
+            id_PathView.decrementCurrentIndex()
+            break
+        case GNSS01.DeviceController.KEY_PRESS_RIGHT:
+            if (device.getWorkMode() == 48 && id_PathView.currentIndex === 1)
+                id_PathView.incrementCurrentIndex()
+            id_PathView.incrementCurrentIndex()
+            break
+        case GNSS01.DeviceController.KEY_PRESS_ESC:
+            id_PathView.currentIndex = 0
+            break
+        case GNSS01.DeviceController.KEY_PRESS_ENTER:
+            if (id_PathView.currentIndex === 0)
+                itemPathView.pushPage("qrc:/src/pages/settings/MainSettings.qml")
+            break
+        case GNSS01.DeviceController.KEY_PRESS_UP:
+            if (id_PathView.currentIndex === 0 && !device.getSafeFlag())
+                itemPathView.pushPage("qrc:/src/pages/main/PositionPage.qml")
+            break
+        case GNSS01.DeviceController.KEY_PRESS_DOWN:
+            if (id_PathView.currentIndex === 0)
+                itemPathView.pushPage("qrc:/src/pages/main/SystemInfoPage.qml")
+            break
+        default:
+            break
+        }
+    }
+
     function syncRingPosition() {
         itemPathView.enabled = false
         if (itemPathView.currentIndex !== id_PathView.currentIndex)
@@ -75,7 +121,6 @@ Rectangle {
         itemPathView.fillModel(itemPathView.itemList)
         id_PathView.currentIndex = itemPathView.currentIndex
         itemPathView.syncRingPosition()
-        itemPathView.pagesLoaded = true
     }
 
     ListModel {
@@ -109,8 +154,12 @@ Rectangle {
             objectName: "ringPlace" + model.index
             ring: itemPathView.ring
             pageType: model.type
-            // Only the page in view is drawn; the others keep running underneath.
+            pageWanted: PathView.isCurrentItem || itemPathView.allPagesWanted
+            // Only the page in view is drawn; the others keep running underneath. They are disabled
+            // too, so that the ring's own disabling while it moves does not walk through every
+            // item of every page (they take no input out of view anyway).
             visible: PathView.isCurrentItem
+            enabled: PathView.isCurrentItem
         }
 
         onCurrentItemChanged: itemPathView.syncRingPosition()
@@ -129,43 +178,31 @@ Rectangle {
         currentIndex: 0
     }
 
+    Connections {
+        target: itemPathView.pagesLoaded ? null : itemPathView.T.ApplicationWindow.window
+
+        function onFrameSwapped() {
+            Qt.callLater(itemPathView.loadAllPages)
+        }
+    }
+
+    // A key before the other pages exist: they are created first, then the ring acts. Only the
+    // ring can take the key then (the page in view is the only page, and pages act in view only).
+    Connections {
+        target: itemPathView.pagesLoaded ? null : device
+
+        function onKeyStatusChanged() {
+            itemPathView.loadAllPages()
+            if (UIStyle.isInFront(itemPathView.ring))
+                itemPathView.handleKey(device.keyPressIndex)
+        }
+    }
+
+    // Connected once the pages exist, after theirs (see pagesLoaded).
     PageKeys {
         page: itemPathView.ring
         enabled: itemPathView.pagesLoaded
 
-        onKeyPressed: {
-            switch (key) {
-            case GNSS01.DeviceController.KEY_PRESS_LEFT:
-                // In static mode there is no data link to set: the ring passes over it.
-                if (device.getWorkMode() == 48 && id_PathView.currentIndex === 3) {
-                    console.log("sys 1id_PathView.currentIndex ", id_PathView.currentIndex)
-                    id_PathView.decrementCurrentIndex()
-                }
-                id_PathView.decrementCurrentIndex()
-                break
-            case GNSS01.DeviceController.KEY_PRESS_RIGHT:
-                if (device.getWorkMode() == 48 && id_PathView.currentIndex === 1)
-                    id_PathView.incrementCurrentIndex()
-                id_PathView.incrementCurrentIndex()
-                break
-            case GNSS01.DeviceController.KEY_PRESS_ESC:
-                id_PathView.currentIndex = 0
-                break
-            case GNSS01.DeviceController.KEY_PRESS_ENTER:
-                if (id_PathView.currentIndex === 0)
-                    itemPathView.pushPage("qrc:/src/pages/settings/MainSettings.qml")
-                break
-            case GNSS01.DeviceController.KEY_PRESS_UP:
-                if (id_PathView.currentIndex === 0 && !device.getSafeFlag())
-                    itemPathView.pushPage("qrc:/src/pages/main/PositionPage.qml")
-                break
-            case GNSS01.DeviceController.KEY_PRESS_DOWN:
-                if (id_PathView.currentIndex === 0)
-                    itemPathView.pushPage("qrc:/src/pages/main/SystemInfoPage.qml")
-                break
-            default:
-                break
-            }
-        }
+        onKeyPressed: itemPathView.handleKey(key)
     }
 }

@@ -1,5 +1,4 @@
 import QtQuick 2.9
-import QtQuick.Controls 2.2
 import "../../style"
 
 // A page holding one ring of pages (ItemPathView) and its place on the page stack.
@@ -22,6 +21,9 @@ Rectangle {
     property var itemList: []
     // The ring's labels by ring index, for the pages' titles.
     readonly property var ringLabels: itemPathView.ringLabels
+    // True once every page of the ring exists (the page in view comes first, the others right
+    // after the first frame).
+    readonly property alias pagesLoaded: itemPathView.pagesLoaded
 
     objectName: "subItem"
     color: UIStyle.colorBackground

@@ -15,9 +15,31 @@ Rectangle {
     height: 48
     color: UIStyle.colorBackground
 
+    // The count texts, kept up to date always but written into the title bar only while it is
+    // shown (and at once when it comes into view): a hidden page's title costs no text layout.
+    property string usedCount: "00"
+    property string trackedCount: "00"
+
+    function showCounts() {
+        usedCountText.text = titleSatellite.usedCount
+        trackedCountText.text = titleSatellite.trackedCount
+    }
+
     // The used count never shows more than the tracked count known at that moment.
-    onSatUsedChanged: usedCountText.text = UIStyle.countText(Math.min(titleSatellite.satUsed, titleSatellite.satAll))
-    onSatAllChanged: trackedCountText.text = UIStyle.countText(titleSatellite.satAll)
+    onSatUsedChanged: titleSatellite.usedCount = UIStyle.countText(Math.min(titleSatellite.satUsed, titleSatellite.satAll))
+    onSatAllChanged: titleSatellite.trackedCount = UIStyle.countText(titleSatellite.satAll)
+    onUsedCountChanged: {
+        if (titleSatellite.visible)
+            usedCountText.text = titleSatellite.usedCount
+    }
+    onTrackedCountChanged: {
+        if (titleSatellite.visible)
+            trackedCountText.text = titleSatellite.trackedCount
+    }
+    onVisibleChanged: {
+        if (titleSatellite.visible)
+            titleSatellite.showCounts()
+    }
 
     Rectangle {
         id: titleRow

@@ -1,5 +1,4 @@
 import QtQuick 2.9
-import QtQuick.Controls 2.2
 import Quarvelin.Quick.Controls 1.0 as GNSS10
 import "RingChoices.js" as RingChoices
 import "../base"

@@ -81,7 +81,33 @@ BasePage {
         }
     }
 
-    function showWorkMode() {
+    // The work mode and data link the texts show, so that the handlers, which run on every check,
+    // rewrite them only for a new value (or, with force, in a new language).
+    property int textWorkMode: -1
+    property int textDataLink: -1
+    property int textSolution: -1
+    // The same for the two icons the model signals on (nearly) every check.
+    property int iconDataArrow: GNSS10.MainPageStatusCheck.DTS_OFF
+    property int iconArchive: GNSS10.MainPageStatusCheck.ACV_OFF
+
+    function showDataArrow() {
+        if (statusCheck.dtsStatus === mainPage.iconDataArrow)
+            return
+        mainPage.iconDataArrow = statusCheck.dtsStatus
+        dataArrow.source = mainPage.dataArrowIcon(statusCheck.dtsStatus)
+    }
+
+    function showArchive() {
+        if (statusCheck.acvStatus === mainPage.iconArchive)
+            return
+        mainPage.iconArchive = statusCheck.acvStatus
+        archiveIcon.source = mainPage.archiveIcon(statusCheck.acvStatus)
+    }
+
+    function showWorkMode(force) {
+        if (!force && statusCheck.wmStatus === mainPage.textWorkMode)
+            return
+        mainPage.textWorkMode = statusCheck.wmStatus
         switch (statusCheck.wmStatus) {
         case GNSS10.MainPageStatusCheck.WM_BASE:
             workModeText.text = qsTr("基准站")
@@ -98,7 +124,10 @@ BasePage {
         }
     }
 
-    function showDataLink() {
+    function showDataLink(force) {
+        if (!force && mainPage.shownDataLink === mainPage.textDataLink)
+            return
+        mainPage.textDataLink = mainPage.shownDataLink
         switch (mainPage.shownDataLink) {
         case GNSS10.MainPageStatusCheck.DT_NO:
             dataLinkText.text = qsTr("无数据链")
@@ -133,7 +162,10 @@ BasePage {
         }
     }
 
-    function showSolution() {
+    function showSolution(force) {
+        if (!force && statusCheck.stStatus === mainPage.textSolution)
+            return
+        mainPage.textSolution = statusCheck.stStatus
         var text = qsTr("无效解")
         var good = false
         var ppp = false
@@ -205,43 +237,106 @@ BasePage {
         mainPage.showBattery(device.getElectricQuantity(), device.getPowerSource())
     }
 
+    // Everything the screen shows follows from the model's latest values, except the beat of the
+    // constellation rows and the data link a beacon link leaves on screen: those two are kept up
+    // all the time, the rest only while the screen is shown (and brought up to date when it is
+    // shown again).
+    function showAll() {
+        bluetoothIcon.source = mainPage.bluetoothIcon(statusCheck.btStatus)
+        if (mainPage.checked)
+            timeText.text = statusCheck.timeString
+        usbDiskIcon.visible = statusCheck.uDiskStatus === GNSS10.MainPageStatusCheck.UDISK_ON
+        mainPage.showSatellitesUsed()
+        trackedCountText.text = UIStyle.countText(statusCheck.svNum)
+        wifiIcon.source = mainPage.wifiIcon(statusCheck.wfStatus)
+        mainPage.showWorkMode(false)
+        mainPage.showArchive()
+        cellularIcon.source = mainPage.cellularIcon(statusCheck.gprsStatus)
+        mainPage.showDataLink(false)
+        mainPage.showDataArrow()
+        mainPage.showSolution(false)
+        if (mainPage.checked)
+            mainPage.showBatteryFromModel()
+    }
+
+    function showSatellitesUsed() {
+        usedCountText.text = UIStyle.countText(statusCheck.svNumInUse)
+        gpsCount.count = statusCheck.svGPSNum
+        glonassCount.count = statusCheck.svGLONum
+        bdsCount.count = statusCheck.svBDSNum
+        galileoCount.count = statusCheck.svGALNum
+        bdsCount2.count = statusCheck.svBDSNum
+        qzssCount.count = statusCheck.svQZSSNum
+        sbasCount.count = statusCheck.svSBASNum
+        irnssCount.count = statusCheck.svIRNSSNum
+    }
+
+    // True once the model has run its first check (its time and battery values are the device's).
+    property bool checked: false
+
+    onShownChanged: {
+        if (mainPage.shown)
+            mainPage.showAll()
+    }
+
     GNSS10.MainPageStatusCheck {
         id: statusCheck
 
         interval: 250
 
-        onBtStatusChanged: bluetoothIcon.source = mainPage.bluetoothIcon(statusCheck.btStatus)
         onTimeStringChanged: {
-            timeText.text = statusCheck.timeString
+            mainPage.checked = true
+            if (mainPage.shown)
+                timeText.text = statusCheck.timeString
             if (!device.getSingleBDS())
                 mainPage.beatConstellationRows()
         }
-        onUdiskStatusChanged: usbDiskIcon.visible = statusCheck.uDiskStatus === GNSS10.MainPageStatusCheck.UDISK_ON
-        onSvUStatusChanged: {
-            usedCountText.text = UIStyle.countText(statusCheck.svNumInUse)
-            gpsCount.count = statusCheck.svGPSNum
-            glonassCount.count = statusCheck.svGLONum
-            bdsCount.count = statusCheck.svBDSNum
-            galileoCount.count = statusCheck.svGALNum
-            bdsCount2.count = statusCheck.svBDSNum
-            qzssCount.count = statusCheck.svQZSSNum
-            sbasCount.count = statusCheck.svSBASNum
-            irnssCount.count = statusCheck.svIRNSSNum
-        }
-        onSvStatusChanged: trackedCountText.text = UIStyle.countText(statusCheck.svNum)
-        onWfStatusChanged: wifiIcon.source = mainPage.wifiIcon(statusCheck.wfStatus)
-        onWmStatusChanged: mainPage.showWorkMode()
-        onAcvStatusChanged: archiveIcon.source = mainPage.archiveIcon(statusCheck.acvStatus)
-        onGprsStatusChanged: cellularIcon.source = mainPage.cellularIcon(statusCheck.gprsStatus)
         onDtStatusChanged: {
             if (statusCheck.dtStatus !== GNSS10.MainPageStatusCheck.DT_BEACON) {
                 mainPage.shownDataLink = statusCheck.dtStatus
-                mainPage.showDataLink()
+                if (mainPage.shown)
+                    mainPage.showDataLink(false)
             }
         }
-        onDtsStatusChanged: dataArrow.source = mainPage.dataArrowIcon(statusCheck.dtsStatus)
-        onStStatusChanged: mainPage.showSolution()
-        onBttValueChanged: Qt.callLater(mainPage.showBatteryFromModel)
+    }
+
+    Connections {
+        target: statusCheck
+        enabled: mainPage.shown
+
+        function onBtStatusChanged() {
+            bluetoothIcon.source = mainPage.bluetoothIcon(statusCheck.btStatus)
+        }
+        function onUdiskStatusChanged() {
+            usbDiskIcon.visible = statusCheck.uDiskStatus === GNSS10.MainPageStatusCheck.UDISK_ON
+        }
+        function onSvUStatusChanged() {
+            mainPage.showSatellitesUsed()
+        }
+        function onSvStatusChanged() {
+            trackedCountText.text = UIStyle.countText(statusCheck.svNum)
+        }
+        function onWfStatusChanged() {
+            wifiIcon.source = mainPage.wifiIcon(statusCheck.wfStatus)
+        }
+        function onWmStatusChanged() {
+            mainPage.showWorkMode(false)
+        }
+        function onAcvStatusChanged() {
+            mainPage.showArchive()
+        }
+        function onGprsStatusChanged() {
+            cellularIcon.source = mainPage.cellularIcon(statusCheck.gprsStatus)
+        }
+        function onDtsStatusChanged() {
+            mainPage.showDataArrow()
+        }
+        function onStStatusChanged() {
+            mainPage.showSolution(false)
+        }
+        function onBttValueChanged() {
+            Qt.callLater(mainPage.showBatteryFromModel)
+        }
     }
 
     // Texts that handlers set are written again in the new language at once.
@@ -249,9 +344,9 @@ BasePage {
         target: app
 
         function onLanguageTypeChanged() {
-            mainPage.showWorkMode()
-            mainPage.showDataLink()
-            mainPage.showSolution()
+            mainPage.showWorkMode(true)
+            mainPage.showDataLink(true)
+            mainPage.showSolution(true)
         }
     }
 

@@ -43,14 +43,26 @@ BasePage {
         gaugeBar.width = Math.max(0, Math.min(charge * statusPage.gaugeWidth / 100, statusPage.gaugeWidth))
         chargeLine.valueColor = gaugeColor
         chargeLine.value = String(charge)
-        if (external)
-            batteryIcon.source = UIStyle.urlSC_BATTER_CHARGE
-        else if (charge > 20)
-            batteryIcon.source = UIStyle.urlSC_BATTERY_NORMAL
-        else if (charge === 0)
-            batteryIcon.source = UIStyle.urlSC_BATTER_LOW
+        statusPage.followBatteryIcon(charge, powerSource)
         extVoltageLine.value = Number(device.getExtPowerVoltage()).toFixed(2)
         batteryVoltageLine.value = Number(device.getBatterrVoltage()).toFixed(2)
+    }
+
+    // The battery icon keeps its last picture for a charge from 1 to 20 on battery, so it follows
+    // every reading, shown or not.
+    property string batteryIconSource: UIStyle.urlSC_BATTERY_NORMAL
+
+    function followBatteryIcon(charge, powerSource) {
+        if (powerSource !== 48)
+            statusPage.batteryIconSource = UIStyle.urlSC_BATTER_CHARGE
+        else if (charge > 20)
+            statusPage.batteryIconSource = UIStyle.urlSC_BATTERY_NORMAL
+        else if (charge === 0)
+            statusPage.batteryIconSource = UIStyle.urlSC_BATTER_LOW
+    }
+
+    function followBatteryIconFromModel() {
+        statusPage.followBatteryIcon(statusCheck.bttValue, statusCheck.powerSource)
     }
 
     // The model stores the power source, then the charge, and notifies both through one signal: the
@@ -80,15 +92,51 @@ BasePage {
         statusPage.showStorage(statusPage.totalCapacity - device.getFreeCapacity(), statusPage.totalCapacity)
     }
 
+    // While the page is not shown its readings wait; once the model has published them they are
+    // all shown again when the page comes into view.
+    property bool checked: false
+
+    function showModelValues() {
+        statusPage.showMainTemperature(statusCheck.mainTemp)
+        statusPage.showOemTemperature(statusCheck.oemTemp)
+        statusPage.refreshBatteryFromModel()
+        statusPage.showStorage(statusCheck.usedCapacity, device.getTotalCapacity())
+    }
+
+    onShownChanged: {
+        if (statusPage.shown && statusPage.checked)
+            statusPage.showModelValues()
+    }
+
     GNSS10.MainPageStatusCheck {
         id: statusCheck
 
         interval: 250
 
-        onMainTempChanged: statusPage.showMainTemperature(statusCheck.mainTemp)
-        onOemTempChanged: statusPage.showOemTemperature(statusCheck.oemTemp)
-        onBttValueChanged: Qt.callLater(statusPage.refreshBatteryFromModel)
-        onUsedCapacityChanged: statusPage.showStorage(statusCheck.usedCapacity, device.getTotalCapacity())
+        // The slow group (battery, temperatures, storage) runs at the first check and every 12th.
+        onUsedCapacityChanged: statusPage.checked = true
+        onBttValueChanged: {
+            if (!statusPage.shown)
+                Qt.callLater(statusPage.followBatteryIconFromModel)
+        }
+    }
+
+    Connections {
+        target: statusCheck
+        enabled: statusPage.shown
+
+        function onMainTempChanged() {
+            statusPage.showMainTemperature(statusCheck.mainTemp)
+        }
+        function onOemTempChanged() {
+            statusPage.showOemTemperature(statusCheck.oemTemp)
+        }
+        function onBttValueChanged() {
+            Qt.callLater(statusPage.refreshBatteryFromModel)
+        }
+        function onUsedCapacityChanged() {
+            statusPage.showStorage(statusCheck.usedCapacity, device.getTotalCapacity())
+        }
     }
 
     Connections {
@@ -164,7 +212,7 @@ BasePage {
             id: batteryIcon
 
             objectName: "statusBatteryIcon"
-            source: UIStyle.urlSC_BATTERY_NORMAL
+            source: statusPage.batteryIconSource
             anchors.right: chargeLine.left
             anchors.rightMargin: 6
             anchors.verticalCenter: powerSourceText.verticalCenter
