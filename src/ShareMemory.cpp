@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 CShareMemory::CShareMemory()
     : m_dataSize(0),
@@ -34,16 +35,32 @@ CShareMemory::~CShareMemory()
 
 int CShareMemory::creationMode()
 {
+    constexpr int Default = 0660;
+    constexpr int OwnerReadWrite = 0600;
     const char *setting = std::getenv("CORVANE_SHM_MODE");
-    if (setting && *setting) {
-        char *end = nullptr;
-        errno = 0;
-        const long mode = std::strtol(setting, &end, 8);
-        if (errno == 0 && end && *end == '\0' && mode >= 0 && mode <= 0777)
-            return static_cast<int>(mode);
-        std::printf("CORVANE_SHM_MODE=%s is not an octal mode, using 0660\r\n", setting);
+    if (!setting || !*setting)
+        return Default;
+    char *end = nullptr;
+    errno = 0;
+    const long mode = std::strtol(setting, &end, 8);
+    const char *problem = nullptr;
+    if (errno != 0 || !end || *end != '\0' || mode < 0 || mode > 0777)
+        problem = "is not an octal mode";
+    else if ((mode & OwnerReadWrite) != OwnerReadWrite)
+        // The panel attaches the segments it creates: without read and write for their owner it
+        // could not, and would leave segments behind that nobody uses.
+        problem = "leaves the owner without read and write permission";
+    if (!problem)
+        return static_cast<int>(mode);
+    // Said once per setting (the eight segments ask in turn), and flushed at once: standard output
+    // may be a file that is only written when the buffer fills.
+    static std::string l_Reported;
+    if (l_Reported != setting) {
+        l_Reported = setting;
+        std::printf("CORVANE_SHM_MODE=%s %s, using 0660\r\n", setting, problem);
+        std::fflush(stdout);
     }
-    return 0660;
+    return Default;
 }
 
 char *CShareMemory::InitShareMemory(int size, int mode, int key)

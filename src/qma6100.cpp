@@ -1,6 +1,7 @@
 #include "qma6100.h"
 
 #include "core/Accelerometer.h"
+#include "core/CNumericScope.h"
 #include "core/PanelDevices.h"
 #include "hw/DeviceIo.h"
 
@@ -266,7 +267,8 @@ int qma6100_irq_hdlr()
     qma6100_read_raw_xyz(xyz);
     std::printf("irq [0x%x 0x%x 0x%x 0x%x]\n", status[0], status[1], status[2], status[3]);
     std::printf("x:%d y:%d z:%d\r\n", xyz[0], xyz[1], xyz[2]);
-    // 0.488 mg per count at 2048 counts per g.
+    // 0.488 mg per count at 2048 counts per g; a '.' decimal point whatever the locale.
+    const CNumericScope cNumbers;
     std::printf("x:%.1fmg y:%.1fmg z:%.1fmg\r\n", static_cast<double>(xyz[0] * 488.0f / 1000.0f),
                 static_cast<double>(xyz[1] * 488.0f / 1000.0f),
                 static_cast<double>(xyz[2] * 488.0f / 1000.0f));
