@@ -117,6 +117,41 @@ int CShareMemory::ApplyShM()
     return 1;
 }
 
+bool CShareMemory::IsRemoved() const
+{
+    if (!m_attachAddress)
+        return false;
+    shmid_ds state {};
+    if (shmctl(m_shmId, IPC_STAT, &state) == -1)
+        return errno == EIDRM || errno == EINVAL;
+    return (state.shm_perm.mode & SHM_DEST) != 0;
+}
+
+int CShareMemory::ReattachShM()
+{
+    const int id = shmget(m_key, static_cast<size_t>(m_requestedSize), 0);
+    if (id == -1)
+        return 0;
+    void *address = shmat(id, nullptr, 0);
+    if (address == reinterpret_cast<void *>(-1))
+        return 0;
+    // The removed segment is kept only by this attachment; letting it go frees it.
+    if (m_attachAddress)
+        shmdt(m_attachAddress);
+    m_shmId = id;
+    m_attachAddress = address;
+    m_data = static_cast<char *>(address);
+    if (m_mode == 0) {
+        // Another process's ring: its positions are taken as they stand.
+        char *control = m_data + ringControlOffset(m_dataSize);
+        m_writePos = reinterpret_cast<std::int32_t *>(control + 0);
+        m_readPos = reinterpret_cast<std::int32_t *>(control + 4);
+        m_writeWrap = reinterpret_cast<std::int32_t *>(control + 8);
+        m_readWrap = reinterpret_cast<std::int32_t *>(control + 12);
+    }
+    return 1;
+}
+
 int CShareMemory::WriteCommShM(char value, int offset)
 {
     const FieldAccess::SegmentView seg { reinterpret_cast<std::uint8_t *>(m_data), m_dataSize, m_key };
