@@ -185,7 +185,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     g_app = new Application(appArgc, appArgv, QString(), QString());
     g_model = new MainPageStatusCheck;
     // The model's own timer would queue checks that are never delivered here.
-    g_model->setInterval(2147483647);
+    g_model->setInterval(24 * 3600 * 1000);
     g_selfCheck = new SystemSelfCheckCallback;
     return 0;
 }
