@@ -29,6 +29,33 @@
     </message>
 </context>
 <context>
+    <name>EthernetSetting</name>
+    <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>以太网IP:</source>
+        <translation>IP Ethernet:</translation>
+    </message>
+    <message>
+        <source>网关:</source>
+        <translation>Pasarela:</translation>
+    </message>
+    <message>
+        <source>子网掩码:</source>
+        <translation>Máscara:</translation>
+    </message>
+    <message>
+        <source>HTTP端口:</source>
+        <translation>Pto. HTTP:</translation>
+    </message>
+    <message>
+        <source>FTP端口:</source>
+        <translation>Pto. FTP:</translation>
+    </message>
+</context>
+<context>
     <name>MainItemView</name>
     <message>
         <source>工作模式设置</source>
@@ -186,6 +213,24 @@
     </message>
 </context>
 <context>
+    <name>SaveSettingConfirm</name>
+    <message>
+        <source>是否保存配置？</source>
+        <translation>¿Guardar la configuración?</translation>
+    </message>
+</context>
+<context>
+    <name>SectionSetView</name>
+    <message>
+        <source>开启</source>
+        <translation>Activo</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Inactivo</translation>
+    </message>
+</context>
+<context>
     <name>StatusPage</name>
     <message>
         <source>外接电源</source>
@@ -245,6 +290,28 @@
     <message>
         <source>GUI版本:</source>
         <translation>Ver. GUI:</translation>
+    </message>
+</context>
+<context>
+    <name>ToggleButton</name>
+    <message>
+        <source>打开</source>
+        <translation>Activo</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Inactivo</translation>
+    </message>
+</context>
+<context>
+    <name>WarningInfoView</name>
+    <message>
+        <source>取消</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>Aceptar</translation>
     </message>
 </context>
 <context>

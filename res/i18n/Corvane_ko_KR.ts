@@ -29,6 +29,33 @@
     </message>
 </context>
 <context>
+    <name>EthernetSetting</name>
+    <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>以太网IP:</source>
+        <translation>이더넷 IP:</translation>
+    </message>
+    <message>
+        <source>网关:</source>
+        <translation>게이트웨이:</translation>
+    </message>
+    <message>
+        <source>子网掩码:</source>
+        <translation>서브넷:</translation>
+    </message>
+    <message>
+        <source>HTTP端口:</source>
+        <translation>HTTP 포트:</translation>
+    </message>
+    <message>
+        <source>FTP端口:</source>
+        <translation>FTP 포트:</translation>
+    </message>
+</context>
+<context>
     <name>MainItemView</name>
     <message>
         <source>工作模式设置</source>
@@ -186,6 +213,24 @@
     </message>
 </context>
 <context>
+    <name>SaveSettingConfirm</name>
+    <message>
+        <source>是否保存配置？</source>
+        <translation>설정을 저장할까요?</translation>
+    </message>
+</context>
+<context>
+    <name>SectionSetView</name>
+    <message>
+        <source>开启</source>
+        <translation>켜기</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>끄기</translation>
+    </message>
+</context>
+<context>
     <name>StatusPage</name>
     <message>
         <source>外接电源</source>
@@ -245,6 +290,28 @@
     <message>
         <source>GUI版本:</source>
         <translation>GUI 버전:</translation>
+    </message>
+</context>
+<context>
+    <name>ToggleButton</name>
+    <message>
+        <source>打开</source>
+        <translation>켜기</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>끄기</translation>
+    </message>
+</context>
+<context>
+    <name>WarningInfoView</name>
+    <message>
+        <source>取消</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>확인</translation>
     </message>
 </context>
 <context>

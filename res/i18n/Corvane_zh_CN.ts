@@ -29,6 +29,33 @@
     </message>
 </context>
 <context>
+    <name>EthernetSetting</name>
+    <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>以太网IP:</source>
+        <translation>以太网IP:</translation>
+    </message>
+    <message>
+        <source>网关:</source>
+        <translation>网关:</translation>
+    </message>
+    <message>
+        <source>子网掩码:</source>
+        <translation>子网掩码:</translation>
+    </message>
+    <message>
+        <source>HTTP端口:</source>
+        <translation>HTTP端口:</translation>
+    </message>
+    <message>
+        <source>FTP端口:</source>
+        <translation>FTP端口:</translation>
+    </message>
+</context>
+<context>
     <name>MainItemView</name>
     <message>
         <source>工作模式设置</source>
@@ -186,6 +213,24 @@
     </message>
 </context>
 <context>
+    <name>SaveSettingConfirm</name>
+    <message>
+        <source>是否保存配置？</source>
+        <translation>是否保存配置？</translation>
+    </message>
+</context>
+<context>
+    <name>SectionSetView</name>
+    <message>
+        <source>开启</source>
+        <translation>开启</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
     <name>StatusPage</name>
     <message>
         <source>外接电源</source>
@@ -245,6 +290,28 @@
     <message>
         <source>GUI版本:</source>
         <translation>GUI版本:</translation>
+    </message>
+</context>
+<context>
+    <name>ToggleButton</name>
+    <message>
+        <source>打开</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>WarningInfoView</name>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>确定</translation>
     </message>
 </context>
 <context>
