@@ -1,6 +1,5 @@
 import QtQuick 2.9
 import QtQuick.Controls 2.2
-import Quarvelin.Quick.Controls 1.0 as GNSS10
 import "../style"
 
 // The page every ring page and most information pages derive from: a black 400 x 240 area with
@@ -24,17 +23,6 @@ Rectangle {
     // True while this page is the one the user sees (UIStyle.isInFront).
     function isInFront() {
         return UIStyle.isInFront(basePage)
-    }
-
-    // Leaves this pushed page from one of its own handlers. The key is consumed first (handlers that
-    // run later for the same key read KEY_PRESS_NONE), and the pop comes last: when it finishes at
-    // once (no transition to run, or a running one cut short by fast keys) the stack has already
-    // dropped the page's QML context by the time pop() returns, so nothing of the page may run
-    // after it.
-    function popPage() {
-        var stack = basePage.stackView
-        device.keyPressIndex = GNSS10.DeviceController.KEY_PRESS_NONE
-        stack.pop()
     }
 
     width: UIStyle.width

@@ -153,6 +153,22 @@ QtObject {
         return front === page || (page.objectName !== "" && front.objectName === page.objectName)
     }
 
+    // The one way a page leaves the stack from its own key or button handler: the key is used up
+    // first (no later handler takes it for the page then in front), and the pop comes last. When
+    // the stack is still busy (keys faster than the transitions) it ends everything at once and
+    // drops the leaving page's QML context before pop() returns: the caller then runs nothing of
+    // its own after this call (take what it still needs, such as `app`, beforehand). With `item`
+    // the stack pops down to that page.
+    function popPage(stack, item) {
+        device.keyPressIndex = GNSS10.DeviceController.KEY_PRESS_NONE
+        if (!stack)
+            return
+        if (item)
+            stack.pop(item)
+        else
+            stack.pop()
+    }
+
     // The one way a page is pushed: the page at `url` goes onto `stack` with `properties` (the
     // `stackView` property is added when missing), and the key that led here is consumed so that
     // no later handler takes it for the new page. A page that cannot be created leaves the stack as

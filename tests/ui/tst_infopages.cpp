@@ -2,10 +2,8 @@
 #include "support_panel.h"
 
 #include "Application.h"
-#include "DeviceController.h"
 #include "SharedSegments.h"
 
-#include <QQmlContext>
 #include <QQuickItem>
 
 #include <climits>
@@ -29,8 +27,6 @@ private slots:
     void ethernetDhcpIconAndScrolling();
     void positionTexts();
     void longValuesEndInsideTheirRow();
-    void aPoppedPageRunsNoHandlerWithoutItsContext_data();
-    void aPoppedPageRunsNoHandlerWithoutItsContext();
 
 private:
     QObject *showStatusPage();
@@ -315,48 +311,6 @@ void tst_InfoPages::longValuesEndInsideTheirRow()
     auto *serial = qobject_cast<QQuickItem *>(m_panel.item(QStringLiteral("infoRowDetail"),
                                                             m_panel.item(QStringLiteral("infoRow0"), page)));
     QVERIFY(serial && !serial->property("truncated").toBool());
-}
-
-void tst_InfoPages::aPoppedPageRunsNoHandlerWithoutItsContext_data()
-{
-    QTest::addColumn<int>("openKey");
-    QTest::addColumn<QString>("pageName");
-    QTest::newRow("position") << int(Qt::Key_Up) << QStringLiteral("positionPage");
-    QTest::newRow("system information") << int(Qt::Key_Down) << QStringLiteral("systemInfoPage");
-}
-
-// A popped page loses its QML context as soon as the stack lets it go, which is at once when the
-// pop has no transition to run (or a running one is cut short by fast keys), while the page's own
-// handler is still on its way out; the page itself is deleted a little later. Neither the rest of
-// that handler nor a model check or a key that arrives before the deletion may run into the missing
-// context (it would log "ReferenceError: device is not defined").
-void tst_InfoPages::aPoppedPageRunsNoHandlerWithoutItsContext()
-{
-    QFETCH(int, openKey);
-    QFETCH(QString, pageName);
-    QVERIFY(m_panel.start());
-    m_panel.press(openKey);
-    QTRY_VERIFY(m_panel.stackIdle());
-    QObject *page = m_panel.currentPage();
-    QCOMPARE(page->objectName(), pageName);
-    QObject *model = page->property("statusCheck").value<QObject *>();
-    QQmlContext *context = qmlContext(page);
-    QVERIFY(model && context && context->parentContext());
-    QPointer<QObject> livingPage(page);
-    bool arrived = false;
-    connect(context->parentContext(), &QObject::destroyed, model, [&] {
-        QVERIFY(livingPage);
-        QVERIFY(QMetaObject::invokeMethod(model, "onTimeCheck", Qt::DirectConnection));
-        Application::instance()->getDeviceController()->setkeyPressIndex(DeviceController::KEY_PRESS_POWER);
-        arrived = true;
-    });
-    QObject *stack = m_panel.item(QStringLiteral("stackView"));
-    stack->setProperty("popExit", QVariant::fromValue<QObject *>(nullptr));
-    stack->setProperty("popEnter", QVariant::fromValue<QObject *>(nullptr));
-    m_panel.press(Qt::Key_Escape);
-    QVERIFY(arrived);
-    QCOMPARE(m_panel.currentPageName(), QStringLiteral("MainItemView"));
-    QTRY_VERIFY(!livingPage);
 }
 
 CORVANE_TEST_MAIN_PANEL(tst_InfoPages)

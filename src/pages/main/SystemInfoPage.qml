@@ -25,6 +25,6 @@ InfoListPage {
     }
     onKeyPressed: {
         if (key === GNSS10.DeviceController.KEY_PRESS_ESC)
-            systemInfoPage.popPage()
+            UIStyle.popPage(systemInfoPage.stackView)
     }
 }
