@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
+    <name>ClearEphemeris</name>
+    <message>
+        <source>是否清除卫星星历？</source>
+        <translation>Clean EPH?</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>操作进行中</source>
+        <translation>Operation in progress</translation>
+    </message>
+</context>
+<context>
     <name>DataLinkView</name>
     <message>
         <source>内置电台</source>
@@ -224,6 +243,13 @@
     </message>
 </context>
 <context>
+    <name>OperationSucceed</name>
+    <message>
+        <source>操作成功！</source>
+        <translation>Operation succeeded!</translation>
+    </message>
+</context>
+<context>
     <name>PositionPage</name>
     <message>
         <source>定位信息</source>
@@ -267,6 +293,25 @@
     </message>
 </context>
 <context>
+    <name>PowerOff</name>
+    <message>
+        <source>是否关闭主机？</source>
+        <translation>Sure to switch it off?</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>正在关闭主机…</source>
+        <translation>Shutting Off, Please Wait...</translation>
+    </message>
+</context>
+<context>
     <name>RadioSettings</name>
     <message>
         <source>低</source>
@@ -302,6 +347,67 @@
     </message>
 </context>
 <context>
+    <name>RebootDevice</name>
+    <message>
+        <source>是否重启主机？</source>
+        <translation>Sure to restart it?</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>正在重启主机…</source>
+        <translation>Machine is restarting...</translation>
+    </message>
+</context>
+<context>
+    <name>ResetOEM</name>
+    <message>
+        <source>是否复位主板？</source>
+        <translation>Reset OEM?</translation>
+    </message>
+    <message>
+        <source>冷复位</source>
+        <translation>Cold Reset</translation>
+    </message>
+    <message>
+        <source>热复位</source>
+        <translation>Hot Reset</translation>
+    </message>
+    <message>
+        <source>操作进行中…</source>
+        <translation>Operation in progress...</translation>
+    </message>
+</context>
+<context>
+    <name>RestoreFactorySettings</name>
+    <message>
+        <source>是否恢复出厂设置？</source>
+        <translation>Whether to restore the factory settings？</translation>
+    </message>
+    <message>
+        <source>恢复后主机将重启</source>
+        <translation>The host will restart</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>操作进行中…</source>
+        <translation>Operation in progress...</translation>
+    </message>
+</context>
+<context>
     <name>SaveSettingConfirm</name>
     <message>
         <source>是否保存配置？</source>
@@ -317,6 +423,21 @@
     <message>
         <source>关闭</source>
         <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>ShutdownConfirmPage</name>
+    <message>
+        <source>关机</source>
+        <translation>Power Off</translation>
+    </message>
+    <message>
+        <source>重启</source>
+        <translation>RESET</translation>
+    </message>
+    <message>
+        <source>恢复出厂</source>
+        <translation>Default</translation>
     </message>
 </context>
 <context>
@@ -379,6 +500,17 @@
     <message>
         <source>GUI版本:</source>
         <translation>GUI Ver.:</translation>
+    </message>
+</context>
+<context>
+    <name>ThreeSectionView</name>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source></source>
+        <translation></translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
+    <name>ClearEphemeris</name>
+    <message>
+        <source>是否清除卫星星历？</source>
+        <translation>Effacer les éphémérides ?</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>操作进行中</source>
+        <translation>En cours</translation>
+    </message>
+</context>
+<context>
     <name>DataLinkView</name>
     <message>
         <source>内置电台</source>
@@ -224,6 +243,13 @@
     </message>
 </context>
 <context>
+    <name>OperationSucceed</name>
+    <message>
+        <source>操作成功！</source>
+        <translation>Opération réussie !</translation>
+    </message>
+</context>
+<context>
     <name>PositionPage</name>
     <message>
         <source>定位信息</source>
@@ -267,6 +293,25 @@
     </message>
 </context>
 <context>
+    <name>PowerOff</name>
+    <message>
+        <source>是否关闭主机？</source>
+        <translation>Éteindre l&apos;appareil ?</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>正在关闭主机…</source>
+        <translation>Extinction…</translation>
+    </message>
+</context>
+<context>
     <name>RadioSettings</name>
     <message>
         <source>低</source>
@@ -302,6 +347,67 @@
     </message>
 </context>
 <context>
+    <name>RebootDevice</name>
+    <message>
+        <source>是否重启主机？</source>
+        <translation>Redémarrer l&apos;appareil ?</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>正在重启主机…</source>
+        <translation>Redémarrage…</translation>
+    </message>
+</context>
+<context>
+    <name>ResetOEM</name>
+    <message>
+        <source>是否复位主板？</source>
+        <translation>Réinitialiser la carte OEM ?</translation>
+    </message>
+    <message>
+        <source>冷复位</source>
+        <translation>À froid</translation>
+    </message>
+    <message>
+        <source>热复位</source>
+        <translation>À chaud</translation>
+    </message>
+    <message>
+        <source>操作进行中…</source>
+        <translation>En cours…</translation>
+    </message>
+</context>
+<context>
+    <name>RestoreFactorySettings</name>
+    <message>
+        <source>是否恢复出厂设置？</source>
+        <translation>Rétablir les réglages d&apos;usine ?</translation>
+    </message>
+    <message>
+        <source>恢复后主机将重启</source>
+        <translation>L&apos;appareil va redémarrer</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>操作进行中…</source>
+        <translation>En cours…</translation>
+    </message>
+</context>
+<context>
     <name>SaveSettingConfirm</name>
     <message>
         <source>是否保存配置？</source>
@@ -317,6 +423,21 @@
     <message>
         <source>关闭</source>
         <translation>Désactivé</translation>
+    </message>
+</context>
+<context>
+    <name>ShutdownConfirmPage</name>
+    <message>
+        <source>关机</source>
+        <translation>Éteindre</translation>
+    </message>
+    <message>
+        <source>重启</source>
+        <translation>Redémarrer</translation>
+    </message>
+    <message>
+        <source>恢复出厂</source>
+        <translation>Usine</translation>
     </message>
 </context>
 <context>
@@ -379,6 +500,17 @@
     <message>
         <source>GUI版本:</source>
         <translation>Vers. GUI:</translation>
+    </message>
+</context>
+<context>
+    <name>ThreeSectionView</name>
+    <message>
+        <source>取消</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source></source>
+        <translation></translation>
     </message>
 </context>
 <context>

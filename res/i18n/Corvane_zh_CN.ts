@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>ClearEphemeris</name>
+    <message>
+        <source>是否清除卫星星历？</source>
+        <translation>是否清除卫星星历？</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>操作进行中</source>
+        <translation>操作进行中</translation>
+    </message>
+</context>
+<context>
     <name>DataLinkView</name>
     <message>
         <source>内置电台</source>
@@ -224,6 +243,13 @@
     </message>
 </context>
 <context>
+    <name>OperationSucceed</name>
+    <message>
+        <source>操作成功！</source>
+        <translation>操作成功！</translation>
+    </message>
+</context>
+<context>
     <name>PositionPage</name>
     <message>
         <source>定位信息</source>
@@ -267,6 +293,25 @@
     </message>
 </context>
 <context>
+    <name>PowerOff</name>
+    <message>
+        <source>是否关闭主机？</source>
+        <translation>是否关闭主机？</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>正在关闭主机…</source>
+        <translation>正在关闭主机…</translation>
+    </message>
+</context>
+<context>
     <name>RadioSettings</name>
     <message>
         <source>低</source>
@@ -302,6 +347,67 @@
     </message>
 </context>
 <context>
+    <name>RebootDevice</name>
+    <message>
+        <source>是否重启主机？</source>
+        <translation>是否重启主机？</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>正在重启主机…</source>
+        <translation>正在重启主机…</translation>
+    </message>
+</context>
+<context>
+    <name>ResetOEM</name>
+    <message>
+        <source>是否复位主板？</source>
+        <translation>是否复位主板？</translation>
+    </message>
+    <message>
+        <source>冷复位</source>
+        <translation>冷复位</translation>
+    </message>
+    <message>
+        <source>热复位</source>
+        <translation>热复位</translation>
+    </message>
+    <message>
+        <source>操作进行中…</source>
+        <translation>操作进行中…</translation>
+    </message>
+</context>
+<context>
+    <name>RestoreFactorySettings</name>
+    <message>
+        <source>是否恢复出厂设置？</source>
+        <translation>是否恢复出厂设置？</translation>
+    </message>
+    <message>
+        <source>恢复后主机将重启</source>
+        <translation>恢复后主机将重启</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>操作进行中…</source>
+        <translation>操作进行中…</translation>
+    </message>
+</context>
+<context>
     <name>SaveSettingConfirm</name>
     <message>
         <source>是否保存配置？</source>
@@ -317,6 +423,21 @@
     <message>
         <source>关闭</source>
         <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>ShutdownConfirmPage</name>
+    <message>
+        <source>关机</source>
+        <translation>关机</translation>
+    </message>
+    <message>
+        <source>重启</source>
+        <translation>重启</translation>
+    </message>
+    <message>
+        <source>恢复出厂</source>
+        <translation>恢复出厂</translation>
     </message>
 </context>
 <context>
@@ -379,6 +500,17 @@
     <message>
         <source>GUI版本:</source>
         <translation>GUI版本:</translation>
+    </message>
+</context>
+<context>
+    <name>ThreeSectionView</name>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source></source>
+        <translation></translation>
     </message>
 </context>
 <context>
