@@ -69,11 +69,15 @@ set(_rcc_name Corvane)
 if(CORVANE_QML_CACHE AND CORVANE_QMLCACHEGEN)
     set(_filtered_qrc ${CMAKE_BINARY_DIR}/Corvane_qmlcache.qrc)
     file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/qmlcache)
-    execute_process(COMMAND ${CORVANE_QMLCACHEGEN} --filter-resource-file ${CORVANE_QRC} -o ${_filtered_qrc}
+    # Written anew at every configure, but replaced only when it changed, so that a configure
+    # alone does not make rcc (and every link after it) run again.
+    execute_process(COMMAND ${CORVANE_QMLCACHEGEN} --filter-resource-file ${CORVANE_QRC} -o ${_filtered_qrc}.new
                     RESULT_VARIABLE _filter_result)
     if(NOT _filter_result EQUAL 0)
         message(FATAL_ERROR "qmlcachegen could not filter ${CORVANE_QRC}")
     endif()
+    execute_process(COMMAND ${CMAKE_COMMAND} -E copy_if_different ${_filtered_qrc}.new ${_filtered_qrc})
+    file(REMOVE ${_filtered_qrc}.new)
     foreach(f IN LISTS CORVANE_QML_FILES)
         if(f MATCHES "\\.(qml|js)$")
             string(REGEX REPLACE "\\.qml$" "_qml" _unit ${f})

@@ -2,10 +2,17 @@
 # Installs the Debian packages the project needs (the lists in scripts/packages/*.txt, one package
 # per line, # starts a comment) when any of them is missing. Quick when nothing is missing.
 # Needs root or sudo only when something has to be installed.
+#
+#   scripts/deps.sh [LIST...]    the given list files instead (scripts/board.sh: the board's list)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
-mapfile -t wanted < <(cat "$here"/packages/*.txt | sed -e 's/#.*//' -e 's/[[:space:]]//g' | grep -v '^$' | sort -u)
+if [ $# -gt 0 ]; then
+    lists=("$@")
+else
+    lists=("$here"/packages/*.txt)
+fi
+mapfile -t wanted < <(cat "${lists[@]}" | sed -e 's/#.*//' -e 's/[[:space:]]//g' | grep -v '^$' | sort -u)
 missing=()
 for p in "${wanted[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
@@ -24,5 +31,6 @@ else
     exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Another apt-get or dpkg may hold the lock for a while; wait for it rather than fail.
+"${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
+"${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"

@@ -8,8 +8,9 @@
 #   scripts/test.sh            all three builds
 #   scripts/test.sh --quick    the normal build only
 #
-# Each test program moves itself into a private System V IPC namespace before it touches a segment
-# (see README), so the tests never see the segments of a main service running on the same machine.
+# Each test program moves itself into private System V IPC and PID namespaces before it touches a
+# segment (see README), so the tests never see the segments of a main service running on the same
+# machine and no signal of theirs reaches a process outside.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 

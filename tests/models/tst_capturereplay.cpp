@@ -41,6 +41,8 @@ QStringList follow(QObject *root, const char *property, const std::function<bool
 
 void tst_CaptureReplay::replayShowsWhatTheReceiverShowed()
 {
+    if (const QString why = TestSupport::whyOwnProgramsCannotStart(); !why.isEmpty())
+        QSKIP(qPrintable(why));
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString file = dir.path() + QStringLiteral("/living.rec");

@@ -33,6 +33,8 @@ private:
 
 void tst_ReceiverSim::initTestCase()
 {
+    if (const QString why = TestSupport::whyOwnProgramsCannotStart(); !why.isEmpty())
+        QSKIP(qPrintable(why));
     m_sim.setProcessChannelMode(QProcess::ForwardedChannels);
     m_sim.start(simulator(), { QStringLiteral("run") });
     QVERIFY2(m_sim.waitForStarted(5000), qPrintable(m_sim.errorString()));

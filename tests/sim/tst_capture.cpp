@@ -50,6 +50,8 @@ using TestRecordings::index;
 
 void tst_Capture::initTestCase()
 {
+    if (const QString why = TestSupport::whyOwnProgramsCannotStart(); !why.isEmpty())
+        QSKIP(qPrintable(why));
     QVERIFY2(QFile::exists(program()), "build receiver-sim first");
     QVERIFY(m_dir.isValid());
 }

@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include <sys/ipc.h>
-#include <sys/prctl.h>
 #include <sys/shm.h>
 #include <sys/wait.h>
 
@@ -91,6 +90,8 @@ QByteArray tst_CommandLine::simOutput()
 
 void tst_CommandLine::initTestCase()
 {
+    if (const QString why = TestSupport::whyOwnProgramsCannotStart(); !why.isEmpty())
+        QSKIP(qPrintable(why));
     QVERIFY2(QFile::exists(program()), "build receiver-sim first");
     TestSupport::removeAllSegments();
     m_run.start(program(), { "run", "--still", "--seed", "1" });
@@ -341,8 +342,8 @@ void tst_CommandLine::sigtermEndsCleanlyAndLeavesTheSegments()
 void tst_CommandLine::endsWithTheProcessThatStartedIt()
 {
     // A shell starts the simulator in the background and ends: the simulator must not linger.
-    // This test adopts the orphan (child subreaper), so that it is reaped here and leaves no zombie.
-    QCOMPARE(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    // The orphan is adopted and reaped by the first process of this test's PID namespace, so it
+    // leaves no zombie behind.
     QProcess shell;
     shell.start(QStringLiteral("/bin/sh"), { "-c", QStringLiteral("'%1' run --still >/dev/null & echo $!; sleep 0.5").arg(program()) });
     QVERIFY(shell.waitForFinished(5000));
@@ -359,7 +360,6 @@ void tst_CommandLine::endsWithTheProcessThatStartedIt()
         return text.contains("receiver-sim") && !text.contains("State:\tZ");
     };
     QTRY_VERIFY_WITH_TIMEOUT(!running(), 3000);
-    prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 
 void tst_CommandLine::singleFieldCommandsNeedTheSegments()

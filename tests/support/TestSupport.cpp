@@ -21,14 +21,15 @@ namespace TestSupport {
 
 namespace {
 
-void enterPrivateIpcNamespace()
+void enterPrivateNamespaces()
 {
     std::string why;
     if (PrivateIpcNamespace::enter(&why))
         return;
     std::fprintf(stderr,
-                 "The tests need a private System V IPC namespace so that they never touch a running "
-                 "receiver's segments, and none could be made (%s). Run them as root, or allow "
+                 "The tests need private System V IPC and PID namespaces, so that they never touch a "
+                 "running receiver's segments and no signal of theirs reaches another process of "
+                 "this machine, and none could be made (%s). Run them as root, or allow "
                  "unprivileged user namespaces (sysctl kernel.unprivileged_userns_clone=1).\n",
                  why.c_str());
     std::exit(2);
@@ -47,9 +48,15 @@ void removeScratch()
 
 void prepareProcess()
 {
-    enterPrivateIpcNamespace();
+    enterPrivateNamespaces();
 
-    const QString scratch = QDir::tempPath() + QStringLiteral("/corvane-test-%1").arg(getpid());
+    // Every test program is PID 1 of its own namespace, so the folder is named by mkdtemp, not the pid.
+    QByteArray pattern = QFile::encodeName(QDir::tempPath() + QStringLiteral("/corvane-test-XXXXXX"));
+    if (!mkdtemp(pattern.data())) {
+        std::perror("mkdtemp");
+        std::exit(2);
+    }
+    const QString scratch = QFile::decodeName(pattern);
     QDir().mkpath(scratch + QStringLiteral("/runtime"));
     QDir().mkpath(scratch + QStringLiteral("/cache"));
     g_scratch = scratch;
@@ -64,6 +71,11 @@ void prepareProcess()
     qunsetenv("CORVANE_SHM_MODE");
     // Program messages and QtTest output interleave in the order they happen.
     std::setvbuf(stdout, nullptr, _IONBF, 0);
+}
+
+QString whyOwnProgramsCannotStart()
+{
+    return qEnvironmentVariable("CORVANE_NO_CHILD_PROGRAMS");
 }
 
 StdoutCapture::StdoutCapture(int fd)

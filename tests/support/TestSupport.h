@@ -2,9 +2,9 @@
 
 // Shared pieces of the test programs.
 //
-// Every test program starts with prepareProcess(): it moves the process into a private System V
-// IPC namespace (so no test ever touches the segments of a main service running on the same
-// machine), and points Qt at the offscreen platform, the software scene graph and a temporary
+// Every test program starts with prepareProcess(): it moves the process into private System V IPC
+// and PID namespaces (so no test ever touches the segments of a main service running on the same
+// machine, and no signal a test or its children send reaches a process outside), and points Qt at the offscreen platform, the software scene graph and a temporary
 // runtime and cache folder. Use one of the CORVANE_TEST_MAIN_* macros instead of QTEST_MAIN.
 
 #include "core/FieldAccess.h"
@@ -15,10 +15,16 @@
 
 namespace TestSupport {
 
-// Enters a private IPC namespace (unshare CLONE_NEWIPC, or CLONE_NEWUSER | CLONE_NEWIPC without
-// root) and sets up the Qt environment. Exits the process with a message if no private namespace
-// can be had.
+// Enters private IPC, PID and mount namespaces (PrivateIpcNamespace::enter: the program goes on as
+// PID 1 of its namespace, with its own /proc) and sets up the Qt environment. Exits the process
+// with a message if no private namespaces can be had.
 void prepareProcess();
+
+// Why this test program cannot start the project's own programs (the simulator, the screenshot
+// command) as child processes here, or an empty string when it can. Under emulation an ARM program
+// starts another one only through a binfmt_misc entry for ARM; where there is none, the emulator's
+// launcher says why in CORVANE_NO_CHILD_PROGRAMS, and the tests that need a child skip with it.
+QString whyOwnProgramsCannotStart();
 
 // Captures what the program writes to standard output (file descriptor 1: printf, puts, perror's
 // stdout neighbours) between construction and take(). Pass 2 to capture standard error instead

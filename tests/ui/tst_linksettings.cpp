@@ -68,7 +68,7 @@ void tst_LinkSettings::openFor(char link, const QString &pageName)
 {
     PanelHarness::setChar(Layout::DataLink, link);
     QVERIFY(m_panel.start());
-    pressAll({ Qt::Key_Right, Qt::Key_Right, Qt::Key_Return });
+    pressAll({ Qt::Key_Right, Qt::Key_Right, Qt::Key_Enter });
     QCOMPARE(m_panel.currentPageName(), pageName);
 }
 
@@ -173,13 +173,13 @@ void tst_LinkSettings::radioProtocolAndGroupChanges()
     pressAll({ Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Down, Qt::Key_Left });
     QCOMPARE(details().mid(0, 3), QStringList({ "21~30", "25", "Zentrek" }));
     // Taking it with Enter: 120 channels, in groups of 20.
-    pressAll({ Qt::Key_Right, Qt::Key_Return });
+    pressAll({ Qt::Key_Right, Qt::Key_Enter });
     QCOMPARE(details().mid(0, 3), QStringList({ "21~40", "25", "VQL310" }));
     QCOMPARE(m_panel.currentPage()->property("channelNum").toInt(), 120);
     QCOMPARE(m_panel.currentPage()->property("channelperband").toInt(), 20);
 
     // Group "41~60": channel 41.
-    pressAll({ Qt::Key_Up, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down, Qt::Key_Return });
+    pressAll({ Qt::Key_Up, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down, Qt::Key_Enter });
     QCOMPARE(details().mid(0, 3), QStringList({ "41~60", "41", "VQL310" }));
     QCOMPARE(positions().mid(0, 2), QList<int>({ 2, 0 }));
     // The channel row now offers 41..60.
@@ -189,9 +189,9 @@ void tst_LinkSettings::radioProtocolAndGroupChanges()
     pressAll({ Qt::Key_Left });
 
     TestSupport::WriteRecorder recorder;
-    pressAll({ Qt::Key_Return });
+    pressAll({ Qt::Key_Enter });
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("saveSettingConfirm"));
-    pressAll({ Qt::Key_Right, Qt::Key_Return });
+    pressAll({ Qt::Key_Right, Qt::Key_Enter });
     QCOMPARE(settingWrites(recorder), radioWrites("VQL310", "high", "41", "9600"));
     QCOMPARE(Segments::readText(Layout::RadioDataBaudRate), QByteArray("115200"));
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("MainItemView"));
@@ -204,7 +204,7 @@ void tst_LinkSettings::radioSaveWithUnlistedProtocol()
     PanelHarness::setText(Layout::RadioProtocol, "LORA9");
     openFor('1', QStringLiteral("radioSettings"));
     TestSupport::WriteRecorder recorder;
-    pressAll({ Qt::Key_Escape, Qt::Key_Right, Qt::Key_Return });
+    pressAll({ Qt::Key_Escape, Qt::Key_Right, Qt::Key_Enter });
     QCOMPARE(settingWrites(recorder), radioWrites(QByteArray(), "high", "25", "9600"));
     QCOMPARE(Segments::readText(Layout::RadioProtocol), QByteArray("LORA9"));
 }
@@ -217,18 +217,18 @@ void tst_LinkSettings::wifiShowsAndSaves_data()
     QTest::addColumn<QList<int>>("keys");
     QTest::addColumn<QStringList>("writes");
 
-    const QList<int> save { Qt::Key_Return, Qt::Key_Right, Qt::Key_Return };
+    const QList<int> save { Qt::Key_Enter, Qt::Key_Right, Qt::Key_Enter };
     QTest::newRow("on, client, saved as it is") << '1' << '1' << QStringList({ "开启", "客户端" }) << save
         << QStringList({ "2001:10421=1", "8004:20=1", "8004:0=1", "2001:10420=1", "8004:20=1", "8004:0=1" });
     QTest::newRow("off, access point, turned on") << '0' << '0' << QStringList({ "关闭", "接入点" })
-        << (QList<int>({ Qt::Key_Right, Qt::Key_Up, Qt::Key_Return }) + save)
+        << (QList<int>({ Qt::Key_Right, Qt::Key_Up, Qt::Key_Enter }) + save)
         << QStringList({ "2001:10421=0", "8004:20=1", "8004:0=1", "2001:10420=1", "8004:20=1", "8004:0=1" });
     QTest::newRow("client switched to access point and off") << '1' << '1' << QStringList({ "开启", "客户端" })
-        << (QList<int>({ Qt::Key_Right, Qt::Key_Down, Qt::Key_Return, Qt::Key_Down, Qt::Key_Right, Qt::Key_Down,
-                        Qt::Key_Return }) + save)
+        << (QList<int>({ Qt::Key_Right, Qt::Key_Down, Qt::Key_Enter, Qt::Key_Down, Qt::Key_Right, Qt::Key_Down,
+                        Qt::Key_Enter }) + save)
         << QStringList({ "2001:10421=0", "8004:20=1", "8004:0=1", "2001:10420=0", "8004:20=1", "8004:0=1" });
     QTest::newRow("cancelled saves nothing") << '1' << '0' << QStringList({ "开启", "接入点" })
-        << QList<int>({ Qt::Key_Right, Qt::Key_Down, Qt::Key_Return, Qt::Key_Escape, Qt::Key_Return })
+        << QList<int>({ Qt::Key_Right, Qt::Key_Down, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_Enter })
         << QStringList();
 }
 
@@ -262,10 +262,10 @@ void tst_LinkSettings::simCardChoice_data()
     QTest::addColumn<char>("chosen");
 
     QTest::newRow("esc selects the internal card") << '0' << 1 << QList<int>({ Qt::Key_Escape }) << '1';
-    QTest::newRow("enter takes the highlighted external card") << '0' << 1 << QList<int>({ Qt::Key_Return }) << '0';
-    QTest::newRow("enter takes the highlighted internal card") << '1' << 0 << QList<int>({ Qt::Key_Return }) << '1';
-    QTest::newRow("right then enter: external") << '1' << 0 << QList<int>({ Qt::Key_Right, Qt::Key_Return }) << '0';
-    QTest::newRow("left wraps to external") << '1' << 0 << QList<int>({ Qt::Key_Left, Qt::Key_Return }) << '0';
+    QTest::newRow("enter takes the highlighted external card") << '0' << 1 << QList<int>({ Qt::Key_Enter }) << '0';
+    QTest::newRow("enter takes the highlighted internal card") << '1' << 0 << QList<int>({ Qt::Key_Enter }) << '1';
+    QTest::newRow("right then enter: external") << '1' << 0 << QList<int>({ Qt::Key_Right, Qt::Key_Enter }) << '0';
+    QTest::newRow("left wraps to external") << '1' << 0 << QList<int>({ Qt::Key_Left, Qt::Key_Enter }) << '0';
 }
 
 // The SIM card page highlights the card in use; either button selects its card and closes the

@@ -35,6 +35,8 @@ private:
 
 void tst_ModeFlow::initTestCase()
 {
+    if (const QString why = TestSupport::whyOwnProgramsCannotStart(); !why.isEmpty())
+        QSKIP(qPrintable(why));
     PanelHarness::clearSegments();
     m_sim.setProcessChannelMode(QProcess::ForwardedChannels);
     m_sim.start(simulator(), { QStringLiteral("run"), QStringLiteral("--still"), QStringLiteral("--seed"), QStringLiteral("1") });
@@ -75,7 +77,7 @@ void tst_ModeFlow::switchToBaseFromTheRing()
 {
     QTRY_COMPARE(homeText("workModeText"), inForce("移动站"));
     TestSupport::WriteRecorder recorder;
-    pressAll({ Qt::Key_Right, Qt::Key_Down, Qt::Key_Return });
+    pressAll({ Qt::Key_Right, Qt::Key_Down, Qt::Key_Enter });
     QCOMPARE(settingWrites(recorder), QStringList({ "2001:19591=2", "8004:1=1", "8004:0=1" }));
     QCOMPARE(m_panel.ringIndex(), 2);
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("MainItemView"));
@@ -102,13 +104,13 @@ void tst_ModeFlow::radioLinkThenRadioSave()
     pressAll({ Qt::Key_Right, Qt::Key_Up });
 
     TestSupport::WriteRecorder recorder;
-    pressAll({ Qt::Key_Return });
+    pressAll({ Qt::Key_Enter });
     QCOMPARE(settingWrites(recorder), QStringList({ "2001:19592=1", "8004:1=1", "8004:0=1" }));
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("radioSettings"));
     QTRY_COMPARE_WITH_TIMEOUT(homeText("dataLinkText"), inForce("内置电台"), 5000);
 
     recorder.clear();
-    pressAll({ Qt::Key_Return, Qt::Key_Right, Qt::Key_Return });
+    pressAll({ Qt::Key_Enter, Qt::Key_Right, Qt::Key_Enter });
     QString protocol = QStringLiteral("2001:16508=Zentrek");
     for (int i = 7; i < 32; ++i)
         protocol += QLatin1String("\\x00");

@@ -124,7 +124,7 @@ void tst_ModePages::workModeEnter()
         m_panel.press(Qt::Key_Down);
 
     TestSupport::WriteRecorder recorder;
-    pressAll({ Qt::Key_Return });
+    pressAll({ Qt::Key_Enter });
     QCOMPARE(settingWrites(recorder),
              QStringList({ QStringLiteral("2001:19591=%1").arg(QLatin1Char(mode)), "8004:1=1", "8004:0=1" }));
     QCOMPARE(m_panel.ringIndex(), ringAfter);
@@ -252,7 +252,7 @@ void tst_ModePages::dataLinkEnter()
         m_panel.press(Qt::Key_Down);
 
     TestSupport::WriteRecorder recorder;
-    pressAll({ Qt::Key_Return });
+    pressAll({ Qt::Key_Enter });
     QCOMPARE(settingWrites(recorder),
              QStringList({ QStringLiteral("2001:19592=%1").arg(QLatin1Char(link)), "8004:1=1", "8004:0=1" }));
     if (pageInFront.isEmpty()) {
@@ -264,7 +264,7 @@ void tst_ModePages::dataLinkEnter()
         // Leaving the page without saving keeps the data link written.
         pressAll({ Qt::Key_Escape });
         if (m_panel.currentPageName() == QLatin1String("saveSettingConfirm"))
-            pressAll({ Qt::Key_Return });
+            pressAll({ Qt::Key_Enter });
         QCOMPARE(m_panel.currentPageName(), QStringLiteral("MainItemView"));
         QCOMPARE(Segments::readByte(Layout::DataLink), quint8(link));
     }

@@ -3,6 +3,7 @@
 
 #include "Application.h"
 #include "PanelScreenshot.h"
+#include "SharedSegments.h"
 
 #include <QDir>
 #include <QImage>
@@ -133,7 +134,10 @@ void tst_PanelScreenshot::signalSavesThePageInFront()
 
     const QImage saved(file);
     QCOMPARE(saved.size(), QSize(400, 240));
-    QVERIFY(differing(saved, m_panel.grab()) < 0.001);
+    // What the operator sees: the window's picture, turned back where the board build turns the stack.
+    const bool turnedStack = qRound(m_panel.item(QStringLiteral("stackView"))->property("rotation").toReal()) % 360 != 0;
+    const QImage shown = turnedStack ? m_panel.grab().mirrored(true, true) : m_panel.grab();
+    QVERIFY(differing(saved, shown) < 0.001);
     QVERIFY(differing(saved, blank()) > 0.02);   // not a blank page
     CHECK_NO_QML_WARNINGS(m_panel);
 }
@@ -143,9 +147,11 @@ void tst_PanelScreenshot::signalSavesThePageInFront()
 void tst_PanelScreenshot::turnedStackComesOutUpright()
 {
     PanelScreenshot screenshot(m_panel.window());
+    QObject *stack = m_panel.item(QStringLiteral("stackView"));
+    // Upright first, whichever way this build mounts the stack.
+    stack->setProperty("rotation", 0);
     QTest::qWait(300);
     const QImage upright = m_panel.grab();
-    QObject *stack = m_panel.item(QStringLiteral("stackView"));
     stack->setProperty("rotation", 180);
     QTest::qWait(300);
     const QImage turned = m_panel.grab();
@@ -221,17 +227,23 @@ void tst_PanelScreenshot::folderDefaultsToTmp()
 // picture of its home screen and goes on running.
 void tst_PanelScreenshot::runningPanelAnswersTheSignal()
 {
+    if (const QString why = TestSupport::whyOwnProgramsCannotStart(); !why.isEmpty())
+        QSKIP(qPrintable(why));
     m_panel.stop();
+    PanelHarness::setChar(Layout::WatchdogFeed, '0');
     QProcess panel;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("CORVANE_SCREENSHOT_DIR"), m_dirPath);
     panel.setProcessEnvironment(env);
     panel.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    panel.start(QStringLiteral(CORVANE_BINARY_DIR "/bin/corvane"), QStringList());
+    // The board build sets the framebuffer platform at start; the command line wins over it.
+    panel.start(QStringLiteral(CORVANE_BINARY_DIR "/bin/corvane"), { QStringLiteral("-platform"), QStringLiteral("offscreen") });
     QVERIFY(panel.waitForStarted(5000));
     // SIGUSR1 is sent only once the panel catches it (before that it would end the panel); until
-    // its window is up it answers that it has none.
-    QTRY_VERIFY_WITH_TIMEOUT(catchesSigusr1(panel.processId()), 20000);
+    // its window is up it answers that it has none. Under qemu-user /proc shows the emulator's own
+    // handlers, every signal caught from the start, so the panel's first watchdog feed, which
+    // comes from its running window, says so as well.
+    QTRY_VERIFY_WITH_TIMEOUT(catchesSigusr1(panel.processId()) && Segments::readFlag(Layout::WatchdogFeed) == '1', 20000);
     QByteArray said;
     for (int attempt = 0; attempt < 20 && !said.contains("Screenshot saved: "); ++attempt) {
         ::kill(static_cast<pid_t>(panel.processId()), SIGUSR1);

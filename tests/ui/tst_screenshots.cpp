@@ -44,6 +44,8 @@ int drawnPixels(const QImage &image)
 
 void tst_Screenshots::everyPageInEveryLanguage()
 {
+    if (const QString why = TestSupport::whyOwnProgramsCannotStart(); !why.isEmpty())
+        QSKIP(qPrintable(why));
     QTemporaryDir out;
     QVERIFY(out.isValid());
     // One run per language, side by side, so that each stays well within the test function's time

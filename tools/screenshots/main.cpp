@@ -2,14 +2,15 @@
 //
 //   corvane-screenshots [--out DIR] [--lang LANGUAGES] [--sim PATH]
 //
-// It moves itself into a private System V IPC namespace (so it never sees the segments of a real
-// receiver or of a simulator someone else runs), starts `receiver-sim run --still --seed 1` there
-// (with the self-check results of Shots::SelfCheckResults),
-// runs the real panel on the offscreen platform, walks to every page of Shots::Table in every
-// language asked for (Shots::DefaultLanguages unless --lang names others: "ru_RU", "ko_KR,fr_FR",
-// "all") and saves DIR/<language>/<page>.png (DIR is "screenshots" unless given). Every page is
-// also looked at for clipped and overlapping text (TextLayout.h); a fault is printed and makes
-// the exit status 1, the picture is written all the same. The simulator is stopped at the end.
+// It moves itself into private System V IPC and PID namespaces (so it never sees the segments of a
+// real receiver or of a simulator someone else runs, and its signals reach only its own simulator),
+// starts `receiver-sim run --still --seed 1` there (with the self-check results of
+// Shots::SelfCheckResults), runs the real panel on the offscreen platform, walks to every page of
+// Shots::Table in every language asked for (Shots::DefaultLanguages unless --lang names others:
+// "ru_RU", "ko_KR,fr_FR", "all") and saves DIR/<language>/<page>.png (DIR is "screenshots" unless
+// given). Every page is also looked at for clipped and overlapping text (TextLayout.h); a fault is
+// printed and makes the exit status 1, the picture is written all the same. The simulator is
+// stopped at the end.
 
 #include "Application.h"
 #include "PrivateIpcNamespace.h"
@@ -306,8 +307,8 @@ int main(int argc, char **argv)
 
     std::string why;
     if (!PrivateIpcNamespace::enter(&why)) {
-        std::fprintf(stderr, "corvane-screenshots: no private IPC namespace (%s); run as root or allow "
-                             "unprivileged user namespaces.\n", why.c_str());
+        std::fprintf(stderr, "corvane-screenshots: no private IPC and PID namespaces (%s); run as root or "
+                             "allow unprivileged user namespaces.\n", why.c_str());
         return 1;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
