@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test, twice: a normal build (build/) and a build with
-# AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/). Installs the Debian packages the
-# project needs first when any is missing (scripts/deps.sh).
+# AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/); then builds the two fuzz targets
+# with clang (build-fuzz/), replays their seed corpus and fuzzes each for a few seconds
+# (scripts/fuzz.sh runs them for longer). Installs the Debian packages the project needs first
+# when any is missing (scripts/deps.sh).
 #
-#   scripts/test.sh            both builds
+#   scripts/test.sh            all three builds
 #   scripts/test.sh --quick    the normal build only
 #
 # Each test program moves itself into private System V IPC and PID namespaces before it touches a
@@ -27,9 +29,13 @@ jobs="$(nproc)"
 
 run_build() {
     local dir="$1"; shift
+    local targets=()
+    if [ "$1" = "--targets" ]; then
+        targets=(--target $2); shift 2
+    fi
     echo "== Building in $dir"
     cmake -S . -B "$dir" "$@" >/dev/null
-    cmake --build "$dir" -j"$jobs"
+    cmake --build "$dir" -j"$jobs" "${targets[@]}"
     echo "== Testing in $dir"
     ctest --test-dir "$dir" --output-on-failure -j"$jobs"
 }
@@ -37,4 +43,7 @@ run_build() {
 run_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_SANITIZE=OFF
 if [ "$quick" -eq 0 ]; then
     run_build build-asan -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON
+    run_build build-fuzz --targets "corvane-fuzz-segments corvane-fuzz-texts" \
+        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCORVANE_FUZZ=ON -DCORVANE_BUILD_TESTS=OFF -DCORVANE_QML_CACHE=OFF
 fi

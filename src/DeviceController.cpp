@@ -1086,6 +1086,9 @@ bool DeviceController::resetOEM(int ResetFlag)
 
 void DeviceController::feedWatchdog()
 {
+    // A segment the main service removed and created anew is followed first, so that the sign of
+    // life reaches the segment the main service now looks at.
+    Segments::followRemovedSegments();
     writeFlags(PowerRequests::Watchdog);
 }
 

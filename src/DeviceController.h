@@ -18,8 +18,12 @@ class DeviceController : public QObject
     Q_OBJECT
 
 public:
+    // The enumerations have int as their underlying type: QML may write any number into
+    // keyPressIndex, and the code enumerations carry bytes another process writes, so every value
+    // that reaches one of them (a byte 0..255, any int) is a value of its type.
+
     // Key codes every page switches on (KEY_PRESS_NONE is also written by pages to consume a key).
-    enum enKeyStatus {
+    enum enKeyStatus : int {
         KEY_PRESS_NONE = 0,
         KEY_PRESS_ENTER = 1,
         KEY_PRESS_ESC = 2,
@@ -32,7 +36,7 @@ public:
     Q_ENUM(enKeyStatus)
 
     // The enumerations below carry the character codes the static parameter segment stores.
-    enum Language {
+    enum Language : int {
         LANGUAGE_CHINESE = '0',
         LANGUAGE_ENGLISH = '1',
         LANGUAGE_RUSSIAN = '2',
@@ -45,14 +49,14 @@ public:
     };
     Q_ENUM(Language)
 
-    enum WorkMode {
+    enum WorkMode : int {
         WORKMODE_STATIC = '0',
         WORKMODE_ROVE = '1',
         WORKMODE_BASE = '2',
     };
     Q_ENUM(WorkMode)
 
-    enum DataLink {
+    enum DataLink : int {
         DATALINK_NONE = '0',
         DATALINK_RADIO = '1',
         DATALINK_MOBILE = '2',
@@ -70,7 +74,7 @@ public:
     Q_ENUM(DataLink)
 
     // There is no '3' and no '6'.
-    enum SolutionType {
+    enum SolutionType : int {
         SOLUTION_NONE = '0',
         SOLUTION_SINGLE = '1',
         SOLUTION_DIF = '2',

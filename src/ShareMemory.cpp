@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 CShareMemory::CShareMemory()
     : m_dataSize(0),
@@ -34,16 +35,32 @@ CShareMemory::~CShareMemory()
 
 int CShareMemory::creationMode()
 {
+    constexpr int Default = 0660;
+    constexpr int OwnerReadWrite = 0600;
     const char *setting = std::getenv("CORVANE_SHM_MODE");
-    if (setting && *setting) {
-        char *end = nullptr;
-        errno = 0;
-        const long mode = std::strtol(setting, &end, 8);
-        if (errno == 0 && end && *end == '\0' && mode >= 0 && mode <= 0777)
-            return static_cast<int>(mode);
-        std::printf("CORVANE_SHM_MODE=%s is not an octal mode, using 0660\r\n", setting);
+    if (!setting || !*setting)
+        return Default;
+    char *end = nullptr;
+    errno = 0;
+    const long mode = std::strtol(setting, &end, 8);
+    const char *problem = nullptr;
+    if (errno != 0 || !end || *end != '\0' || mode < 0 || mode > 0777)
+        problem = "is not an octal mode";
+    else if ((mode & OwnerReadWrite) != OwnerReadWrite)
+        // The panel attaches the segments it creates: without read and write for their owner it
+        // could not, and would leave segments behind that nobody uses.
+        problem = "leaves the owner without read and write permission";
+    if (!problem)
+        return static_cast<int>(mode);
+    // Said once per setting (the eight segments ask in turn), and flushed at once: standard output
+    // may be a file that is only written when the buffer fills.
+    static std::string l_Reported;
+    if (l_Reported != setting) {
+        l_Reported = setting;
+        std::printf("CORVANE_SHM_MODE=%s %s, using 0660\r\n", setting, problem);
+        std::fflush(stdout);
     }
-    return 0660;
+    return Default;
 }
 
 char *CShareMemory::InitShareMemory(int size, int mode, int key)
@@ -97,6 +114,41 @@ int CShareMemory::ApplyShM()
         return 0;
     }
     m_attachAddress = address;
+    return 1;
+}
+
+bool CShareMemory::IsRemoved() const
+{
+    if (!m_attachAddress)
+        return false;
+    shmid_ds state {};
+    if (shmctl(m_shmId, IPC_STAT, &state) == -1)
+        return errno == EIDRM || errno == EINVAL;
+    return (state.shm_perm.mode & SHM_DEST) != 0;
+}
+
+int CShareMemory::ReattachShM()
+{
+    const int id = shmget(m_key, static_cast<size_t>(m_requestedSize), 0);
+    if (id == -1)
+        return 0;
+    void *address = shmat(id, nullptr, 0);
+    if (address == reinterpret_cast<void *>(-1))
+        return 0;
+    // The removed segment is kept only by this attachment; letting it go frees it.
+    if (m_attachAddress)
+        shmdt(m_attachAddress);
+    m_shmId = id;
+    m_attachAddress = address;
+    m_data = static_cast<char *>(address);
+    if (m_mode == 0) {
+        // Another process's ring: its positions are taken as they stand.
+        char *control = m_data + ringControlOffset(m_dataSize);
+        m_writePos = reinterpret_cast<std::int32_t *>(control + 0);
+        m_readPos = reinterpret_cast<std::int32_t *>(control + 4);
+        m_writeWrap = reinterpret_cast<std::int32_t *>(control + 8);
+        m_readWrap = reinterpret_cast<std::int32_t *>(control + 12);
+    }
     return 1;
 }
 

@@ -58,6 +58,14 @@ public:
     int WriteShMRingBuffer(char *buf, int len);
     int ReadShMRingBuffer(char *buf, int len);
 
+    // The attached segment has been removed from the system (ipcrm, IPC_RMID): it lives on for this
+    // process only, and what the main service writes now goes to another segment with the key.
+    bool IsRemoved() const;
+    // Attaches the segment that now has this object's key, without creating one, and detaches the
+    // removed one. 1 when the new segment is attached, 0 (nothing changed) when there is none yet,
+    // or it is smaller than this object's size, or it cannot be attached.
+    int ReattachShM();
+
     // Accessors for the rest of the program (not part of the segment protocol).
     char *data() const { return m_data; }
     int dataSize() const { return m_dataSize; }

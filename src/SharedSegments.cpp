@@ -1,5 +1,7 @@
 #include "SharedSegments.h"
 
+#include <cstdio>
+
 // Constructed before main (all members zero) and attached by the device controller.
 CShareMemory g_cGNSSInfoShareMemory;
 CShareMemory g_cStaticDBShareMemory;
@@ -55,6 +57,33 @@ void attachAll()
         char *address = object(s.id).InitShareMemory(s.size, 1, s.key);
         if (char **pointer = globalPointer(s.id))
             *pointer = address;
+    }
+}
+
+void followRemovedSegments()
+{
+    // Per segment of the table: its removal has been reported and no new segment attached yet.
+    static bool l_Waiting[sizeof Layout::Segments / sizeof Layout::Segments[0]] = {};
+    int i = 0;
+    for (const Layout::Segment &s : Layout::Segments) {
+        bool &waiting = l_Waiting[i++];
+        CShareMemory &shm = object(s.id);
+        if (!shm.IsRemoved()) {
+            waiting = false;
+            continue;
+        }
+        if (!waiting) {
+            std::printf("Segment %s (key %d) was removed; the panel attaches the new one when it exists\r\n",
+                        s.name, s.key);
+            waiting = true;
+        }
+        if (shm.ReattachShM()) {
+            if (char **pointer = globalPointer(s.id))
+                *pointer = shm.data();
+            std::printf("Segment %s (key %d) attached again\r\n", s.name, s.key);
+            waiting = false;
+        }
+        std::fflush(stdout);
     }
 }
 

@@ -37,6 +37,12 @@ namespace Segments {
 // A segment that fails is reported by CShareMemory and leaves its pointer null.
 void attachAll();
 
+// Looks for attached segments that were removed from the system (so that the panel would go on
+// reading stale values and writing flags nobody sees). Each is reported once; as soon as the main
+// service has created the segment again, the new one is attached in its place (and the global
+// pointer follows). Cheap enough for the once-a-second watchdog tick.
+void followRemovedSegments();
+
 CShareMemory &object(Layout::SegmentId id);
 FieldAccess::SegmentView view(Layout::SegmentId id);
 bool isAttached(Layout::SegmentId id);

@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include "Application.h"
+#include "PanelLock.h"
 #include "PanelScreenshot.h"
 #include "core/BoardEnvironment.h"
 
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 void SetDefEnv()
 {
@@ -55,6 +57,15 @@ void setFont(Application *app)
 
 int runPanel(int &argc, char **argv, const QUrl &mainWindow)
 {
+    // Before anything touches a segment: a second panel on the same segments stops here.
+    std::string lockMessage;
+    const PanelLock::Result lock = PanelLock::acquire(&lockMessage);
+    if (lock != PanelLock::Result::Taken) {
+        std::printf("%s\r\n", lockMessage.c_str());
+        std::fflush(stdout);
+        if (lock == PanelLock::Result::HeldElsewhere)
+            return 1;
+    }
 #ifndef CORVANE_BOARD
     // A desktop build draws with the software scene graph as the board does, so that what a
     // developer sees is what the panel shows, unless the environment asks for another backend.

@@ -17,5 +17,6 @@ void setFont(Application *app);
 bool installApplicationFont(const QString &path);
 
 // Everything main() does: application, font, engine, context properties, main window, event loop.
-// Returns -1 without entering the event loop when the main window cannot be created.
+// Returns -1 without entering the event loop when the main window cannot be created, and 1 at once
+// when another panel already runs on the same segments (PanelLock.h).
 int runPanel(int &argc, char **argv, const QUrl &mainWindow = QUrl(QStringLiteral("qrc:/src/main.qml")));

@@ -1,7 +1,9 @@
 #include "qma6100.h"
 
 #include "core/Accelerometer.h"
+#include "core/CNumericScope.h"
 #include "core/PanelDevices.h"
+#include "core/RepeatedLines.h"
 #include "hw/DeviceIo.h"
 
 #include <cstdio>
@@ -9,31 +11,54 @@
 int fd = -1;
 qma6100_data g_qma6100 = {};
 
+namespace {
+
+#ifdef CORVANE_BOARD
+RepeatedLines l_FailureLines(false);
+#else
+RepeatedLines l_FailureLines(true);
+#endif
+
+// A failed transfer or reading: these come back on every poll when the chip is not there.
+void printFailure(const char *line)
+{
+    const std::string text = l_FailureLines.textFor(line);
+    if (!text.empty())
+        std::fputs(text.c_str(), stdout);
+}
+
+} // namespace
+
+void qma6100_print_failures_once(bool once)
+{
+    l_FailureLines.setPrintOnce(once);
+}
+
 int qma6100_writereg(std::uint8_t reg, std::uint8_t value)
 {
     if (DeviceIo::ioctl(fd, QMA6100_I2C_SLAVE_FORCE, g_qma6100.slave) < 0) {
-        std::printf("[%s]:> ioctl error\r\n", "qma6100_writereg");
+        printFailure("[qma6100_writereg]:> ioctl error\r\n");
         return -1;
     }
     const std::uint8_t bytes[2] = { reg, value };
     if (DeviceIo::write(fd, bytes, sizeof bytes) > 1)
         return 1;
-    std::printf("[%s]:> write reg error\r\n", "qma6100_writereg");
+    printFailure("[qma6100_writereg]:> write reg error\r\n");
     return -1;
 }
 
 int qma6100_readreg(std::uint8_t reg, std::uint8_t *buf, std::uint16_t len)
 {
     if (DeviceIo::ioctl(fd, QMA6100_I2C_SLAVE_FORCE, g_qma6100.slave) < 0) {
-        std::printf("[%s]:> ioctl error\r\n", "qma6100_readreg");
+        printFailure("[qma6100_readreg]:> ioctl error\r\n");
         return -1;
     }
     if (DeviceIo::write(fd, &reg, 1) <= 0) {
-        std::printf("[%s]:> write reg error\r\n", "qma6100_readreg");
+        printFailure("[qma6100_readreg]:> write reg error\r\n");
         return -1;
     }
     if (DeviceIo::read(fd, buf, len) < static_cast<ssize_t>(len)) {
-        std::printf("[%s]:> read buf error\r\n", "qma6100_readreg");
+        printFailure("[qma6100_readreg]:> read buf error\r\n");
         return -1;
     }
     return 1;
@@ -187,7 +212,7 @@ int qma6100_read_raw_xyz(int xyz[3])
 {
     std::uint8_t bytes[6] = {};
     if (qma6100_readreg(0x01, bytes, sizeof bytes) < 0) {
-        std::printf("read xyz error!!!");
+        printFailure("read xyz error!!!");
         return 0;
     }
     Accelerometer::decodeSample(bytes, xyz);
@@ -240,7 +265,7 @@ int qma6100_drdy_read_raw_xyz(int xyz[3])
     std::uint8_t bytes[6] = {};
     do {
         if (qma6100_readreg(0x01, bytes, sizeof bytes) < 0) {
-            std::printf("read xyz error!!!");
+            printFailure("read xyz error!!!");
             return 0;
         }
     } while (((bytes[0] | bytes[2] | bytes[4]) & 0x01) == 0);
@@ -266,7 +291,8 @@ int qma6100_irq_hdlr()
     qma6100_read_raw_xyz(xyz);
     std::printf("irq [0x%x 0x%x 0x%x 0x%x]\n", status[0], status[1], status[2], status[3]);
     std::printf("x:%d y:%d z:%d\r\n", xyz[0], xyz[1], xyz[2]);
-    // 0.488 mg per count at 2048 counts per g.
+    // 0.488 mg per count at 2048 counts per g; a '.' decimal point whatever the locale.
+    const CNumericScope cNumbers;
     std::printf("x:%.1fmg y:%.1fmg z:%.1fmg\r\n", static_cast<double>(xyz[0] * 488.0f / 1000.0f),
                 static_cast<double>(xyz[1] * 488.0f / 1000.0f),
                 static_cast<double>(xyz[2] * 488.0f / 1000.0f));

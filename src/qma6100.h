@@ -43,6 +43,11 @@ int qma6100_writereg(std::uint8_t reg, std::uint8_t value);
 int qma6100_readreg(std::uint8_t reg, std::uint8_t *buf, std::uint16_t len);
 int qma6100_delay(int ms);
 
+// The failure lines of the transfers and of a raw reading come back twice a second when the chip
+// is absent. A desktop build prints each distinct one once, with a note that it repeats (the
+// default there); the board build prints every one. Tests of the board's lines switch it off.
+void qma6100_print_failures_once(bool once);
+
 // Offered by the driver; nothing in the panel calls them.
 int qma6100_die_wafe_id();
 int qma6100_set_mode_odr(int mode, int p, int q, int r);

@@ -24,9 +24,7 @@ BasePage {
             case GNSS10.DeviceController.KEY_PRESS_RIGHT:
             case GNSS10.DeviceController.KEY_PRESS_ENTER:
             case GNSS10.DeviceController.KEY_PRESS_ESC:
-                operationSucceed.stackView.pop()
-                // The page beneath, now in front, must not take the same key.
-                device.keyPressIndex = GNSS10.DeviceController.KEY_PRESS_NONE
+                UIStyle.popPage(operationSucceed.stackView)
                 break
             default:
                 break

@@ -1,5 +1,7 @@
 #include "core/PositionText.h"
 
+#include "core/CNumericScope.h"
+
 #include <QDate>
 #include <QLocale>
 #include <QTime>
@@ -11,11 +13,13 @@ namespace PositionText {
 
 namespace {
 
-// snprintf into `buffer`; the callers size their buffers for the longest text their rule allows,
-// and a text that would not fit (it cannot) gives `fallback` instead of a cut one.
+// snprintf into `buffer`, in the C locale whatever the process locale is; the callers size their
+// buffers for the longest text their rule allows, and a text that would not fit (it cannot) gives
+// `fallback` instead of a cut one.
 template <std::size_t N, typename... Args>
 QByteArray format(char (&buffer)[N], const char *fallback, const char *fmt, Args... args)
 {
+    const CNumericScope cNumbers;
     const int n = std::snprintf(buffer, N, fmt, args...);
     if (n < 0 || static_cast<std::size_t>(n) >= N)
         return QByteArray(fallback);

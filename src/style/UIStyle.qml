@@ -118,11 +118,23 @@ QtObject {
     readonly property string urlSC_EEPROM_F: "qrc:/res/icons/selfcheck/error/EEPROM.png"
     readonly property string urlSC_EEPROM_N: "qrc:/res/icons/selfcheck/none/EEPROM.png"
 
-    // A satellite count as the panel shows it: two digits at least ("07", "12"). A negative count
-    // (never a real one) shows as "00".
+    // A satellite count as the panel shows it: two digits ("07", "12"). A count that cannot be
+    // true (negative, or more than two digits from a hostile segment) shows bounded, "00" or "99".
     function countText(count) {
-        var n = Math.max(0, Math.floor(Number(count) || 0))
+        var n = Math.min(99, Math.max(0, Math.floor(Number(count) || 0)))
         return n < 10 ? "0" + n : String(n)
+    }
+
+    // A battery charge in percent as the gauges show it: 0 to 100, whatever the segment holds.
+    function chargePercent(charge) {
+        return Math.min(100, Math.max(0, Math.floor(Number(charge) || 0)))
+    }
+
+    // A float32 field as text with the digits a float carries (six significant ones), so that a
+    // stored 2335.7 shows as 2335.7 and not as the double it widens to (2335.7001953125).
+    function floatText(value) {
+        var n = Number(value)
+        return isFinite(n) ? String(Number(n.toPrecision(6))) : String(n)
     }
 
     // True while `page` is the page the operator sees. A ring page (one with a `ring`) is in front
@@ -139,6 +151,22 @@ QtObject {
         if (page.ring)
             return front.objectName === "MainItemView" && page.ring.currentIndex === page.ringIndex
         return front === page || (page.objectName !== "" && front.objectName === page.objectName)
+    }
+
+    // The one way a page leaves the stack from its own key or button handler: the key is used up
+    // first (no later handler takes it for the page then in front), and the pop comes last. When
+    // the stack is still busy (keys faster than the transitions) it ends everything at once and
+    // drops the leaving page's QML context before pop() returns: the caller then runs nothing of
+    // its own after this call (take what it still needs, such as `app`, beforehand). With `item`
+    // the stack pops down to that page.
+    function popPage(stack, item) {
+        device.keyPressIndex = GNSS10.DeviceController.KEY_PRESS_NONE
+        if (!stack)
+            return
+        if (item)
+            stack.pop(item)
+        else
+            stack.pop()
     }
 
     // The one way a page is pushed: the page at `url` goes onto `stack` with `properties` (the

@@ -1,6 +1,9 @@
 #include "TestSupport.h"
 
+#include "DeviceController.h"
 #include "SharedSegments.h"
+
+#include <cstring>
 
 #include <sys/ipc.h>
 #include <sys/shm.h>
@@ -17,6 +20,7 @@ private slots:
     void attachAllCreatesTheTableInOrder();
     void oneFailingSegmentLeavesTheOthersAttached();
     void requestBytesAreObservedInProtocolOrder();
+    void aRemovedSegmentIsReportedOnceAndFollowedToItsSuccessor();
 };
 
 namespace {
@@ -146,6 +150,64 @@ void tst_Segments::requestBytesAreObservedInProtocolOrder()
         "2001:19591=2", "8004:1=1", "8004:0=1",
         "1983:38=1", "1983:99=1", "8005:11=1", "8005:0=1",
         "2001:9211=10.0.0.7\\x00" }));
+}
+
+// The main service removes two segments and, a little later, creates them again. The watchdog tick
+// notices at once, says so once, and moves to the new segments as soon as they exist: the sign of
+// life reaches the segment the main service looks at, and the values shown are the new ones.
+void tst_Segments::aRemovedSegmentIsReportedOnceAndFollowedToItsSuccessor()
+{
+    TestSupport::removeAllSegments();
+    DeviceController device;
+    QVERIFY(GNSS_Info && Segments::isAttached(Layout::SegmentId::IpcArea));
+    const int oldIpc = shmget(Layout::segment(Layout::SegmentId::IpcArea).key, 0, 0);
+    const int oldGnss = shmget(Layout::segment(Layout::SegmentId::GnssInfo).key, 0, 0);
+    QVERIFY(oldIpc >= 0 && oldGnss >= 0);
+    QVERIFY(shmctl(oldIpc, IPC_RMID, nullptr) == 0);
+    QVERIFY(shmctl(oldGnss, IPC_RMID, nullptr) == 0);
+
+    // Not there yet: reported once, however many ticks pass.
+    TestSupport::StdoutCapture waiting;
+    device.feedWatchdog();
+    device.feedWatchdog();
+    const QByteArray told = waiting.take();
+    QCOMPARE(told.count("was removed"), 2);
+    QVERIFY(told.contains("IpcArea (key 1983) was removed"));
+    QVERIFY(told.contains("GnssInfo (key 2000) was removed"));
+    QVERIFY(!told.contains("attached again"));
+
+    const auto create = [](Layout::SegmentId id) {
+        const Layout::Segment &s = Layout::segment(id);
+        const int shmId = shmget(s.key, static_cast<size_t>(s.size), IPC_CREAT | 0660);
+        char *base = static_cast<char *>(shmat(shmId, nullptr, 0));
+        return base == reinterpret_cast<char *>(-1) ? nullptr : base;
+    };
+    char *ipc = create(Layout::SegmentId::IpcArea);
+    char *gnss = create(Layout::SegmentId::GnssInfo);
+    QVERIFY(ipc && gnss);
+    const double height = 46.025;
+    std::memcpy(gnss + Layout::Height.offset, &height, sizeof height);
+
+    TestSupport::StdoutCapture following;
+    device.feedWatchdog();
+    const QByteArray followed = following.take();
+    QCOMPARE(followed.count("attached again"), 2);
+    QCOMPARE(ipc[Layout::WatchdogFeed.offset], '1');
+    QCOMPARE(ipc[Layout::WatchdogEvent.offset], '1');
+    QCOMPARE(device.getHeightString(), QStringLiteral("46.025"));
+    QCOMPARE(GNSS_Info, Segments::object(Layout::SegmentId::GnssInfo).data());
+    // The removed segments were let go, so the system has freed them.
+    shmid_ds ds;
+    QCOMPARE(shmctl(oldIpc, IPC_STAT, &ds), -1);
+    QCOMPARE(shmctl(oldGnss, IPC_STAT, &ds), -1);
+
+    // Nothing more to say on the next tick.
+    TestSupport::StdoutCapture quiet;
+    device.feedWatchdog();
+    QVERIFY(!quiet.take().contains("Segment"));
+    shmdt(ipc);
+    shmdt(gnss);
+    TestSupport::removeAllSegments();
 }
 
 CORVANE_TEST_MAIN_APPLESS(tst_Segments)

@@ -346,6 +346,12 @@ void tst_ShareMemory::permissions_data()
     QTest::newRow("words") << QByteArray("world") << 0660 << true;
     QTest::newRow("too large") << QByteArray("01666") << 0660 << true;
     QTest::newRow("trailing text") << QByteArray("0666 ") << 0660 << true;
+    // The panel attaches what it creates: a mode without read and write for the owner is refused.
+    QTest::newRow("no permission at all") << QByteArray("0") << 0660 << true;
+    QTest::newRow("owner write only") << QByteArray("0200") << 0660 << true;
+    QTest::newRow("owner read only") << QByteArray("0400") << 0660 << true;
+    QTest::newRow("group and others only") << QByteArray("0066") << 0660 << true;
+    QTest::newRow("owner only, executable") << QByteArray("0700") << 0700 << false;
 }
 
 void tst_ShareMemory::permissions()

@@ -30,6 +30,8 @@ private slots:
     void switchesAreOnOnlyForTheirCharacter_data();
     void switchesAreOnOnlyForTheirCharacter();
     void rawBytesAndNumbersPassUnchanged();
+    void everyByteOfACodeFieldReachesQmlAsItsValue_data();
+    void everyByteOfACodeFieldReachesQmlAsItsValue();
     void setStatusBytesStoreOneByteWithoutFlag();
     void singleBdsSerialNumbers_data();
     void singleBdsSerialNumbers();
@@ -267,6 +269,37 @@ void tst_Status::rawBytesAndNumbersPassUnchanged()
     // The battery icon compares with 48.
     putRaw(Layout::PowerSource, "0");
     QCOMPARE(m_device->getPowerSource(), 48);
+}
+
+void tst_Status::everyByteOfACodeFieldReachesQmlAsItsValue_data()
+{
+    QTest::addColumn<QByteArray>("getter");
+    QTest::addColumn<QByteArray>("fieldName");
+    QTest::newRow("work mode") << QByteArray("getWorkMode") << QByteArray("WorkMode");
+    QTest::newRow("data link") << QByteArray("getDataLink") << QByteArray("DataLink");
+    QTest::newRow("language") << QByteArray("getLanguage") << QByteArray("Language");
+}
+
+// The getters return the stored byte as their enumeration, and QML calls them through the
+// meta-object, which copies the result as that type: every byte another process can leave there
+// must be a value of the type (the sanitizer build stops at one that is not).
+void tst_Status::everyByteOfACodeFieldReachesQmlAsItsValue()
+{
+    QFETCH(QByteArray, getter);
+    QFETCH(QByteArray, fieldName);
+    const Layout::Field *field = Layout::fieldByName(fieldName.constData());
+    QVERIFY(field);
+    const QMetaObject *meta = m_device->metaObject();
+    const int index = meta->indexOfMethod(getter + "()");
+    QVERIFY(index >= 0);
+    const QMetaMethod method = meta->method(index);
+    for (int byte = 0; byte < 256; ++byte) {
+        putRaw(*field, QByteArray(1, char(byte)));
+        int result = -1;    // the enumerations are int-sized
+        QVERIFY(method.invoke(m_device.get(), Qt::DirectConnection,
+                              QGenericReturnArgument(method.typeName(), &result)));
+        QCOMPARE(result, byte);
+    }
 }
 
 void tst_Status::setStatusBytesStoreOneByteWithoutFlag()

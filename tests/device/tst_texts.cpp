@@ -4,9 +4,13 @@
 #include "DeviceController.h"
 #include "core/PositionText.h"
 
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <climits>
+#include <clocale>
+#include <cstdio>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -51,6 +55,8 @@ private slots:
     void guiVersion_data();
     void guiVersion();
     void controllerReadsTheLiveFields();
+    void numbersKeepTheirPointInACommaLocale_data();
+    void numbersKeepTheirPointInACommaLocale();
 
 private:
     std::unique_ptr<DeviceController> m_device;
@@ -224,6 +230,49 @@ void tst_Texts::controllerReadsTheLiveFields()
     QCOMPARE(m_device->getHeightString(), QStringLiteral("12.346"));
 
     QVERIFY(QRegularExpression("^1\\.\\d{8}\\.\\d{6}\\.GUI$").match(m_device->getGuiVer()).hasMatch());
+}
+
+void tst_Texts::numbersKeepTheirPointInACommaLocale_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("de_DE") << QStringLiteral("de_DE");
+    QTest::newRow("fr_FR") << QStringLiteral("fr_FR");
+    QTest::newRow("tr_TR") << QStringLiteral("tr_TR");
+}
+
+// Qt sets the process locale from the environment (LC_ALL, LC_NUMERIC), and these locales write
+// a comma as the decimal point. The locale is compiled into a scratch folder, so the test needs
+// only the locale sources (Debian's locales package), not a generated locale on the machine.
+void tst_Texts::numbersKeepTheirPointInACommaLocale()
+{
+    QFETCH(QString, locale);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QProcess localedef;
+    localedef.setProcessChannelMode(QProcess::MergedChannels);
+    localedef.start(QStringLiteral("localedef"), { QStringLiteral("-i"), locale, QStringLiteral("-f"),
+                                                   QStringLiteral("UTF-8"),
+                                                   dir.filePath(locale + QStringLiteral(".UTF-8")) });
+    QVERIFY2(localedef.waitForFinished(60000), "localedef did not finish");
+    QVERIFY2(localedef.exitStatus() == QProcess::NormalExit && localedef.exitCode() == 0,
+             localedef.readAll().constData());
+    qputenv("LOCPATH", QFile::encodeName(dir.path()));
+    const QByteArray name = (locale + QStringLiteral(".UTF-8")).toLatin1();
+    QVERIFY2(std::setlocale(LC_ALL, name.constData()), name.constData());
+    struct Restore { ~Restore() { std::setlocale(LC_ALL, "C"); qunsetenv("LOCPATH"); } } restore;
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+    QCOMPARE(QByteArray(probe), QByteArray("1,5"));     // the locale does bite
+
+    putNumber<double>(Layout::Latitude, 0.5);
+    putNumber<double>(Layout::Height, 46.025);
+    putNumber<float>(Layout::PDOP, 1.4f);
+    QCOMPARE(m_device->getLatString(), QString::fromUtf8(dmsText("28 38'52.403124")));
+    QCOMPARE(m_device->getHeightString(), QStringLiteral("46.025"));
+    QCOMPARE(m_device->getPDOPString(), QStringLiteral("1.40"));
+    // The formatting leaves the thread's locale as it found it.
+    std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+    QCOMPARE(QByteArray(probe), QByteArray("1,5"));
 }
 
 CORVANE_TEST_MAIN_APPLESS(tst_Texts)

@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "qma6100.h"
+
 #include "support_fakedevices.h"
 #include "support_panelfixture.h"
 
@@ -90,6 +92,7 @@ void setStored(const Layout::Field &field, char value)
 
 void tst_PanelHardware::initTestCase()
 {
+    qma6100_print_failures_once(false);     // the board's failure lines
     Segments::attachAll();
     QVERIFY(Segments::isAttached(Layout::SegmentId::StaticDbPara));
     QVERIFY(Segments::isAttached(Layout::SegmentId::IpcArea));

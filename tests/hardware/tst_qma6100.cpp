@@ -19,6 +19,7 @@ class tst_Qma6100 : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -38,6 +39,7 @@ private slots:
     void readAccXyz();
     void dataReadyWait();
     void interruptHandler();
+    void desktopPrintsEachRepeatedFailureOnce();
 
 private:
     // A bus with a chip of the given id, opened and selected as qma6100_init leaves it, but
@@ -47,6 +49,12 @@ private:
     std::unique_ptr<FakeDevices> m_devices;
     std::unique_ptr<FakeAccelerometer> m_chip;
 };
+
+// The board's lines: every failure printed as it happens.
+void tst_Qma6100::initTestCase()
+{
+    qma6100_print_failures_once(false);
+}
 
 void tst_Qma6100::init()
 {
@@ -421,6 +429,33 @@ void tst_Qma6100::interruptHandler()
     qma6100_irq_hdlr();
     QVERIFY(out.take().endsWith("qma6100_irq_hdlr read status fail!\n"));
     QCOMPARE(HwTest::busScript(*m_devices).count("fail read 09 x4"), 10);
+}
+
+// Without the chip every poll fails the same way: a desktop build says each distinct line once,
+// with a note, and goes on saying the lines it has not said yet.
+void tst_Qma6100::desktopPrintsEachRepeatedFailureOnce()
+{
+    openBus();
+    qma6100_print_failures_once(true);
+    struct Restore { ~Restore() { qma6100_print_failures_once(false); } } restore;
+    m_devices->failWhen = [](const Request &r) { return r.op == Request::Read; };
+    int xyz[3] = { 0, 0, 0 };
+    TestSupport::StdoutCapture out;
+    for (int poll = 0; poll < 4; ++poll)
+        QCOMPARE(qma6100_read_raw_xyz(xyz), 0);
+    m_devices->failWhen = [](const Request &r) { return r.op == Request::Ioctl; };
+    for (int poll = 0; poll < 4; ++poll)
+        QCOMPARE(qma6100_read_raw_xyz(xyz), 0);
+    QCOMPARE(out.take(), QByteArray("[qma6100_readreg]:> read buf error (repeats; printed once on a desktop build)\r\n"
+                                    "read xyz error!!! (repeats; printed once on a desktop build)\r\n"
+                                    "[qma6100_readreg]:> ioctl error (repeats; printed once on a desktop build)\r\n"));
+    // The board build prints every one.
+    qma6100_print_failures_once(false);
+    TestSupport::StdoutCapture board;
+    QCOMPARE(qma6100_read_raw_xyz(xyz), 0);
+    QCOMPARE(qma6100_read_raw_xyz(xyz), 0);
+    QCOMPARE(board.take(), QByteArray("[qma6100_readreg]:> ioctl error\r\nread xyz error!!!"
+                                      "[qma6100_readreg]:> ioctl error\r\nread xyz error!!!"));
 }
 
 CORVANE_TEST_MAIN_APPLESS(tst_Qma6100)

@@ -20,6 +20,8 @@ class tst_Startup : public QObject
     Q_OBJECT
 
 private slots:
+    // The board's failure lines, each printed as it happens.
+    void initTestCase() { qma6100_print_failures_once(false); }
     // Must stay first: it needs a process in which no segment was attached yet.
     void devicesComeBeforeSegments();
     void missingDevices_data();

@@ -1,6 +1,8 @@
 #include "TestSupport.h"
 #include "support_panel.h"
 
+#include <climits>
+
 #include "Application.h"
 #include "SharedSegments.h"
 
@@ -32,6 +34,8 @@ private slots:
     void batteryGauge();
     void satelliteCounts();
     void usedNeverExceedsTracked();
+    void impossibleCountsShowBounded_data();
+    void impossibleCountsShowBounded();
     void constellationRowsBeat();
     void singleBdsShowsOnlyBds();
     void languageSwitchRetranslates();
@@ -271,6 +275,7 @@ void tst_HomeScreen::batteryGauge_data()
     QTest::newRow("empty") << 0 << '0' << QStringLiteral("0%") << 0.0 << QStringLiteral("#ff0000") << bar + "batterylow.png";
     QTest::newRow("charging, low") << 5 << '1' << QStringLiteral("5%") << 1.3 << QStringLiteral("#00ff00") << bar + "batcharge.png";
     QTest::newRow("charging, empty") << 0 << '1' << QStringLiteral("0%") << 0.0 << QStringLiteral("#00ff00") << bar + "batcharge.png";
+    QTest::newRow("below empty") << -5 << '0' << QStringLiteral("0%") << 0.0 << QStringLiteral("#ff0000") << bar + "batterylow.png";
 }
 
 // The gauge follows the charge and the power source while the page runs.
@@ -341,6 +346,30 @@ void tst_HomeScreen::usedNeverExceedsTracked()
     m_panel.press(Qt::Key_Left);
     QObject *ethernetPage = m_panel.item(QStringLiteral("ethernetInfoPage"));
     QTRY_COMPARE(PanelHarness::text(m_panel.item(QStringLiteral("titleUsedCount"), ethernetPage)), QStringLiteral("04"));
+}
+
+void tst_HomeScreen::impossibleCountsShowBounded_data()
+{
+    QTest::addColumn<int>("tracked");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("largest two-digit") << 99 << QStringLiteral("99");
+    QTest::newRow("three digits") << 100 << QStringLiteral("99");
+    QTest::newRow("int maximum") << INT_MAX << QStringLiteral("99");
+    QTest::newRow("negative") << -1 << QStringLiteral("00");
+    QTest::newRow("int minimum") << INT_MIN << QStringLiteral("00");
+}
+
+// A tracked count that cannot be true shows within the two digits, on the home screen and in the
+// title bars, never as the garbage the segment holds.
+void tst_HomeScreen::impossibleCountsShowBounded()
+{
+    QFETCH(int, tracked);
+    QFETCH(QString, shown);
+    PanelHarness::setInt32(Layout::SvCount, tracked);
+    QVERIFY(m_panel.start());
+    QTRY_COMPARE(textOf("trackedCountText"), shown);
+    QObject *ethernetPage = m_panel.item(QStringLiteral("ethernetInfoPage"));
+    QTRY_COMPARE(PanelHarness::text(m_panel.item(QStringLiteral("titleTrackedCount"), ethernetPage)), shown);
 }
 
 // The first constellation row shows for the first ten beats of the clock, then the second row

@@ -4,6 +4,10 @@
 #include "Application.h"
 #include "SharedSegments.h"
 
+#include <QQuickItem>
+
+#include <climits>
+
 // The status page, the Ethernet information page and the position page as the operator reads them.
 class tst_InfoPages : public QObject
 {
@@ -22,6 +26,7 @@ private slots:
     void ethernetDhcpIconAndScrolling_data();
     void ethernetDhcpIconAndScrolling();
     void positionTexts();
+    void longValuesEndInsideTheirRow();
 
 private:
     QObject *showStatusPage();
@@ -113,7 +118,10 @@ void tst_InfoPages::batteryColours_data()
     QTest::newRow("20 on battery") << 20 << '0' << QStringLiteral("内置电池") << red << icons + "bat.png" << QStringLiteral("20") << 9.6;
     QTest::newRow("empty") << 0 << '0' << QStringLiteral("内置电池") << red << icons + "batterylow.png" << QStringLiteral("0") << 0.0;
     QTest::newRow("charging, low") << 10 << '1' << QStringLiteral("外接电源") << green << icons + "charge.png" << QStringLiteral("10") << 4.8;
-    QTest::newRow("over full") << 120 << '0' << QStringLiteral("内置电池") << green << icons + "bat.png" << QStringLiteral("120") << 48.0;
+    // A charge that cannot be true shows bounded to 0..100, in the number as in the gauge.
+    QTest::newRow("over full") << 120 << '0' << QStringLiteral("内置电池") << green << icons + "bat.png" << QStringLiteral("100") << 48.0;
+    QTest::newRow("hostile maximum") << INT_MAX << '0' << QStringLiteral("内置电池") << green << icons + "bat.png" << QStringLiteral("100") << 48.0;
+    QTest::newRow("below empty") << -5 << '0' << QStringLiteral("内置电池") << red << icons + "batterylow.png" << QStringLiteral("0") << 0.0;
 }
 
 // The gauge and charge are red on battery at 20 % or less, green above and whenever external power
@@ -158,6 +166,8 @@ void tst_InfoPages::storageColours_data()
     QTest::newRow("free exactly at the limit") << 8000.0f << 1824.0f << QStringLiteral("6176") << QStringLiteral("#00ff00") << 268.656;
     QTest::newRow("little free") << 8000.0f << 1000.0f << QStringLiteral("7000") << QStringLiteral("#ff0000") << 304.5;
     QTest::newRow("no disk") << 0.0f << 0.0f << QStringLiteral("0") << QStringLiteral("#ff0000") << 0.0;
+    // 8000 - 5664.3 in float is 2335.7001953125 as a double: shown with a float's digits.
+    QTest::newRow("float digits") << 8000.0f << 5664.3f << QStringLiteral("2335.7") << QStringLiteral("#00ff00") << 101.603;
 }
 
 // The used amount and its bar turn red when less than 1024 plus a tenth of the disk is free.
@@ -273,6 +283,34 @@ void tst_InfoPages::positionTexts()
     QCOMPARE(m_panel.item(QStringLiteral("infoRow1"), page)->property("detail").toString(), QStringLiteral("28°38'52.403124\""));
     m_panel.press(Qt::Key_Down);
     QCOMPARE(page->property("currentIndex").toInt(), 0);
+}
+
+// A Wi-Fi name of 31 characters is longer than its row: it ends in an ellipsis inside the row and
+// never reaches the scroll arrow beside the rows.
+void tst_InfoPages::longValuesEndInsideTheirRow()
+{
+    const QByteArray ssid("ABCDEFGHIJKLMNOPQRSTUVWXYZ01234");
+    PanelHarness::setText(Layout::WifiSSID, ssid);
+    PanelHarness::setText(Layout::DeviceSN, "SN1");
+    QVERIFY(m_panel.start());
+    m_panel.press(Qt::Key_Down);
+    QTRY_VERIFY(m_panel.stackIdle());
+    QObject *page = m_panel.currentPage();
+    QCOMPARE(page->objectName(), QStringLiteral("systemInfoPage"));
+    auto *row = qobject_cast<QQuickItem *>(m_panel.item(QStringLiteral("infoRow3"), page));
+    auto *arrow = qobject_cast<QQuickItem *>(m_panel.item(QStringLiteral("scrollArrow"), page));
+    QVERIFY(row && arrow && arrow->isVisible());
+    QTRY_COMPARE(row->property("detail").toString(), QString::fromLatin1(ssid));
+    auto *detail = qobject_cast<QQuickItem *>(m_panel.item(QStringLiteral("infoRowDetail"), row));
+    QVERIFY(detail);
+    QVERIFY(detail->property("truncated").toBool());
+    const qreal detailRight = detail->mapToItem(nullptr, QPointF(detail->width(), 0)).x();
+    QVERIFY2(detailRight <= row->mapToItem(nullptr, QPointF(row->width(), 0)).x(), qPrintable(QString::number(detailRight)));
+    QVERIFY2(detailRight < arrow->mapToItem(nullptr, QPointF(0, 0)).x(), qPrintable(QString::number(detailRight)));
+    // A short value is drawn whole.
+    auto *serial = qobject_cast<QQuickItem *>(m_panel.item(QStringLiteral("infoRowDetail"),
+                                                            m_panel.item(QStringLiteral("infoRow0"), page)));
+    QVERIFY(serial && !serial->property("truncated").toBool());
 }
 
 CORVANE_TEST_MAIN_PANEL(tst_InfoPages)

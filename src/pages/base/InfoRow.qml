@@ -30,6 +30,11 @@ Item {
 
         objectName: "infoRowDetail"
         x: 115
+        // A value longer than its line (a long Wi-Fi name) ends in "…" inside the row, leaving
+        // room for the unit, instead of running under the scroll arrow beside the rows.
+        width: Math.min(implicitWidth, infoRow.width - detailText.x
+                        - (suffixText.visible ? suffixText.anchors.leftMargin + suffixText.implicitWidth : 0))
+        elide: Text.ElideRight
         anchors.verticalCenter: parent.verticalCenter
         font.pixelSize: 18
         color: UIStyle.colorWhite

@@ -39,11 +39,14 @@ QtObject {
     function finish() {
         var dialog = maintenanceRequest.dialog
         var stack = dialog.stackView
+        // The pop below takes this request's dialog, and may take its QML context with it at once
+        // (a busy stack): the push after it goes through the style object taken here.
+        var style = UIStyle
         if (maintenanceRequest.progressPage !== null && stack.currentItem === maintenanceRequest.progressPage)
             stack.pop(StackView.Immediate)
         var below = dialog.StackView.index > 0 ? stack.get(dialog.StackView.index - 1) : null
         if (below !== null)
             stack.pop(below)
-        UIStyle.pushPage(stack, "qrc:/src/controls/OperationSucceed.qml")
+        style.pushPage(stack, "qrc:/src/controls/OperationSucceed.qml")
     }
 }

@@ -218,7 +218,7 @@ BasePage {
     }
 
     function showBattery(capacity, powerSource) {
-        batteryView.batteryCapacity = Math.min(capacity, 100)
+        batteryView.batteryCapacity = UIStyle.chargePercent(capacity)
         batteryView.hasExtPower = powerSource !== 48
     }
 

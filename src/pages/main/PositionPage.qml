@@ -21,9 +21,7 @@ InfoListPage {
         ]
     }
     onKeyPressed: {
-        if (key === GNSS10.DeviceController.KEY_PRESS_ESC) {
-            positionPage.stackView.pop()
-            device.keyPressIndex = GNSS10.DeviceController.KEY_PRESS_NONE
-        }
+        if (key === GNSS10.DeviceController.KEY_PRESS_ESC)
+            UIStyle.popPage(positionPage.stackView)
     }
 }

@@ -54,8 +54,7 @@ Rectangle {
                 shutdownConfirm.openChoice()
                 break
             case GNSS10.DeviceController.KEY_PRESS_ESC:
-                shutdownConfirm.stackView.pop()
-                device.keyPressIndex = GNSS10.DeviceController.KEY_PRESS_NONE
+                UIStyle.popPage(shutdownConfirm.stackView)
                 break
             default:
                 break

@@ -33,7 +33,9 @@ BasePage {
         oemTemperatureLine.value = value === 0 ? qsTr("N/A") : statusPage.temperatureText(value)
     }
 
-    function btRefresh(charge, powerSource) {
+    // A charge beyond 0..100 (never a real one) is shown bounded, in the number as in the gauge.
+    function btRefresh(storedCharge, powerSource) {
+        var charge = UIStyle.chargePercent(storedCharge)
         statusPage.shownCharge = charge
         statusPage.shownPowerSource = powerSource
         var external = powerSource !== 48
@@ -74,7 +76,7 @@ BasePage {
     function showStorage(used, total) {
         var low = total - used < 1024 + total / 10
         var storageColor = low ? UIStyle.colorRed : UIStyle.colorGreen
-        usedAmountText.text = String(used)
+        usedAmountText.text = UIStyle.floatText(used)
         usedAmountText.color = storageColor
         storageFill.color = storageColor
         storageFill.width = total > 0 ? Math.max(0, Math.min(used / total, 1)) * statusPage.storageBarWidth : 0
@@ -87,7 +89,7 @@ BasePage {
     Component.onCompleted: {
         statusPage.showMainTemperature(device.getMainTemperatrue())
         statusPage.showOemTemperature(device.getOEMTemperatrue())
-        statusPage.btRefresh(Math.min(device.getElectricQuantity(), 100), device.getPowerSource())
+        statusPage.btRefresh(device.getElectricQuantity(), device.getPowerSource())
         statusPage.totalCapacity = device.getTotalCapacity()
         statusPage.showStorage(statusPage.totalCapacity - device.getFreeCapacity(), statusPage.totalCapacity)
     }
@@ -321,7 +323,7 @@ BasePage {
                 objectName: "totalAmountText"
                 font.pixelSize: 16
                 color: UIStyle.colorWhite
-                text: String(statusPage.totalCapacity)
+                text: UIStyle.floatText(statusPage.totalCapacity)
             }
 
             Text {

@@ -24,9 +24,7 @@ InfoListPage {
         ]
     }
     onKeyPressed: {
-        if (key === GNSS10.DeviceController.KEY_PRESS_ESC) {
-            systemInfoPage.stackView.pop()
-            device.keyPressIndex = GNSS10.DeviceController.KEY_PRESS_NONE
-        }
+        if (key === GNSS10.DeviceController.KEY_PRESS_ESC)
+            UIStyle.popPage(systemInfoPage.stackView)
     }
 }

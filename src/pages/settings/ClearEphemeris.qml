@@ -13,8 +13,7 @@ WarningInfoView {
     rightText: qsTr("确定")
 
     onLeftButtonClicked: {
-        clearEphemeris.stackView.pop()
-        device.keyPressIndex = GNSS10.DeviceController.KEY_PRESS_NONE
+        UIStyle.popPage(clearEphemeris.stackView)
     }
     onRightButtonClicked: ephemerisRequest.start(function() { device.cleanEphemeris() })
 

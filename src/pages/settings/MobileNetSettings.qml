@@ -14,9 +14,7 @@ WarningInfoView {
 
     function select(card) {
         device.selectSIMCard(card)
-        mobileNetSettings.stackView.pop()
-        // The page below is in front now: it must not take the same key.
-        device.keyPressIndex = GNSS10.DeviceController.KEY_PRESS_NONE
+        UIStyle.popPage(mobileNetSettings.stackView)
     }
 
     objectName: "mobileNetSettings"

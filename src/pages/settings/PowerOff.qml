@@ -14,8 +14,7 @@ WarningInfoView {
     rightText: qsTr("确定")
 
     onLeftButtonClicked: {
-        powerOff.stackView.pop()
-        device.keyPressIndex = GNSS10.DeviceController.KEY_PRESS_NONE
+        UIStyle.popPage(powerOff.stackView)
     }
     onRightButtonClicked: {
         UIStyle.pushPage(powerOff.stackView, "qrc:/src/pages/base/OperationInProgress.qml",

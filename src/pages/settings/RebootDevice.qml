@@ -14,8 +14,7 @@ WarningInfoView {
     rightText: qsTr("确定")
 
     onLeftButtonClicked: {
-        rebootDevice.stackView.pop()
-        device.keyPressIndex = GNSS10.DeviceController.KEY_PRESS_NONE
+        UIStyle.popPage(rebootDevice.stackView)
     }
     onRightButtonClicked: {
         UIStyle.pushPage(rebootDevice.stackView, "qrc:/src/pages/base/OperationInProgress.qml",

@@ -12,8 +12,7 @@ ThreeSectionView {
     rightText: qsTr("热复位")
 
     onCanceled: {
-        resetOEM.stackView.pop()
-        device.keyPressIndex = GNSS10.DeviceController.KEY_PRESS_NONE
+        UIStyle.popPage(resetOEM.stackView)
     }
     onSelectMidSection: resetRequest.start(function() { device.resetOEM(1) })
     onSelectRightSection: resetRequest.start(function() { device.resetOEM(0) })

@@ -14,8 +14,7 @@ WarningInfoView {
     rightText: qsTr("确定")
 
     onLeftButtonClicked: {
-        restoreFactorySettings.stackView.pop()
-        device.keyPressIndex = GNSS10.DeviceController.KEY_PRESS_NONE
+        UIStyle.popPage(restoreFactorySettings.stackView)
     }
     onRightButtonClicked: {
         device.restoreFactorySettings()

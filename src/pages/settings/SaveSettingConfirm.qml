@@ -16,8 +16,8 @@ WarningInfoView {
 
     // Back to the ring; the key that closed the dialog is used up.
     function returnToFirstPage() {
-        saveSettingConfirm.stackView.pop(saveSettingConfirm.stackView.initialItem)
-        device.keyPressIndex = GNSS10.DeviceController.KEY_PRESS_NONE
+        var stack = saveSettingConfirm.stackView
+        UIStyle.popPage(stack, stack ? stack.initialItem : null)
     }
 
     objectName: "saveSettingConfirm"
@@ -27,8 +27,11 @@ WarningInfoView {
     onRightButtonClicked: {
         if (typeof saveSettingConfirm.confirmFunction === "function")
             saveSettingConfirm.confirmFunction()
+        // Nothing of this page runs after the pop but what is taken here.
+        var application = app
+        var language = saveSettingConfirm.languageConfig
         saveSettingConfirm.returnToFirstPage()
-        if (saveSettingConfirm.languageConfig > 0)
-            app.setLanguageType(saveSettingConfirm.languageConfig)
+        if (language > 0)
+            application.setLanguageType(language)
     }
 }

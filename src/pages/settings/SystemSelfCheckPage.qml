@@ -96,8 +96,7 @@ BasePage {
 
         onKeyPressed: {
             if (key === GNSS10.DeviceController.KEY_PRESS_ESC) {
-                selfCheckPage.stackView.pop()
-                device.keyPressIndex = GNSS10.DeviceController.KEY_PRESS_NONE
+                UIStyle.popPage(selfCheckPage.stackView)
             }
         }
     }
