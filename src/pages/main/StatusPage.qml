@@ -64,7 +64,7 @@ BasePage {
     }
 
     function followBatteryIconFromModel() {
-        statusPage.followBatteryIcon(statusCheck.bttValue, statusCheck.powerSource)
+        statusPage.followBatteryIcon(UIStyle.chargePercent(statusCheck.bttValue), statusCheck.powerSource)
     }
 
     // The model stores the power source, then the charge, and notifies both through one signal: the
