@@ -17,7 +17,7 @@ Rectangle {
     width: UIStyle.width
     height: 106
     // Half-transparent, so that a picture behind the strip stays in view.
-    color: pressArea.pressed ? "#66ffffff" : "#33000000"
+    color: pressArea.pressed ? "#66ffffff" : UIStyle.colorGray
 
     Row {
         id: content
