@@ -10,7 +10,6 @@
 
 #include "Application.h"
 #include "PrivateIpcNamespace.h"
-#include "SharedSegments.h"
 #include "Shots.h"
 #include "Startup.h"
 
@@ -24,7 +23,6 @@
 #include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
-#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
@@ -125,24 +123,6 @@ public:
     {
         for (int i = 0; i < 5 && !atHome(); ++i)
             press(Qt::Key_Escape);
-        if (atHome())
-            return;
-        // A page without keys (the camera page): back to the ring as its own strip would go.
-        QQmlExpression pop(qmlContext(m_stack), m_stack, QStringLiteral("pop(null)"));
-        pop.evaluate();
-        settle();
-        press(Qt::Key_Escape);
-    }
-
-    // Pushes a page by URL with the stack, as a page that opened it would.
-    bool push(const char *url)
-    {
-        QQmlExpression expression(qmlContext(m_stack), m_stack,
-                                  QStringLiteral("push(\"%1\", { \"stackView\": stackView }) !== null")
-                                          .arg(QString::fromLatin1(url)));
-        const bool pushed = expression.evaluate().toBool() && !expression.hasError();
-        settle();
-        return pushed;
     }
 
     QImage grab() const
@@ -241,17 +221,10 @@ int main(int argc, char **argv)
             QDir().mkpath(folder);
             for (const Shots::Shot &shot : Shots::Table) {
                 panel.goHome();
-                const std::uint8_t kept = shot.field ? Segments::readByte(*shot.field) : 0;
-                if (shot.field)
-                    Segments::writeByte(*shot.field, static_cast<std::uint8_t>(shot.value));
                 for (int key : shot.keys) {
                     if (key == 0)
                         break;
                     panel.press(key);
-                }
-                if (shot.push && !panel.push(shot.push)) {
-                    std::fprintf(stderr, "corvane-screenshots: cannot open %s\n", shot.push);
-                    result = 1;
                 }
                 // At least one model check of the page, and the once-a-second refresh.
                 wait(1200);
@@ -262,8 +235,6 @@ int main(int argc, char **argv)
                 } else {
                     std::printf("%s\n", qPrintable(file));
                 }
-                if (shot.field)
-                    Segments::writeByte(*shot.field, kept);
             }
         }
     }
