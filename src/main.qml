@@ -27,7 +27,7 @@ ApplicationWindow {
                 return
             stackView.pushEnter = topEnter
             stackView.pushExit = bottomExit
-            stackView.push("qrc:/src/pages/main/ShutdownConfirmPage.qml", { "stackView": stackView })
+            UIStyle.pushPage(stackView, "qrc:/src/pages/main/ShutdownConfirmPage.qml")
         }
     }
 

@@ -200,6 +200,24 @@
     </message>
 </context>
 <context>
+    <name>SaveSettingConfirm</name>
+    <message>
+        <source>是否保存配置？</source>
+        <translation>Enregistrer les réglages ?</translation>
+    </message>
+</context>
+<context>
+    <name>SectionSetView</name>
+    <message>
+        <source>开启</source>
+        <translation>Activé</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Désactivé</translation>
+    </message>
+</context>
+<context>
     <name>StatusPage</name>
     <message>
         <source>外接电源</source>
@@ -259,6 +277,28 @@
     <message>
         <source>GUI版本:</source>
         <translation>Vers. GUI:</translation>
+    </message>
+</context>
+<context>
+    <name>ToggleButton</name>
+    <message>
+        <source>打开</source>
+        <translation>Activé</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Désactivé</translation>
+    </message>
+</context>
+<context>
+    <name>WarningInfoView</name>
+    <message>
+        <source>取消</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>

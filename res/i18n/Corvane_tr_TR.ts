@@ -200,6 +200,24 @@
     </message>
 </context>
 <context>
+    <name>SaveSettingConfirm</name>
+    <message>
+        <source>是否保存配置？</source>
+        <translation>Ayarlar kaydedilsin mi?</translation>
+    </message>
+</context>
+<context>
+    <name>SectionSetView</name>
+    <message>
+        <source>开启</source>
+        <translation>Açık</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Kapalı</translation>
+    </message>
+</context>
+<context>
     <name>StatusPage</name>
     <message>
         <source>外接电源</source>
@@ -259,6 +277,28 @@
     <message>
         <source>GUI版本:</source>
         <translation>GUI Sür.:</translation>
+    </message>
+</context>
+<context>
+    <name>ToggleButton</name>
+    <message>
+        <source>打开</source>
+        <translation>Açık</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Kapalı</translation>
+    </message>
+</context>
+<context>
+    <name>WarningInfoView</name>
+    <message>
+        <source>取消</source>
+        <translation>İptal</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>Tamam</translation>
     </message>
 </context>
 <context>

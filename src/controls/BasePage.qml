@@ -20,15 +20,9 @@ Rectangle {
     // The window's page stack: a ring page has the ring's, a pushed page gets it with the push.
     property StackView stackView: basePage.ring !== null ? basePage.ring.stackView : null
 
-    // True while this page is the one the user sees: for a ring page, the ring is the stack's
-    // current page and stands at this page; for a pushed page, it is the stack's current page.
+    // True while this page is the one the user sees (UIStyle.isInFront).
     function isInFront() {
-        if (basePage.stackView === null || basePage.stackView.currentItem === null)
-            return false
-        if (basePage.ring !== null)
-            return basePage.stackView.currentItem.objectName === "MainItemView"
-                    && basePage.ring.currentIndex === basePage.ringIndex
-        return basePage.stackView.currentItem.objectName === basePage.objectName
+        return UIStyle.isInFront(basePage)
     }
 
     width: UIStyle.width

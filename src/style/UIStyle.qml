@@ -1,6 +1,7 @@
 pragma Singleton
 import QtQuick 2.9
 import QtQuick.Controls 2.2
+import Quarvelin.Quick.Controls 1.0 as GNSS10
 
 // Every size, colour, icon address and navigation constant the pages share, and the one page
 // stack they all push onto (set by the main window once it is complete).
@@ -122,6 +123,66 @@ QtObject {
     function countText(count) {
         var n = Math.max(0, Math.floor(Number(count) || 0))
         return n < 10 ? "0" + n : String(n)
+    }
+
+    // True while `page` is the page the operator sees. A ring page (one with a `ring`) is in front
+    // while the ring is the stack's current page and stands at the page's `ringIndex`; any other
+    // page while it is the stack's current page (the same item, or one with its objectName).
+    // The stack is the page's own `stackView`, else the window's.
+    function isInFront(page) {
+        if (!page)
+            return false
+        var stack = page.stackView ? page.stackView : uiStyle.stackView
+        if (!stack || !stack.currentItem)
+            return false
+        var front = stack.currentItem
+        if (page.ring)
+            return front.objectName === "MainItemView" && page.ring.currentIndex === page.ringIndex
+        return front === page || (page.objectName !== "" && front.objectName === page.objectName)
+    }
+
+    // The one way a page is pushed: the page at `url` goes onto `stack` with `properties` (the
+    // `stackView` property is added when missing), and the key that led here is consumed so that
+    // no later handler takes it for the new page. A page that cannot be created leaves the stack as
+    // it was and says so in one warning with the URL and the reason. Returns the new page, or null.
+    function pushPage(stack, url, properties) {
+        device.keyPressIndex = GNSS10.DeviceController.KEY_PRESS_NONE
+        var target = String(url)
+        if (!stack) {
+            console.warn("Cannot open the page " + target + ": there is no page stack")
+            return null
+        }
+        // Loading the document first keeps a broken page off the stack: StackView would keep an
+        // empty entry for it that can never be left. The loaded type is cached, so the push
+        // below does not load it again.
+        var component = Qt.createComponent(target)
+        if (component.status !== Component.Ready) {
+            var reason = component.status === Component.Error
+                    ? component.errorString().trim().replace(/\n/g, "; ")
+                    : "the document is not loaded yet"
+            console.warn("Cannot open the page " + target + ": " + reason)
+            component.destroy()
+            return null
+        }
+        component.destroy()
+        var map = {}
+        if (properties) {
+            for (var name in properties)
+                map[name] = properties[name]
+        }
+        if (map.stackView === undefined)
+            map.stackView = stack
+        var depth = stack.depth
+        var before = stack.currentItem
+        var page = stack.push(target, map)
+        if (!page || page === before || stack.currentItem !== page || stack.depth !== depth + 1) {
+            // The document loaded but its page could not be made: take the empty entry off again.
+            while (stack.depth > depth)
+                stack.pop(StackView.Immediate)
+            console.warn("Cannot open the page " + target + ": its page could not be created")
+            return null
+        }
+        return page
     }
 
     // Returns false; kept for pages that need a no-op callback.

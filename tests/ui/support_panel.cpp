@@ -10,6 +10,7 @@
 #include <QMutex>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
@@ -162,6 +163,18 @@ void PanelHarness::stop()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     qInstallMessageHandler(g_previousHandler);
     g_previousHandler = nullptr;
+}
+
+QVariant PanelHarness::evaluate(const QString &expression)
+{
+    if (!m_window)
+        return QVariant();
+    QQmlExpression js(qmlContext(m_window), m_window, expression);
+    bool undefined = false;
+    const QVariant value = js.evaluate(&undefined);
+    if (js.hasError())
+        QTest::qFail(qPrintable(js.error().toString()), __FILE__, __LINE__);
+    return value;
 }
 
 QObject *PanelHarness::find(const QString &objectName, QObject *under) const

@@ -48,6 +48,11 @@ public:
     void stop();
 
     QQuickWindow *window() const { return m_window; }
+    QQmlApplicationEngine *engine() const { return m_engine.get(); }
+
+    // Evaluates a JavaScript expression in the main window's context (its ids, such as
+    // `stackView`, and its imports, such as `UIStyle`); fails the test when it throws.
+    QVariant evaluate(const QString &expression);
 
     // The object with this objectName under `under` (the window when null); null when none.
     QObject *find(const QString &objectName, QObject *under = nullptr) const;

@@ -65,13 +65,10 @@ TitledPage {
         }
     }
 
-    Connections {
-        target: device
+    PageKeys {
+        page: infoListPage
 
-        function onKeyStatusChanged() {
-            if (!infoListPage.isInFront())
-                return
-            var key = device.keyPressIndex
+        onKeyPressed: {
             infoListPage.refreshRequested()
             switch (key) {
             case GNSS10.DeviceController.KEY_PRESS_DOWN:

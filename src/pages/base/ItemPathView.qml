@@ -1,6 +1,7 @@
 import QtQuick 2.9
 import QtQuick.Controls 2.2
 import Quarvelin.Quick.Controls 1.0 as GNSS01
+import "../../controls"
 import "../../style"
 
 // A horizontal ring of window-sized pages moved through with Left and Right (wrapping at both
@@ -47,15 +48,8 @@ Rectangle {
         return pathViewModel.get(index).type
     }
 
-    function isHomeRingInFront() {
-        return itemPathView.stackView !== null && itemPathView.stackView.currentItem !== null
-                && itemPathView.stackView.currentItem.objectName === "MainItemView"
-    }
-
     function pushPage(url) {
-        itemPathView.stackView.push(url, { "stackView": itemPathView.stackView })
-        // The page now in front must not take the same key.
-        device.keyPressIndex = GNSS01.DeviceController.KEY_PRESS_NONE
+        UIStyle.pushPage(itemPathView.stackView, url)
     }
 
     function syncRingPosition() {
@@ -135,13 +129,12 @@ Rectangle {
         currentIndex: 0
     }
 
-    Connections {
-        target: itemPathView.pagesLoaded ? device : null
+    PageKeys {
+        page: itemPathView.ring
+        enabled: itemPathView.pagesLoaded
 
-        function onKeyStatusChanged() {
-            if (!itemPathView.isHomeRingInFront())
-                return
-            switch (device.keyPressIndex) {
+        onKeyPressed: {
+            switch (key) {
             case GNSS01.DeviceController.KEY_PRESS_LEFT:
                 // In static mode there is no data link to set: the ring passes over it.
                 if (device.getWorkMode() == 48 && id_PathView.currentIndex === 3) {

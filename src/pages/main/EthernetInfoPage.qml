@@ -31,9 +31,7 @@ InfoListPage {
     onKeyPressed: {
         switch (key) {
         case GNSS10.DeviceController.KEY_PRESS_ENTER:
-            ethernetInfoPage.stackView.push("qrc:/src/pages/settings/EthernetSetting.qml",
-                                            { "stackView": ethernetInfoPage.stackView })
-            device.keyPressIndex = GNSS10.DeviceController.KEY_PRESS_NONE
+            UIStyle.pushPage(ethernetInfoPage.stackView, "qrc:/src/pages/settings/EthernetSetting.qml")
             break
         case GNSS10.DeviceController.KEY_PRESS_LEFT:
         case GNSS10.DeviceController.KEY_PRESS_RIGHT:

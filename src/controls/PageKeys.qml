@@ -1,0 +1,28 @@
+import QtQuick 2.9
+import "../style"
+
+// The key handler every page holds: it listens to the device's keys and hands each one on as
+// keyPressed(key), but only while `page` is the page in front (UIStyle.isInFront), or always when
+// `always` is set (the dialogs that answer keys from under another page).
+QtObject {
+    id: pageKeys
+
+    // The page whose keys these are: its objectName, stackView, ring and ringIndex decide whether it
+    // is in front.
+    property Item page: null
+    property bool always: false
+    // False keeps the handler off the device's signal (a page that is not ready for keys yet).
+    property bool enabled: true
+    readonly property Connections connection: Connections {
+        target: pageKeys.enabled ? device : null
+
+        function onKeyStatusChanged() {
+            if (!pageKeys.always && !UIStyle.isInFront(pageKeys.page))
+                return
+            pageKeys.keyPressed(device.keyPressIndex)
+        }
+    }
+
+    // A key for the page, with its DeviceController.enKeyStatus value.
+    signal keyPressed(int key)
+}

@@ -1,0 +1,137 @@
+import QtQuick 2.9
+import QtQuick.Controls 2.2
+import Quarvelin.Quick.Controls 1.0 as GNSS10
+import "../../controls"
+import "../../style"
+
+// A question with two buttons. Left and Right move the highlight between the buttons, Enter
+// presses the highlighted one, Esc the left one. It answers keys while it is on the stack, also
+// from under another page (a progress page over it leaves its buttons working).
+Rectangle {
+    id: warningInfoView
+
+    property StackView stackView: null
+    property string infomation: ""
+    property string description: ""
+    readonly property int maxCount: 1
+    // 0: the left button is highlighted, 1: the right one.
+    property int position: 0
+    property string leftText: qsTr("取消")
+    property string rightText: qsTr("确定")
+
+    signal leftButtonClicked()
+    signal rightButtonClicked()
+
+    // Runs functor once, msec milliseconds from now; returns the timer.
+    function singleShot(msec, functor) {
+        var timer = singleShotTimer.createObject(warningInfoView, { "interval": msec })
+        timer.triggered.connect(function() {
+            functor()
+            timer.destroy()
+        })
+        timer.start()
+        return timer
+    }
+
+    // False once a pop has taken the dialog off its stack: during the pop's transition it still
+    // exists, but a key then must not press its buttons a second time.
+    function isOnStack() {
+        var stack = warningInfoView.StackView.view
+        if (!stack)
+            return true
+        return stack.find(function(item) { return item === warningInfoView }) !== null
+    }
+
+    width: UIStyle.width
+    height: UIStyle.height
+    color: UIStyle.colorBackground
+
+    PageKeys {
+        page: warningInfoView
+        always: true
+
+        onKeyPressed: {
+            if (!warningInfoView.isOnStack())
+                return
+            switch (key) {
+            case GNSS10.DeviceController.KEY_PRESS_ENTER:
+                if (warningInfoView.position === 0)
+                    warningInfoView.leftButtonClicked()
+                else
+                    warningInfoView.rightButtonClicked()
+                break
+            case GNSS10.DeviceController.KEY_PRESS_ESC:
+                warningInfoView.leftButtonClicked()
+                break
+            case GNSS10.DeviceController.KEY_PRESS_LEFT:
+                warningInfoView.position = warningInfoView.position > 0
+                        ? warningInfoView.position - 1 : warningInfoView.maxCount
+                break
+            case GNSS10.DeviceController.KEY_PRESS_RIGHT:
+                warningInfoView.position = warningInfoView.position < warningInfoView.maxCount
+                        ? warningInfoView.position + 1 : 0
+                break
+            default:
+                break
+            }
+        }
+    }
+
+    Rectangle {
+        id: questionArea
+
+        width: UIStyle.width
+        height: 158
+        color: UIStyle.colorBackground
+
+        Column {
+            anchors.centerIn: parent
+            width: parent.width - 20
+
+            Text {
+                objectName: "warningInfomation"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                font.pixelSize: 20
+                color: UIStyle.colorWhite
+                text: warningInfoView.infomation
+            }
+
+            Text {
+                objectName: "warningDescription"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                font.pixelSize: 18
+                color: UIStyle.colorRed
+                visible: warningInfoView.description !== ""
+                text: warningInfoView.description
+            }
+        }
+    }
+
+    ChoiceButton {
+        objectName: "warningLeftButton"
+        x: 60
+        y: questionArea.height
+        selected: warningInfoView.position === 0
+        text: warningInfoView.leftText
+    }
+
+    ChoiceButton {
+        objectName: "warningRightButton"
+        x: warningInfoView.width - 60 - width
+        y: questionArea.height
+        selected: warningInfoView.position === 1
+        text: warningInfoView.rightText
+    }
+
+    Component {
+        id: singleShotTimer
+
+        Timer {
+            repeat: false
+        }
+    }
+}
