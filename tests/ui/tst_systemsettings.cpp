@@ -4,8 +4,11 @@
 #include "Application.h"
 #include "SharedSegments.h"
 
+#include <QImage>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickWindow>
+#include <QSignalSpy>
 
 // The system setup menu (ring page 3), the other settings page it opens, and the record and base
 // station page the home screen opens with Enter: what they show of the stored settings, and what
@@ -76,6 +79,17 @@ void storeRecordSettings()
     PanelHarness::setText(Layout::DiffTypeList, "RTCM30|RTCM32|CMR");
     PanelHarness::setText(Layout::DiffType, "RTCM32");
     PanelHarness::setChar(Layout::BaseStatus, '0');
+}
+
+// Pixels of `area` that are not the black page background.
+int litPixels(const QImage &image, const QRect &area)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom() && y < image.height(); ++y) {
+        for (int x = area.left(); x <= area.right() && x < image.width(); ++x)
+            count += (image.pixel(x, y) & 0xffffff) != 0 ? 1 : 0;
+    }
+    return count;
 }
 
 } // namespace
@@ -225,6 +239,11 @@ void tst_SystemSettings::menuWheelWrapsAndGoesBackWhenLeft()
     QFETCH(int, ringAfter);
     QObject *menu = openMenu();
     QVERIFY(menu);
+    // The wheel is drawn: the choice's icon stands where the wheel puts it, beside the labels.
+    QSignalSpy frames(m_panel.window(), &QQuickWindow::frameSwapped);
+    m_panel.window()->update();
+    QVERIFY(frames.wait(2000));
+    QVERIFY(litPixels(m_panel.grab(), QRect(30, 70, 132, 132)) > 1000);
     pressAll({ Qt::Key_Up });
     QCOMPARE(menu->property("currentIndex").toInt(), 4);
     QCOMPARE(PanelHarness::text(m_panel.item(QStringLiteral("itemNext"), menu)), QStringLiteral("WIFI Config"));

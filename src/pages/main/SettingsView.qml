@@ -31,8 +31,8 @@ TitledPage {
         id: menuWheel
 
         objectName: "settingsWheel"
-        // Under the title bar.
-        z: -1
+        // The page's own background and title bar stay in view around the choices.
+        color: UIStyle.colorTransparent
         itemList: settingsView.itemListAll
         index: settingsView.currentIndex
     }
