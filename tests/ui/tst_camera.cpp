@@ -3,6 +3,7 @@
 
 #include "Application.h"
 
+#include <QMouseEvent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlExpression>
@@ -62,7 +63,14 @@ void tst_Camera::tap(QObject *item)
     auto *quickItem = qobject_cast<QQuickItem *>(item);
     QVERIFY(quickItem);
     const QPointF centre = quickItem->mapToScene(QPointF(quickItem->width() / 2, quickItem->height() / 2));
-    QTest::mouseClick(m_panel.window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    // A press and release delivered to the window, as the touch panel's events arrive (QTest's
+    // mouse helpers assume a widget application).
+    for (QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
+        QMouseEvent event(type, centre, centre, m_panel.window()->mapToGlobal(centre.toPoint()),
+                          Qt::LeftButton, type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(m_panel.window(), &event);
+    }
 }
 
 void tst_Camera::pageLoadsWithTheConfiguredStream_data()
