@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include "Application.h"
+#include "PanelScreenshot.h"
 #include "core/BoardEnvironment.h"
 
 #include <QDebug>
@@ -8,6 +9,7 @@
 #include <QFontDatabase>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
+#include <QQuickWindow>
 
 #include <cstdio>
 #include <cstdlib>
@@ -68,11 +70,15 @@ int runPanel(int &argc, char **argv, const QUrl &mainWindow)
     engine->rootContext()->setContextProperty(QStringLiteral("app"), &app);
     engine->rootContext()->setContextProperty(QStringLiteral("device"), app.getDeviceController());
     app.setEngine(engine.get());
+    // kill -USR1 <pid> saves the screen as a PNG (see PanelScreenshot.h).
+    PanelScreenshot screenshot;
     engine->load(mainWindow);
 
     int result = -1;
-    if (!engine->rootObjects().isEmpty())
+    if (!engine->rootObjects().isEmpty()) {
+        screenshot.setWindow(qobject_cast<QQuickWindow *>(engine->rootObjects().first()));
         result = app.exec();
+    }
 
     app.setEngine(nullptr);
     engine.reset();

@@ -114,7 +114,8 @@ void tst_CommandLine::helpDocumentsEveryCommand()
     const Result r = sim({ "--help" });
     QCOMPARE(r.exitCode, 0);
     for (const char *word : { "run", "--seed", "--still", "get NAME", "set NAME VALUE", "dump",
-                              "flags", "SatSystem[3]", "CORVANE_SHM_MODE" })
+                              "flags", "SatSystem[3]", "CORVANE_SHM_MODE", "capture FILE", "--interval MS",
+                              "--for SECONDS", "replay FILE", "--speed X", "--loop", "--at SECONDS", "read-only" })
         QVERIFY2(r.out.contains(word), word);
     const Result none = sim({});
     QCOMPARE(none.exitCode, 2);

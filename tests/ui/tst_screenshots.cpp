@@ -8,14 +8,18 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-// The screenshot command writes a picture of every page in both languages, each a drawn 400 x 240
-// window, and the two languages differ.
+#include <memory>
+#include <vector>
+
+// The screenshot command writes a picture of every page in each of the nine languages, each a
+// drawn 400 x 240 window free of clipped or overlapping text, and Chinese and English differ.
 class tst_Screenshots : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void everyPageInBothLanguages();
+    void everyPageInEveryLanguage();
+    void unknownLanguageIsRefused();
 };
 
 namespace {
@@ -35,29 +39,57 @@ int drawnPixels(const QImage &image)
 
 } // namespace
 
-void tst_Screenshots::everyPageInBothLanguages()
+void tst_Screenshots::everyPageInEveryLanguage()
 {
     QTemporaryDir out;
     QVERIFY(out.isValid());
-    QProcess tool;
-    tool.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    tool.start(QStringLiteral(CORVANE_BINARY_DIR "/bin/corvane-screenshots"), { QStringLiteral("--out"), out.path() });
-    QVERIFY2(tool.waitForFinished(240000), "the screenshot command did not finish");
-    QCOMPARE(tool.exitCode(), 0);
+    // Three runs side by side, three languages each (the third language of the first run is the
+    // one a translator would ask for with --lang ru_RU). Each run checks the text of every page it
+    // draws and ends with status 1 on a fault, naming it on standard error.
+    const QStringList batches = { QStringLiteral("zh_CN,en_US,ru_RU"), QStringLiteral("tr_TR,es_ES,ko_KR"),
+                                  QStringLiteral("fr_FR,pt_PT,it_IT") };
+    std::vector<std::unique_ptr<QProcess>> runs;
+    for (const QString &batch : batches) {
+        runs.push_back(std::make_unique<QProcess>());
+        runs.back()->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        runs.back()->start(QStringLiteral(CORVANE_BINARY_DIR "/bin/corvane-screenshots"),
+                           { QStringLiteral("--out"), out.path(), QStringLiteral("--lang"), batch });
+    }
+    for (auto &run : runs) {
+        QVERIFY2(run->waitForFinished(600000), "the screenshot command did not finish");
+        QCOMPARE(run->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(run->exitCode(), 0);
+    }
 
     const QStringList pages = QDir(out.path() + QStringLiteral("/zh_CN")).entryList({ QStringLiteral("*.png") });
     for (const char *page : { "home.png", "status.png", "ethernet-info.png", "position.png", "system-info.png" })
         QVERIFY2(pages.contains(QLatin1String(page)), page);
-    QCOMPARE(QDir(out.path() + QStringLiteral("/en_US")).entryList({ QStringLiteral("*.png") }), pages);
+    const QStringList languages = QDir(out.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QCOMPARE(languages.size(), 9);
+    for (const QString &language : languages)
+        QCOMPARE(QDir(out.path() + QLatin1Char('/') + language).entryList({ QStringLiteral("*.png") }), pages);
 
     for (const QString &page : pages) {
         const QImage chinese(out.path() + QStringLiteral("/zh_CN/") + page);
         const QImage english(out.path() + QStringLiteral("/en_US/") + page);
+        const QImage russian(out.path() + QStringLiteral("/ru_RU/") + page);
         QCOMPARE(chinese.size(), QSize(400, 240));
         QCOMPARE(english.size(), QSize(400, 240));
+        QCOMPARE(russian.size(), QSize(400, 240));
         QVERIFY2(drawnPixels(chinese) > 2000, qPrintable(page));
+        QVERIFY2(drawnPixels(russian) > 2000, qPrintable(page));
         QVERIFY2(chinese != english, qPrintable(page));
     }
+}
+
+void tst_Screenshots::unknownLanguageIsRefused()
+{
+    QProcess tool;
+    tool.start(QStringLiteral(CORVANE_BINARY_DIR "/bin/corvane-screenshots"), { QStringLiteral("--lang"), QStringLiteral("en_US,xx_XX") });
+    QVERIFY(tool.waitForFinished(30000));
+    QCOMPARE(tool.exitCode(), 2);
+    const QByteArray err = tool.readAllStandardError();
+    QVERIFY2(err.contains("no language \"xx_XX\"") && err.contains("ru_RU"), err.constData());
 }
 
 CORVANE_TEST_MAIN_PANEL(tst_Screenshots)

@@ -297,9 +297,15 @@ void Receiver::publishSettings()
 
     putChar(GprsStatus, '2');
 
-    m_workMode = readChar(WorkMode);
-    m_dataLink = readChar(DataLink);
-    m_diffType = readText(DiffType);
+    adoptSettingsFrom(m_seg);
+}
+
+void Receiver::adoptSettingsFrom(const SimFields::SegmentSet &from)
+{
+    using namespace Layout;
+    m_workMode = static_cast<char>(FieldAccess::readByte(from[WorkMode.segment], WorkMode.offset));
+    m_dataLink = static_cast<char>(FieldAccess::readByte(from[DataLink.segment], DataLink.offset));
+    m_diffType = QString::fromUtf8(FieldAccess::readText(from[DiffType.segment], DiffType.offset, DiffType.width));
 }
 
 void Receiver::publishIdentity()

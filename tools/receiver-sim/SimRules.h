@@ -102,6 +102,12 @@ public:
     // per consumed request or event, for the console.
     QStringList step(double now);
 
+    // Takes the work mode, data link and differential format that `from` holds (a replay's recorded
+    // state) as the ones the receiver runs with, so that a change request says what changed from
+    // them. Read from the recorded state rather than the live segments, where the panel may have
+    // written a request's value already.
+    void adoptSettingsFrom(const SimFields::SegmentSet &from);
+
     // The parts of step(), for the tests.
     QStringList consumeChangeFlags(double now);
     QStringList consumeActionFlags(double now);

@@ -1,27 +1,18 @@
 // receiver-sim: stands in for the receiver's main service on a desktop and in tests. It publishes a
 // living receiver in the eight shared segments and answers the panel's flags; its other commands
-// read and write single fields by name. See --help and docs/receiver-sim.md.
+// read and write single fields by name, and it records a receiver's segments to a file and plays
+// them back. See --help and docs/receiver-sim.md.
 
+#include "RecordCommands.h"
 #include "SimFields.h"
+#include "SimProcess.h"
 #include "SimRules.h"
-
-#include "ShareMemory.h"
-#include "SharedSegments.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
-#include <sys/ipc.h>
-#include <sys/prctl.h>
-#include <sys/shm.h>
-#include <unistd.h>
-
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <ctime>
 
 namespace {
 
@@ -41,6 +32,20 @@ const char HelpText[] =
     "                             the same seed gives the same receiver. Default 1.\n"
     "        --still              publish once and hold every published value still (time, position,\n"
     "                             satellites, battery, ...); requests are still answered.\n"
+    "  capture FILE [--interval MS] [--for SECONDS]\n"
+    "                             record the segments of a running main service (or simulator) to\n"
+    "                             FILE: a full copy, then every MS milliseconds (default 500) what\n"
+    "                             changed, until SIGINT (Ctrl-C), SIGTERM or SECONDS have passed.\n"
+    "                             The segments are attached read-only: nothing is ever written to\n"
+    "                             them and no flag is raised or lowered.\n"
+    "  replay FILE [--speed X] [--loop]\n"
+    "                             create the segments as run does and play FILE back in time (X\n"
+    "                             times as fast, over and over with --loop); the panel's requests\n"
+    "                             are answered and printed as run does, and the recorded state wins\n"
+    "                             at its next recorded change. Without --loop the last state is held.\n"
+    "  replay FILE --at SECONDS   publish the state SECONDS into the recording and hold it.\n"
+    "                             replay refuses a damaged, truncated or foreign FILE with the\n"
+    "                             offset of the fault (exit status 1) before anything is published.\n"
     "  get NAME                   print the value of one field or flag\n"
     "  set NAME VALUE             write one field or flag; nothing is written when NAME is unknown\n"
     "                             or VALUE does not fit the field\n"
@@ -66,64 +71,10 @@ const char HelpText[] =
     "\n"
     "Segments are created with permissions 0660 unless CORVANE_SHM_MODE gives another octal mode.\n";
 
-volatile std::sig_atomic_t g_stop = 0;
-
-void onSignal(int)
-{
-    g_stop = 1;
-}
-
-int usage(const QString &message)
-{
-    std::fprintf(stderr, "receiver-sim: %s\n(receiver-sim --help explains the commands)\n",
-                 message.toLocal8Bit().constData());
-    return 2;
-}
-
-int fail(const QString &message)
-{
-    std::fprintf(stderr, "receiver-sim: %s\n", message.toLocal8Bit().constData());
-    return 1;
-}
-
-double monotonicSeconds()
-{
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9;
-}
-
-SimFields::SegmentSet currentSegments()
-{
-    SimFields::SegmentSet set;
-    for (const Layout::Segment &s : Layout::Segments)
-        set.views[static_cast<int>(s.id)] = Segments::view(s.id);
-    return set;
-}
-
-// Attaches the eight segments; with `create` false only segments that exist already (the
-// commands that read or write single fields must not make a receiver appear).
-bool attach(bool create)
-{
-    if (!create) {
-        for (const Layout::Segment &s : Layout::Segments) {
-            if (shmget(s.key, 0, 0) < 0) {
-                fail(QStringLiteral("segment %1 (key %2) does not exist: start `receiver-sim run` first")
-                         .arg(QLatin1String(s.name)).arg(s.key));
-                return false;
-            }
-        }
-    }
-    Segments::attachAll();
-    for (const Layout::Segment &s : Layout::Segments) {
-        if (!Segments::isAttached(s.id)) {
-            fail(QStringLiteral("segment %1 (key %2, %3 bytes) could not be attached")
-                     .arg(QLatin1String(s.name)).arg(s.key).arg(s.size));
-            return false;
-        }
-    }
-    return true;
-}
+using SimProcess::attach;
+using SimProcess::currentSegments;
+using SimProcess::fail;
+using SimProcess::usage;
 
 int runCommand(const QStringList &args)
 {
@@ -144,35 +95,24 @@ int runCommand(const QStringList &args)
         }
     }
 
-    struct sigaction sa;
-    std::memset(&sa, 0, sizeof sa);
-    sa.sa_handler = onSignal;
-    sigemptyset(&sa.sa_mask);
-    sigaction(SIGINT, &sa, nullptr);
-    sigaction(SIGTERM, &sa, nullptr);
-    // Ends with the process that started it (a test program that crashes, a shell that closes),
-    // so that no simulator is left behind polling in a namespace nobody uses any more.
-    const pid_t parent = getppid();
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    if (getppid() != parent)
+    if (!SimProcess::installStopSignals())
         return 0;
 
     if (!attach(true))
         return 1;
 
-    const double start = monotonicSeconds();
+    const double start = SimProcess::monotonicSeconds();
     SimRules::Receiver receiver(currentSegments(), config);
     receiver.publishInitial(0);
     std::printf("receiver-sim: running (seed %u%s); stop with Ctrl-C or SIGTERM\n", config.seed,
                 config.still ? ", held still" : "");
 
-    while (!g_stop) {
-        const QStringList lines = receiver.step(monotonicSeconds() - start);
+    while (!SimProcess::stopRequested()) {
+        const QStringList lines = receiver.step(SimProcess::monotonicSeconds() - start);
         for (const QString &line : lines)
             std::printf("%s\n", line.toLocal8Bit().constData());
         // The panel's requests are answered within 50 ms; a signal cuts the sleep short.
-        const timespec pause { 0, 50 * 1000 * 1000 };
-        nanosleep(&pause, nullptr);
+        SimProcess::pause(0.05);
     }
     std::printf("receiver-sim: stopped; the segments stay in place\n");
     return 0;
@@ -253,5 +193,9 @@ int main(int argc, char **argv)
         return listCommand(args, false);
     if (command == QLatin1String("flags"))
         return listCommand(args, true);
+    if (command == QLatin1String("capture"))
+        return RecordCommands::capture(args);
+    if (command == QLatin1String("replay"))
+        return RecordCommands::replay(args);
     return usage(QStringLiteral("unknown command '%1'").arg(command));
 }

@@ -3,7 +3,8 @@
 // The pictures the screenshot command takes, in order. Each starts from the home screen with the
 // ring at index 0 and nothing pushed: the keys are pressed one after another (each time waiting
 // until the stack stands still), then the window is saved as <language>/<name>.png, then Esc is
-// pressed until the home screen is back. A new page gets its row here.
+// pressed until the home screen is back. A new page gets its row here; the text layout check
+// (TextLayout.h) looks at it in every language without further ado.
 
 #include <Qt>
 
@@ -28,15 +29,8 @@ inline constexpr Shot Table[] = {
     { "system-info-scrolled", { Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, 0 } },
 };
 
-struct Language
-{
-    const char *folder;
-    int code;               // DeviceController::Language
-};
-
-inline constexpr Language Languages[] = {
-    { "zh_CN", '0' },
-    { "en_US", '1' },
-};
+// The languages taken when --lang is not given (folder names, as in Languages::Files: the
+// translation file "Corvane_<folder>.qm"). --lang all takes every language of Languages::Files.
+inline constexpr const char *DefaultLanguages[] = { "zh_CN", "en_US" };
 
 } // namespace Shots

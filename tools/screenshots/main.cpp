@@ -1,17 +1,21 @@
 // corvane-screenshots: renders the panel's pages to PNG files.
 //
-//   corvane-screenshots [--out DIR] [--sim PATH]
+//   corvane-screenshots [--out DIR] [--lang LANGUAGES] [--sim PATH]
 //
 // It moves itself into a private System V IPC namespace (so it never sees the segments of a real
 // receiver or of a simulator someone else runs), starts `receiver-sim run --still --seed 1` there,
 // runs the real panel on the offscreen platform, walks to every page of Shots::Table in every
-// language of Shots::Languages and saves DIR/<language>/<page>.png (DIR is "screenshots" unless
-// given). The simulator is stopped at the end.
+// language asked for (Shots::DefaultLanguages unless --lang names others: "ru_RU", "ko_KR,fr_FR",
+// "all") and saves DIR/<language>/<page>.png (DIR is "screenshots" unless given). Every page is
+// also looked at for clipped and overlapping text (TextLayout.h); a fault is printed and makes
+// the exit status 1, the picture is written all the same. The simulator is stopped at the end.
 
 #include "Application.h"
 #include "PrivateIpcNamespace.h"
 #include "Shots.h"
 #include "Startup.h"
+#include "TextLayout.h"
+#include "core/Languages.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -130,12 +134,59 @@ public:
         return m_window->screen()->grabWindow(m_window->winId()).toImage();
     }
 
+    QStringList layoutProblems() const
+    {
+        return TextLayout::problems(m_window->contentItem(), QRectF(0, 0, m_window->width(), m_window->height()));
+    }
+
 private:
     Application &m_app;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QQuickWindow *m_window = nullptr;
     QQuickItem *m_stack = nullptr;
 };
+
+struct Language
+{
+    QString folder;     // "zh_CN"
+    int code;           // DeviceController::Language
+};
+
+// The folder name of a translation file "Corvane_<folder>.qm".
+QString folderOf(const Languages::LanguageFile &file)
+{
+    QString name = QString::fromLatin1(file.file);
+    name.remove(QStringLiteral("Corvane_"));
+    name.remove(QStringLiteral(".qm"));
+    return name;
+}
+
+// "all", or names separated by commas; false (with the unknown name) when one is not a language.
+bool languagesFor(const QString &list, QVector<Language> *out, QString *unknown)
+{
+    out->clear();
+    QStringList names;
+    if (list == QLatin1String("all")) {
+        for (const Languages::LanguageFile &f : Languages::Files)
+            names << folderOf(f);
+    } else {
+        names = list.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    }
+    for (const QString &name : names) {
+        bool found = false;
+        for (const Languages::LanguageFile &f : Languages::Files) {
+            if (folderOf(f) == name.trimmed()) {
+                out->append(Language { folderOf(f), f.code });
+                found = true;
+            }
+        }
+        if (!found) {
+            *unknown = name;
+            return false;
+        }
+    }
+    return !out->isEmpty();
+}
 
 } // namespace
 
@@ -158,16 +209,33 @@ int main(int argc, char **argv)
 {
     QString outDir = QStringLiteral("screenshots");
     QString simPath;
+    QStringList defaults;
+    for (const char *name : Shots::DefaultLanguages)
+        defaults << QString::fromLatin1(name);
+    QString languageList = defaults.join(QLatin1Char(','));
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
         if (arg == QLatin1String("--out") && i + 1 < argc) {
             outDir = QString::fromLocal8Bit(argv[++i]);
         } else if (arg == QLatin1String("--sim") && i + 1 < argc) {
             simPath = QString::fromLocal8Bit(argv[++i]);
+        } else if (arg == QLatin1String("--lang") && i + 1 < argc) {
+            languageList = QString::fromLocal8Bit(argv[++i]);
         } else {
-            std::fprintf(stderr, "usage: %s [--out DIR] [--sim PATH-TO-receiver-sim]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--out DIR] [--lang all | LANGUAGE[,LANGUAGE...]] [--sim PATH-TO-receiver-sim]\n"
+                                 "  LANGUAGE: zh_CN en_US ru_RU tr_TR es_ES ko_KR fr_FR pt_PT it_IT (default %s)\n",
+                         argv[0], qPrintable(defaults.join(QLatin1Char(','))));
             return 2;
         }
+    }
+    QVector<Language> languages;
+    QString unknown;
+    if (!languagesFor(languageList, &languages, &unknown)) {
+        std::fprintf(stderr, "corvane-screenshots: no language \"%s\" (one of", qPrintable(unknown));
+        for (const Languages::LanguageFile &f : Languages::Files)
+            std::fprintf(stderr, " %s", qPrintable(folderOf(f)));
+        std::fprintf(stderr, ", or all)\n");
+        return 2;
     }
     if (simPath.isEmpty())
         simPath = QFileInfo(QString::fromLocal8Bit(argv[0])).absolutePath() + QStringLiteral("/receiver-sim");
@@ -208,7 +276,7 @@ int main(int argc, char **argv)
         setFont(&app);
         // Each language gets a window of its own, opened after the switch, so that every text
         // is drawn in that language from the start.
-        for (const Shots::Language &language : Shots::Languages) {
+        for (const Language &language : languages) {
             app.setLanguageType(language.code);
             Panel panel(app);
             if (!panel.load()) {
@@ -217,7 +285,7 @@ int main(int argc, char **argv)
                 break;
             }
             panel.settle();
-            const QString folder = outDir + QLatin1Char('/') + QString::fromLatin1(language.folder);
+            const QString folder = outDir + QLatin1Char('/') + language.folder;
             QDir().mkpath(folder);
             for (const Shots::Shot &shot : Shots::Table) {
                 panel.goHome();
@@ -235,6 +303,12 @@ int main(int argc, char **argv)
                 } else {
                     std::printf("%s\n", qPrintable(file));
                 }
+                const QStringList problems = panel.layoutProblems();
+                for (const QString &problem : problems)
+                    std::fprintf(stderr, "corvane-screenshots: %s/%s: %s\n", qPrintable(language.folder),
+                                 shot.name, qPrintable(problem));
+                if (!problems.isEmpty())
+                    result = 1;
             }
         }
     }

@@ -1,0 +1,60 @@
+#pragma once
+
+// PanelScreenshot: SIGUSR1 makes the running panel save what it shows as a PNG, so that a field
+// engineer on the board's shell (`kill -USR1 <pid>`) gets the screen without a camera.
+//
+// The signal handler only writes one byte into a pipe; a QSocketNotifier on the pipe's other end
+// takes the picture on the GUI thread, so no Qt code ever runs inside the handler.
+//
+// The picture is the 400 x 240 window as the operator sees it: the page stack's rotation (180
+// degrees on the board, where the panel is mounted upside down) is undone. It goes into the folder
+// named by CORVANE_SCREENSHOT_DIR (created when missing), or /tmp when that is unset or empty, as
+// corvane-YYYYMMDD-HHMMSS-mmm.png (UTC). One line on standard output names the file, or says why
+// no file could be written.
+
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <csignal>
+
+class QQuickWindow;
+class QSocketNotifier;
+
+class PanelScreenshot : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Listens for SIGUSR1 on behalf of `window` until destroyed (one object at a time). The window
+    // may follow later (setWindow): the panel takes the signal from before its window loads, so
+    // that an early signal is answered with a line instead of ending the panel.
+    explicit PanelScreenshot(QQuickWindow *window = nullptr, QObject *parent = nullptr);
+    ~PanelScreenshot() override;
+
+    void setWindow(QQuickWindow *window);
+
+    bool isListening() const { return m_notifier != nullptr; }
+
+    // The folder screenshots go to.
+    static QString directory();
+    // A picture of the window turned back by the rotation of its page stack (multiples of 90
+    // degrees; any other angle is left as drawn).
+    static QImage upright(const QImage &drawn, qreal stackRotation);
+
+    // Saves the window now; returns the file written, or an empty string (the line says why).
+    QString take();
+
+signals:
+    // After each SIGUSR1: the file written, empty when none could be.
+    void taken(const QString &file);
+
+private:
+    static void onSignal(int);
+    void onPipeReadable();
+
+    QPointer<QQuickWindow> m_window;
+    QSocketNotifier *m_notifier = nullptr;
+    struct sigaction m_previous;
+};

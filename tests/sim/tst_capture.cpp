@@ -1,0 +1,307 @@
+#include "TestSupport.h"
+#include "support_recordings.h"
+
+#include "SharedSegments.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <csignal>
+
+// `receiver-sim capture` and `replay` as child processes in this test's private IPC namespace,
+// against segments the test made and reads itself.
+class tst_Capture : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void refusalsCreateAndPublishNothing_data();
+    void refusalsCreateAndPublishNothing();
+    void captureNeverWritesAndCtrlCLeavesACompleteFile();
+    void replayAtHoldsOneInstant();
+    void replayPlaysInTimeAnswersRequestsAndLoops();
+
+private:
+    static QString program() { return QStringLiteral(CORVANE_BINARY_DIR "/bin/receiver-sim"); }
+    // Starts receiver-sim and waits for the line that says it works.
+    bool start(const QStringList &args, const QByteArray &line);
+    // Waits until the child printed `line` (this test has no event loop: QProcess is read by waiting).
+    bool waitForLine(const QByteArray &line, int ms);
+    QByteArray output();
+    static bool anySegmentExists();
+    static Recording::State liveState();
+    static void publish(const Recording::State &state);
+    QString path(const QString &name) const { return m_dir.path() + QLatin1Char('/') + name; }
+    static void writeFile(const QString &file, const QByteArray &bytes);
+
+    QTemporaryDir m_dir;
+    QProcess m_child;
+    QByteArray m_output;
+};
+
+using TestRecordings::index;
+
+void tst_Capture::initTestCase()
+{
+    QVERIFY2(QFile::exists(program()), "build receiver-sim first");
+    QVERIFY(m_dir.isValid());
+}
+
+void tst_Capture::cleanup()
+{
+    if (m_child.state() != QProcess::NotRunning) {
+        m_child.kill();
+        m_child.waitForFinished(3000);
+    }
+    m_output.clear();
+}
+
+bool tst_Capture::start(const QStringList &args, const QByteArray &line)
+{
+    m_output.clear();
+    m_child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_child.start(program(), args);
+    if (!m_child.waitForStarted(5000))
+        return false;
+    return waitForLine(line, 10000);
+}
+
+bool tst_Capture::waitForLine(const QByteArray &line, int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!output().contains(line) && timer.elapsed() < ms)
+        m_child.waitForReadyRead(20);
+    return output().contains(line);
+}
+
+QByteArray tst_Capture::output()
+{
+    m_output += m_child.readAllStandardOutput();
+    return m_output;
+}
+
+bool tst_Capture::anySegmentExists()
+{
+    for (const Layout::Segment &s : Layout::Segments) {
+        if (shmget(s.key, 0, 0) >= 0)
+            return true;
+    }
+    return false;
+}
+
+Recording::State tst_Capture::liveState()
+{
+    Recording::State state;
+    for (const Layout::Segment &s : Layout::Segments) {
+        const FieldAccess::SegmentView v = Segments::view(s.id);
+        state.append(QByteArray(reinterpret_cast<const char *>(v.base), v.size));
+    }
+    return state;
+}
+
+void tst_Capture::publish(const Recording::State &state)
+{
+    for (const Layout::Segment &s : Layout::Segments)
+        FieldAccess::storeBytes(Segments::view(s.id), 0, state.at(index(s.id)).constData(), s.size);
+}
+
+void tst_Capture::writeFile(const QString &file, const QByteArray &bytes)
+{
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), qint64(bytes.size()));
+}
+
+void tst_Capture::refusalsCreateAndPublishNothing_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("contents");   // of in.rec
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+
+    const QByteArray good = TestRecordings::fileOf({ { 0, TestRecordings::patterned(1) } }, 1000);
+    QByteArray corrupted = good;
+    corrupted[Recording::HeaderSize + 20] = char(corrupted[Recording::HeaderSize + 20] ^ 0x40);
+
+    QTest::newRow("capture without a receiver") << QStringList { "capture", "out.rec", "--for", "1" } << QByteArray()
+                                                << 1 << "segment GnssInfo (key 2000) does not exist";
+    QTest::newRow("replay of a truncated file") << QStringList { "replay", "in.rec" } << good.left(good.size() - 3)
+                                                << 1 << QStringLiteral("in.rec is refused, nothing was published: offset %1: record of").arg(good.size() - 17);
+    QTest::newRow("replay of a corrupted file") << QStringList { "replay", "in.rec" } << corrupted
+                                                << 1 << "in.rec is refused, nothing was published: offset 92: record CRC mismatch";
+    QTest::newRow("replay of another file") << QStringList { "replay", "in.rec" } << QByteArray("\x89PNG\r\n\x1a\n....")
+                                            << 1 << "offset 0: not a segment recording";
+    QTest::newRow("replay of no file") << QStringList { "replay", "missing.rec" } << QByteArray()
+                                       << 1 << "cannot read missing.rec";
+    QTest::newRow("replay beyond its end") << QStringList { "replay", "in.rec", "--at", "1.5" } << good
+                                           << 2 << "--at 1.5 lies beyond the end of the recording (1.0 s)";
+    QTest::newRow("at with loop") << QStringList { "replay", "in.rec", "--at", "0", "--loop" } << good
+                                  << 2 << "--at holds one instant";
+    QTest::newRow("interval of nothing") << QStringList { "capture", "out.rec", "--interval", "0" } << QByteArray()
+                                         << 2 << "--interval takes a whole number";
+}
+
+// Without segments, a capture that finds no receiver and a replay of a file it refuses leave no
+// segment behind and write no file; each says why.
+void tst_Capture::refusalsCreateAndPublishNothing()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, contents);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    TestSupport::removeAllSegments();
+    QFile::remove(path("out.rec"));
+    if (!contents.isEmpty())
+        writeFile(path("in.rec"), contents);
+
+    QProcess p;
+    p.setWorkingDirectory(m_dir.path());
+    p.start(program(), args);
+    QVERIFY(p.waitForFinished(10000));
+    const QByteArray err = p.readAllStandardError();
+    QCOMPARE(p.exitCode(), exitCode);
+    QVERIFY2(err.contains(message.toUtf8()), err.constData());
+    QVERIFY(!anySegmentExists());
+    QVERIFY(!QFile::exists(path("out.rec")));
+}
+
+// A capture of a receiver whose flags are raised: the segments are mapped read-only in the capture
+// process, they hold the same bytes afterwards (flags still raised), and Ctrl-C ends it with a file
+// that replays the receiver's states, including a change made while it ran.
+void tst_Capture::captureNeverWritesAndCtrlCLeavesACompleteFile()
+{
+    TestSupport::removeAllSegments();
+    Segments::attachAll();
+    Recording::State first = TestRecordings::patterned(5);
+    first[index(Layout::SegmentId::KeyChange)][Layout::ChangeSummary.offset] = '1';
+    first[index(Layout::SegmentId::KeyChange)][Layout::ChangeWorkMode.offset] = '1';
+    first[index(Layout::SegmentId::KeyAction)][Layout::ActionSummary.offset] = '1';
+    first[index(Layout::SegmentId::IpcArea)][Layout::WatchdogFeed.offset] = '1';
+    publish(first);
+
+    QVERIFY(start({ "capture", path("field.rec"), "--interval", "50" }, "receiver-sim: capturing"));
+    // Every System V mapping of the capture is read-only.
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(m_child.processId()));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    int mappings = 0;
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        if (!line.contains("SYSV"))
+            continue;
+        ++mappings;
+        QVERIFY2(line.split(' ').value(1).startsWith("r-"), line.constData());
+    }
+    QCOMPARE(mappings, Layout::SegmentCount);
+
+    QTest::qWait(300);
+    Recording::State second = first;
+    second[index(Layout::SegmentId::GnssInfo)][Layout::SvCount.offset] = char(33);
+    second[index(Layout::SegmentId::StaticDbPara)][Layout::WorkMode.offset] = '2';
+    publish(second);
+    QTest::qWait(300);
+    ::kill(static_cast<pid_t>(m_child.processId()), SIGINT);
+    QVERIFY(m_child.waitForFinished(5000));
+    QCOMPARE(m_child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(m_child.exitCode(), 0);
+    QVERIFY2(output().contains("receiver-sim: captured "), output().constData());
+    QVERIFY(output().contains("bytes a minute"));
+
+    QCOMPARE(liveState(), second);
+
+    QFile f(path("field.rec"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    Recording::File file;
+    QString error;
+    QVERIFY2(Recording::parse(f.readAll(), &file, &error), qPrintable(error));
+    QCOMPARE(file.intervalMs, 50);
+    QCOMPARE(file.records.size(), 2);
+    QCOMPARE(Recording::stateAt(file, 0), first);
+    QCOMPARE(Recording::stateAt(file, file.durationMs), second);
+    QVERIFY(file.records.at(1).timeMs >= 250 && file.records.at(1).timeMs <= file.durationMs);
+}
+
+// --at publishes the recorded state of that instant, not the one before or after it, and holds it
+// against what the panel writes.
+void tst_Capture::replayAtHoldsOneInstant()
+{
+    TestSupport::removeAllSegments();
+    const Recording::State a = TestRecordings::patterned(1);
+    const Recording::State b = TestRecordings::patterned(2);
+    const Recording::State c = TestRecordings::patterned(3);
+    writeFile(path("three.rec"), TestRecordings::fileOf({ { 0, a }, { 1000, b }, { 2000, c } }, 2500));
+
+    QVERIFY(start({ "replay", path("three.rec"), "--at", "1.5" }, "receiver-sim: replaying"));
+    QVERIFY(output().contains("held at 1.5 s"));
+    Segments::attachAll();
+    const auto stateSegmentsEqual = [](const Recording::State &expected) {
+        const Recording::State live = liveState();
+        for (int i = 0; i <= index(Layout::SegmentId::MixVariable); ++i) {
+            if (live.at(i) != expected.at(i))
+                return false;
+        }
+        return true;
+    };
+    QVERIFY(stateSegmentsEqual(b));
+    // What the panel writes (it lowers the data arrow's byte) goes back to the held state.
+    Segments::writeByte(Layout::DifferDataStatus, '0');
+    QVERIFY(!stateSegmentsEqual(b));
+    QTest::qWait(1500);
+    QVERIFY(stateSegmentsEqual(b));
+}
+
+// Played back at double speed the recorded values follow in their order; a request the panel
+// raises is answered and printed, and the recorded state wins at the next recorded change. With
+// --loop the recording starts again.
+void tst_Capture::replayPlaysInTimeAnswersRequestsAndLoops()
+{
+    TestSupport::removeAllSegments();
+    Recording::State state = Recording::emptyState();
+    QVector<QPair<std::uint32_t, Recording::State>> timeline;
+    // The first state lasts long enough (0.8 s at double speed) for the request below to be
+    // answered before the first recorded change.
+    for (int step = 0; step < 4; ++step) {
+        state[index(Layout::SegmentId::GnssInfo)][Layout::SvCount.offset] = char(10 + step);
+        state[index(Layout::SegmentId::StaticDbPara)][Layout::WorkMode.offset] = '1';
+        timeline.append({ std::uint32_t(step == 0 ? 0 : 1200 + step * 400), state });
+    }
+    writeFile(path("steps.rec"), TestRecordings::fileOf(timeline, 3000));
+
+    QVERIFY(start({ "replay", path("steps.rec"), "--speed", "2", "--loop" }, "receiver-sim: replaying"));
+    Segments::attachAll();
+    QCOMPARE(Segments::readInt32(Layout::SvCount), 10);
+    // The panel's side of a work-mode request.
+    Segments::writeByte(Layout::WorkMode, '0');
+    Segments::writeFlag(Layout::ChangeWorkMode, '1');
+    Segments::writeFlag(Layout::ChangeSummary, '1');
+    QVERIFY2(waitForLine("work mode -> 0", 2000), output().constData());
+    QCOMPARE(Segments::readFlag(Layout::ChangeSummary), '0');
+
+    QVector<int> seen;
+    QElapsedTimer timer;
+    timer.start();
+    bool workModeBack = false;
+    while (timer.elapsed() < 2500 && !output().contains("receiver-sim: the recording starts again")) {
+        const int count = Segments::readInt32(Layout::SvCount);
+        if (seen.isEmpty() || seen.last() != count)
+            seen << count;
+        if (count > 10 && Segments::readByte(Layout::WorkMode) == '1')
+            workModeBack = true;
+        QTest::qWait(10);
+        m_child.waitForReadyRead(0);
+    }
+    QVERIFY2(output().contains("receiver-sim: the recording starts again"), output().constData());
+    // (the first state may be read once more before the line that says so arrives)
+    QVERIFY2(seen.mid(0, 4) == (QVector<int> { 10, 11, 12, 13 }) && seen.size() <= 5, qPrintable(QString::number(seen.size())));
+    QVERIFY(workModeBack);
+    QTRY_COMPARE_WITH_TIMEOUT(Segments::readInt32(Layout::SvCount), 10, 1000);
+}
+
+CORVANE_TEST_MAIN_APPLESS(tst_Capture)
+#include "tst_capture.moc"

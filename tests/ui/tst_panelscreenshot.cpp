@@ -1,0 +1,256 @@
+#include "TestSupport.h"
+#include "support_panel.h"
+
+#include "Application.h"
+#include "PanelScreenshot.h"
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <memory>
+
+// SIGUSR1 to a running panel saves the page in front as the operator sees it. The signal goes only
+// to this test process or to a panel it started itself, both inside the test's private namespaces.
+class tst_PanelScreenshot : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void signalSavesThePageInFront();
+    void turnedStackComesOutUpright();
+    void unwritableFolderSaysSo_data();
+    void unwritableFolderSaysSo();
+    void signalBeforeTheWindowSaysSo();
+    void folderDefaultsToTmp();
+    void runningPanelAnswersTheSignal();
+
+private:
+    // Sends SIGUSR1 to this process and waits for the picture it gives.
+    QString signalAndWait(PanelScreenshot &screenshot);
+
+    PanelHarness m_panel;
+    std::unique_ptr<QTemporaryDir> m_folder;    // a new one for each test
+    QString m_dirPath;
+};
+
+namespace {
+
+// Share of pixels that differ by more than a little in any channel.
+double differing(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return 1;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    int count = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = x.pixel(col, row);
+            const QRgb q = y.pixel(col, row);
+            if (qAbs(qRed(p) - qRed(q)) > 24 || qAbs(qGreen(p) - qGreen(q)) > 24 || qAbs(qBlue(p) - qBlue(q)) > 24)
+                ++count;
+        }
+    }
+    return double(count) / (x.width() * x.height());
+}
+
+// Whether the process has a handler for SIGUSR1 (the SigCgt mask of /proc/PID/status).
+bool catchesSigusr1(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("SigCgt:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGUSR1 - 1)) & 1;
+    }
+    return false;
+}
+
+QImage blank()
+{
+    QImage image(400, 240, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    return image;
+}
+
+} // namespace
+
+void tst_PanelScreenshot::init()
+{
+    m_folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_folder->isValid());
+    m_dirPath = m_folder->path();
+    qputenv("CORVANE_SCREENSHOT_DIR", m_dirPath.toLocal8Bit());
+    PanelHarness::clearSegments();
+    PanelHarness::setChar(Layout::Language, '1');
+    PanelHarness::setInt32(Layout::SvCount, 12);
+    QVERIFY(m_panel.start());
+}
+
+void tst_PanelScreenshot::cleanup()
+{
+    m_panel.stop();
+    qunsetenv("CORVANE_SCREENSHOT_DIR");
+}
+
+QString tst_PanelScreenshot::signalAndWait(PanelScreenshot &screenshot)
+{
+    QSignalSpy taken(&screenshot, &PanelScreenshot::taken);
+    ::kill(::getpid(), SIGUSR1);
+    if (!taken.wait(5000))
+        return QStringLiteral("(no picture)");
+    return taken.first().first().toString();
+}
+
+// The status page in front; the signal gives one PNG in the folder, with a time-stamped name,
+// announced on one line, showing exactly what the window shows.
+void tst_PanelScreenshot::signalSavesThePageInFront()
+{
+    PanelScreenshot screenshot(m_panel.window());
+    QVERIFY(screenshot.isListening());
+    m_panel.press(Qt::Key_Left);
+    QTRY_COMPARE(m_panel.ringIndex(), 5);
+    QTRY_VERIFY(m_panel.stackIdle());
+    QTest::qWait(300);
+
+    TestSupport::StdoutCapture out;
+    const QString file = signalAndWait(screenshot);
+    const QByteArray said = out.take();
+    QVERIFY2(QFileInfo(file).dir() == QDir(m_dirPath), qPrintable(file));
+    QVERIFY(QFileInfo(file).fileName().contains(QRegularExpression(QStringLiteral("^corvane-\\d{8}-\\d{6}-\\d{3}\\.png$"))));
+    QCOMPARE(said, QByteArray("Screenshot saved: ") + file.toLocal8Bit() + "\r\n");
+    QCOMPARE(QDir(m_dirPath).entryList(QDir::Files).size(), 1);
+
+    const QImage saved(file);
+    QCOMPARE(saved.size(), QSize(400, 240));
+    QVERIFY(differing(saved, m_panel.grab()) < 0.001);
+    QVERIFY(differing(saved, blank()) > 0.02);   // not a blank page
+    CHECK_NO_QML_WARNINGS(m_panel);
+}
+
+// On the board the stack is turned by 180 degrees; the picture shows the page the right way up,
+// as the upright window does.
+void tst_PanelScreenshot::turnedStackComesOutUpright()
+{
+    PanelScreenshot screenshot(m_panel.window());
+    QTest::qWait(300);
+    const QImage upright = m_panel.grab();
+    QObject *stack = m_panel.item(QStringLiteral("stackView"));
+    stack->setProperty("rotation", 180);
+    QTest::qWait(300);
+    const QImage turned = m_panel.grab();
+    QVERIFY(differing(turned, upright) > 0.02);
+
+    const QImage saved(signalAndWait(screenshot));
+    QCOMPARE(saved.size(), QSize(400, 240));
+    // Turned glyphs are smoothed a little differently; apart from that the picture is the upright one.
+    QVERIFY2(differing(saved, upright) < 0.03, qPrintable(QString::number(differing(saved, upright))));
+    QCOMPARE(PanelScreenshot::upright(turned, 180), turned.mirrored(true, true));
+    QCOMPARE(PanelScreenshot::upright(turned, -180), turned.mirrored(true, true));
+    QCOMPARE(PanelScreenshot::upright(turned, 360), turned);
+    QCOMPARE(PanelScreenshot::upright(turned, 12.5), turned);
+}
+
+void tst_PanelScreenshot::unwritableFolderSaysSo_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("a file, not a folder") << QStringLiteral("%1/plain-file");
+    QTest::newRow("under a file") << QStringLiteral("%1/plain-file/shots");
+    QTest::newRow("read-only filesystem") << QStringLiteral("/proc/corvane-shots");
+}
+
+// No folder to write to: one clear line, no file, and the panel goes on (a second signal is
+// answered too).
+void tst_PanelScreenshot::unwritableFolderSaysSo()
+{
+    QFETCH(QString, folder);
+    QFile plain(m_dirPath + QStringLiteral("/plain-file"));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const QString dir = folder.contains(QLatin1String("%1")) ? folder.arg(m_dirPath) : folder;
+    qputenv("CORVANE_SCREENSHOT_DIR", dir.toLocal8Bit());
+    PanelScreenshot screenshot(m_panel.window());
+
+    for (int i = 0; i < 2; ++i) {
+        TestSupport::StdoutCapture out;
+        QCOMPARE(signalAndWait(screenshot), QString());
+        const QByteArray said = out.take();
+        QVERIFY2(said.startsWith("Screenshot not saved: cannot write " + dir.toLocal8Bit() + "/corvane-"), said.constData());
+        QVERIFY2(said.endsWith("set CORVANE_SCREENSHOT_DIR to a writable folder\r\n"), said.constData());
+        QCOMPARE(said.count('\n'), 1);
+    }
+    QCOMPARE(QDir(m_dirPath).entryList(QDir::Files), QStringList { QStringLiteral("plain-file") });
+}
+
+// Before the window exists (the panel listens from before its window loads) the signal is answered
+// with a line; the window set later is what the next signal saves.
+void tst_PanelScreenshot::signalBeforeTheWindowSaysSo()
+{
+    PanelScreenshot screenshot;
+    {
+        TestSupport::StdoutCapture out;
+        QCOMPARE(signalAndWait(screenshot), QString());
+        QCOMPARE(out.take(), QByteArray("Screenshot not saved: the panel has no window\r\n"));
+    }
+    screenshot.setWindow(m_panel.window());
+    const QImage saved(signalAndWait(screenshot));
+    QCOMPARE(saved.size(), QSize(400, 240));
+}
+
+void tst_PanelScreenshot::folderDefaultsToTmp()
+{
+    qunsetenv("CORVANE_SCREENSHOT_DIR");
+    QCOMPARE(PanelScreenshot::directory(), QStringLiteral("/tmp"));
+    qputenv("CORVANE_SCREENSHOT_DIR", "");
+    QCOMPARE(PanelScreenshot::directory(), QStringLiteral("/tmp"));
+    qputenv("CORVANE_SCREENSHOT_DIR", "/var/log/panel");
+    QCOMPARE(PanelScreenshot::directory(), QStringLiteral("/var/log/panel"));
+}
+
+// The panel program itself: started by the test (in its namespaces), it answers SIGUSR1 with a
+// picture of its home screen and goes on running.
+void tst_PanelScreenshot::runningPanelAnswersTheSignal()
+{
+    m_panel.stop();
+    QProcess panel;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CORVANE_SCREENSHOT_DIR"), m_dirPath);
+    panel.setProcessEnvironment(env);
+    panel.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    panel.start(QStringLiteral(CORVANE_BINARY_DIR "/bin/corvane"), QStringList());
+    QVERIFY(panel.waitForStarted(5000));
+    // SIGUSR1 is sent only once the panel catches it (before that it would end the panel); until
+    // its window is up it answers that it has none.
+    QTRY_VERIFY_WITH_TIMEOUT(catchesSigusr1(panel.processId()), 20000);
+    QByteArray said;
+    for (int attempt = 0; attempt < 20 && !said.contains("Screenshot saved: "); ++attempt) {
+        ::kill(static_cast<pid_t>(panel.processId()), SIGUSR1);
+        const int lines = said.count("Screenshot ");
+        QTRY_VERIFY_WITH_TIMEOUT((said += panel.readAllStandardOutput()).count("Screenshot ") > lines, 10000);
+        if (!said.contains("Screenshot saved: "))
+            QTest::qWait(500);
+    }
+    QVERIFY2(said.contains("Screenshot saved: "), said.constData());
+    const int at = said.indexOf("Screenshot saved: ") + int(qstrlen("Screenshot saved: "));
+    const QString file = QString::fromLocal8Bit(said.mid(at, said.indexOf("\r\n", at) - at));
+    const QImage saved(file);
+    QCOMPARE(saved.size(), QSize(400, 240));
+    QVERIFY(differing(saved, blank()) > 0.02);
+    QCOMPARE(panel.state(), QProcess::Running);
+
+    panel.terminate();
+    QVERIFY(panel.waitForFinished(10000));
+}
+
+CORVANE_TEST_MAIN_PANEL(tst_PanelScreenshot)
+#include "tst_panelscreenshot.moc"

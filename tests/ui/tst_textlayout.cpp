@@ -1,0 +1,93 @@
+#include "TestSupport.h"
+
+#include "../../tools/screenshots/TextLayout.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QScopedPointer>
+
+// The whole-page text check over small windows that each show one fault (or none): what a reviewer
+// would call clipped or overlapping is reported, and what is laid out well is not.
+class tst_TextLayout : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void reportsWhatAReviewerWould_data();
+    void reportsWhatAReviewerWould();
+};
+
+void tst_TextLayout::reportsWhatAReviewerWould_data()
+{
+    QTest::addColumn<QByteArray>("items");          // inside a 400 x 240 window
+    QTest::addColumn<QStringList>("expected");      // a part of each problem line, in order
+
+    const QByteArray longText = "\"A text far too long for the room it has\"";
+    QTest::newRow("laid out well") << QByteArray(R"(
+        Text { x: 10; y: 10; text: "Work mode" }
+        Text { x: 200; y: 10; width: 180; horizontalAlignment: Text.AlignRight; text: "Rover" }
+        Text { x: 10; y: 40; width: 380; wrapMode: Text.WordWrap; text: "Two words and a few more that wrap onto the next line" }
+        Text { x: 10; y: 200; width: 380; height: 30; verticalAlignment: Text.AlignVCenter; text: "Centred" }
+    )") << QStringList();
+    QTest::newRow("right-aligned text beside a left one") << QByteArray(R"(
+        Text { x: 0; y: 0; text: "Left" }
+        Text { x: 0; y: 0; width: 300; horizontalAlignment: Text.AlignRight; text: "Right" }
+    )") << QStringList();
+    QTest::newRow("elided") << QByteArray("Text { objectName: \"modeText\"; width: 60; elide: Text.ElideRight; text: ") + longText + " }"
+                            << QStringList { "(modeText) is cut short" };
+    QTest::newRow("wider than its box") << QByteArray("Text { objectName: \"modeText\"; width: 60; text: ") + longText + " }"
+                                        << QStringList { "(modeText) overflows its box by" };
+    QTest::newRow("a word longer than its wrapped box") << QByteArray(R"(
+        Text { width: 40; wrapMode: Text.WordWrap; text: "Datenverbindungseinstellungen" }
+    )") << QStringList { "overflows its box" };
+    QTest::newRow("taller than its box") << QByteArray(R"(
+        Text { width: 380; height: 20; wrapMode: Text.WordWrap; text: "One line and then a second one and a third one, which is more than twenty pixels high" }
+    )") << QStringList { "overflows its box by 0 x" };
+    QTest::newRow("two texts on each other") << QByteArray(R"(
+        Item { objectName: "row"; Text { x: 10; text: "Base station" } Text { x: 40; text: "Static" } }
+    )") << QStringList { "\"Base station\" (a text in row) overlaps \"Static\" (a text in row)" };
+    QTest::newRow("cut by a clipping parent") << QByteArray(R"(
+        Rectangle { objectName: "panel"; width: 80; height: 30; clip: true; Text { text: "Wider than the panel around it" } }
+    )") << QStringList { "is clipped by panel by" };
+    QTest::newRow("off the right edge") << QByteArray(R"(
+        Text { x: 350; y: 100; text: "Ethernet information" }
+    )") << QStringList { "runs off the screen by" };
+    QTest::newRow("off the edge of a turned stack") << QByteArray(R"(
+        Item { width: 400; height: 240; rotation: 180; Text { x: 350; y: 100; text: "Ethernet information" } }
+    )") << QStringList { "runs off the screen by" };
+    QTest::newRow("hidden, transparent, empty and off-screen texts") << QByteArray(R"(
+        Text { x: 10; text: "Shown" }
+        Text { x: 10; visible: false; text: "Hidden" }
+        Item { opacity: 0; Text { x: 10; text: "Faded out" } }
+        Text { x: 10; color: "transparent"; text: "Transparent" }
+        Text { x: 10; width: 5; text: "  " }
+        Text { x: 410; width: 5; text: "The next page of the ring" }
+        Text { x: 430; text: "And its neighbour" }
+    )") << QStringList();
+}
+
+void tst_TextLayout::reportsWhatAReviewerWould()
+{
+    QFETCH(QByteArray, items);
+    QFETCH(QStringList, expected);
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick 2.9\nimport QtQuick.Window 2.2\n"
+                      "Window { width: 400; height: 240; visible: true; color: \"black\"\n"
+                      + items + "\n}", QUrl());
+    QScopedPointer<QObject> object(component.create());
+    QVERIFY2(object, qPrintable(component.errorString()));
+    auto *window = qobject_cast<QQuickWindow *>(object.data());
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+
+    const QStringList problems = TextLayout::problems(window->contentItem(), QRectF(0, 0, 400, 240));
+    QVERIFY2(problems.size() == expected.size(), qPrintable(problems.join(QLatin1Char('\n'))));
+    for (int i = 0; i < expected.size(); ++i)
+        QVERIFY2(problems.at(i).contains(expected.at(i)), qPrintable(problems.at(i)));
+}
+
+CORVANE_TEST_MAIN_GUI(tst_TextLayout)
+#include "tst_textlayout.moc"

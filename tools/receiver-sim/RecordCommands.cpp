@@ -1,0 +1,346 @@
+#include "RecordCommands.h"
+
+#include "Recording.h"
+#include "Replay.h"
+#include "SimProcess.h"
+#include "SimRules.h"
+
+#include <QDateTime>
+#include <QFile>
+
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+using SimProcess::fail;
+using SimProcess::usage;
+
+namespace RecordCommands {
+
+namespace {
+
+// The eight segments of a running main service, attached read-only: the pages are mapped without
+// write permission, so not even a stray store of this process can change them.
+struct ReadOnlySegments
+{
+    const std::uint8_t *base[Layout::SegmentCount] = {};
+
+    ~ReadOnlySegments()
+    {
+        for (const std::uint8_t *b : base) {
+            if (b)
+                shmdt(b);
+        }
+    }
+
+    bool attach()
+    {
+        for (const Layout::Segment &s : Layout::Segments) {
+            const int id = shmget(s.key, 0, 0);
+            if (id < 0) {
+                fail(QStringLiteral("segment %1 (key %2) does not exist: no main service (or `receiver-sim "
+                                    "run`) publishes the segments here")
+                         .arg(QLatin1String(s.name)).arg(s.key));
+                return false;
+            }
+            shmid_ds ds;
+            if (shmctl(id, IPC_STAT, &ds) != 0 || ds.shm_segsz < static_cast<size_t>(s.size)) {
+                fail(QStringLiteral("segment %1 (key %2) is smaller than the %3 bytes of the layout")
+                         .arg(QLatin1String(s.name)).arg(s.key).arg(s.size));
+                return false;
+            }
+            void *address = shmat(id, nullptr, SHM_RDONLY);
+            if (address == reinterpret_cast<void *>(-1)) {
+                fail(QStringLiteral("segment %1 (key %2) cannot be attached read-only: %3")
+                         .arg(QLatin1String(s.name)).arg(s.key).arg(QString::fromLocal8Bit(std::strerror(errno))));
+                return false;
+            }
+            base[static_cast<int>(s.id)] = static_cast<const std::uint8_t *>(address);
+        }
+        return true;
+    }
+
+    // A copy of the layout's bytes of every segment (the main service may be writing meanwhile;
+    // a value caught half-written is corrected at the next interval, as on the panel).
+    Recording::State snapshot() const
+    {
+        Recording::State state;
+        for (const Layout::Segment &s : Layout::Segments)
+            state.append(QByteArray(reinterpret_cast<const char *>(base[static_cast<int>(s.id)]), s.size));
+        return state;
+    }
+};
+
+class Output
+{
+public:
+    ~Output()
+    {
+        if (m_file)
+            std::fclose(m_file);
+    }
+
+    bool open(const QString &path)
+    {
+        m_path = path;
+        m_file = std::fopen(QFile::encodeName(path).constData(), "wb");
+        if (!m_file) {
+            fail(QStringLiteral("cannot write %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+            return false;
+        }
+        return true;
+    }
+
+    // Each record reaches the file at once, so a capture cut short by a power loss keeps all
+    // records but the last (replay refuses such a file, naming where it ends).
+    bool write(const QByteArray &bytes)
+    {
+        if (std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), m_file) != static_cast<size_t>(bytes.size())
+                || std::fflush(m_file) != 0) {
+            fail(QStringLiteral("cannot write %1: %2").arg(m_path, QString::fromLocal8Bit(std::strerror(errno))));
+            return false;
+        }
+        m_written += bytes.size();
+        return true;
+    }
+
+    bool finish()
+    {
+        const bool synced = fsync(fileno(m_file)) == 0 || errno == EINVAL;
+        const bool closed = std::fclose(m_file) == 0;
+        m_file = nullptr;
+        if (!synced || !closed) {
+            fail(QStringLiteral("cannot write %1: %2").arg(m_path, QString::fromLocal8Bit(std::strerror(errno))));
+            return false;
+        }
+        return true;
+    }
+
+    qint64 written() const { return m_written; }
+
+private:
+    QString m_path;
+    std::FILE *m_file = nullptr;
+    qint64 m_written = 0;
+};
+
+bool parseNumber(const QStringList &args, int *i, double low, double high, double *out)
+{
+    if (*i + 1 >= args.size())
+        return false;
+    bool ok = false;
+    const double v = args.at(*i + 1).toDouble(&ok);
+    if (!ok || !std::isfinite(v) || v < low || v > high)
+        return false;
+    *out = v;
+    ++*i;
+    return true;
+}
+
+std::uint32_t millisecondsSince(double start)
+{
+    return static_cast<std::uint32_t>(std::llround((SimProcess::monotonicSeconds() - start) * 1000.0));
+}
+
+QString seconds(std::uint32_t ms)
+{
+    return QString::number(ms / 1000.0, 'f', 1);
+}
+
+} // namespace
+
+int capture(const QStringList &args)
+{
+    QString path;
+    double interval = 500;
+    double forSeconds = 0;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args.at(i);
+        if (a == QLatin1String("--interval")) {
+            if (!parseNumber(args, &i, 10, 3600000, &interval) || interval != std::floor(interval))
+                return usage(QStringLiteral("--interval takes a whole number of milliseconds, 10 to 3600000"));
+        } else if (a == QLatin1String("--for")) {
+            if (!parseNumber(args, &i, 0.001, 31 * 86400.0, &forSeconds))
+                return usage(QStringLiteral("--for takes a number of seconds above 0"));
+        } else if (a.startsWith(QLatin1String("--")) || !path.isEmpty()) {
+            return usage(QStringLiteral("unknown argument for capture: %1").arg(a));
+        } else {
+            path = a;
+        }
+    }
+    if (path.isEmpty())
+        return usage(QStringLiteral("capture takes the file to record to"));
+
+    if (!SimProcess::installStopSignals())
+        return 0;
+    ReadOnlySegments segments;
+    if (!segments.attach())
+        return 1;
+    Output out;
+    if (!out.open(path))
+        return 1;
+
+    const int intervalMs = static_cast<int>(interval);
+    const double start = SimProcess::monotonicSeconds();
+    Recording::State last = segments.snapshot();
+    std::uint32_t records = 1;
+    if (!out.write(Recording::header(intervalMs, QDateTime::currentMSecsSinceEpoch()))
+            || !out.write(Recording::fullRecord(0, last)))
+        return 1;
+    std::printf("receiver-sim: capturing the eight segments into %s every %d ms; stop with Ctrl-C or SIGTERM\n",
+                qPrintable(path), intervalMs);
+
+    double next = start + intervalMs / 1000.0;
+    const double end = forSeconds > 0 ? start + forSeconds : 0;
+    while (!SimProcess::stopRequested()) {
+        const double now = SimProcess::monotonicSeconds();
+        if (end > 0 && now >= end)
+            break;
+        if (now < next) {
+            SimProcess::pause(std::min(next, end > 0 ? end : next) - now);
+            continue;
+        }
+        const Recording::State current = segments.snapshot();
+        const QByteArray changes = Recording::changeRecord(millisecondsSince(start), last, current);
+        if (!changes.isEmpty()) {
+            if (!out.write(changes))
+                return 1;
+            ++records;
+            last = current;
+        }
+        next += intervalMs / 1000.0;
+        if (next < now)
+            next = now + intervalMs / 1000.0;   // a late wake-up skips the intervals it missed
+    }
+
+    const std::uint32_t duration = millisecondsSince(start);
+    if (!out.write(Recording::endRecord(duration, records)) || !out.finish())
+        return 1;
+    const double minutes = duration / 60000.0;
+    std::printf("receiver-sim: captured %s s into %s: %u records, %lld bytes (%lld bytes a minute)\n",
+                qPrintable(seconds(duration)), qPrintable(path), records, static_cast<long long>(out.written()),
+                static_cast<long long>(minutes > 0 ? std::llround(out.written() / minutes) : 0));
+    return 0;
+}
+
+int replay(const QStringList &args)
+{
+    QString path;
+    double speed = 1;
+    double atSeconds = -1;
+    bool loop = false;
+    bool speedGiven = false;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args.at(i);
+        if (a == QLatin1String("--speed")) {
+            if (!parseNumber(args, &i, 0.01, 1000, &speed))
+                return usage(QStringLiteral("--speed takes a factor from 0.01 to 1000"));
+            speedGiven = true;
+        } else if (a == QLatin1String("--at")) {
+            if (!parseNumber(args, &i, 0, 4294967.0, &atSeconds))
+                return usage(QStringLiteral("--at takes a number of seconds into the recording, 0 or more"));
+        } else if (a == QLatin1String("--loop")) {
+            loop = true;
+        } else if (a.startsWith(QLatin1String("--")) || !path.isEmpty()) {
+            return usage(QStringLiteral("unknown argument for replay: %1").arg(a));
+        } else {
+            path = a;
+        }
+    }
+    if (path.isEmpty())
+        return usage(QStringLiteral("replay takes the file to play back"));
+    if (atSeconds >= 0 && (loop || speedGiven))
+        return usage(QStringLiteral("--at holds one instant; it takes neither --speed nor --loop"));
+
+    // The whole file is read and checked before any segment is created or written.
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("cannot read %1: %2").arg(path, in.errorString()));
+    const QByteArray bytes = in.readAll();
+    in.close();
+    Recording::File file;
+    QString error;
+    if (!Recording::parse(bytes, &file, &error))
+        return fail(QStringLiteral("%1 is refused, nothing was published: %2").arg(path, error));
+    const std::uint32_t atMs = atSeconds >= 0 ? static_cast<std::uint32_t>(std::llround(atSeconds * 1000)) : 0;
+    if (atSeconds >= 0 && atMs > file.durationMs)
+        return usage(QStringLiteral("--at %1 lies beyond the end of the recording (%2 s)")
+                         .arg(atSeconds).arg(seconds(file.durationMs)));
+
+    if (!SimProcess::installStopSignals())
+        return 0;
+    if (!SimProcess::attach(true))
+        return 1;
+    const SimFields::SegmentSet live = SimProcess::currentSegments();
+    SimRules::Config config;
+    config.still = true;
+    SimRules::Receiver answers(live, config);
+
+    const QString recorded = QDateTime::fromMSecsSinceEpoch(file.startUtcMs, Qt::UTC)
+                                 .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss 'UTC'"));
+    Replay::Player player(file);
+    if (atSeconds >= 0) {
+        Replay::publish(Recording::stateAt(file, atMs), live);
+        std::printf("receiver-sim: replaying %s held at %s s (recorded %s); stop with Ctrl-C or SIGTERM\n",
+                    qPrintable(path), qPrintable(seconds(atMs)), qPrintable(recorded));
+    } else {
+        Replay::publish(player.state(), live);
+        std::printf("receiver-sim: replaying %s (%s s recorded %s, speed %s%s); stop with Ctrl-C or SIGTERM\n",
+                    qPrintable(path), qPrintable(seconds(file.durationMs)), qPrintable(recorded),
+                    qPrintable(QString::number(speed)), loop ? ", looped" : "");
+    }
+    answers.adoptSettingsFrom(Replay::viewsOf(atSeconds >= 0 ? Recording::stateAt(file, atMs) : player.state()));
+
+    const Recording::State held = atSeconds >= 0 ? Recording::stateAt(file, atMs) : Recording::State();
+    const bool playing = atSeconds < 0;
+    double start = SimProcess::monotonicSeconds();
+    double lastHold = start;
+    bool endAnnounced = false;
+    while (!SimProcess::stopRequested()) {
+        const double now = SimProcess::monotonicSeconds();
+        // A held state (--at, or the end of the recording) is published again once a second, as a
+        // receiver refreshes its state: what the panel or an answer changed goes back to it.
+        if ((!playing || endAnnounced) && now - lastHold >= 1.0) {
+            lastHold = now;
+            const Recording::State &state = playing ? player.state() : held;
+            if (Replay::publish(state, live) > 0)
+                answers.adoptSettingsFrom(Replay::viewsOf(state));
+        }
+        if (playing) {
+            const double clock = (now - start) * speed * 1000.0;
+            const std::uint32_t clockMs = static_cast<std::uint32_t>(std::min(clock, 4294967295.0));
+            if (player.advanceTo(clockMs)) {
+                Replay::publish(player.state(), live);
+                answers.adoptSettingsFrom(Replay::viewsOf(player.state()));
+            }
+            if (player.atEnd() && clock >= double(file.durationMs)) {
+                if (loop && file.durationMs > 0) {
+                    start = now;
+                    player.restart();
+                    Replay::publish(player.state(), live);
+                    answers.adoptSettingsFrom(Replay::viewsOf(player.state()));
+                    std::printf("receiver-sim: the recording starts again\n");
+                } else if (!endAnnounced) {
+                    endAnnounced = true;
+                    std::printf("receiver-sim: end of the recording (%s s); holding its last state\n",
+                                qPrintable(seconds(file.durationMs)));
+                }
+            }
+        }
+        QStringList lines;
+        lines << answers.consumeChangeFlags(now) << answers.consumeActionFlags(now)
+              << answers.consumeIpcFlags(now) << answers.advance(now);
+        for (const QString &line : lines)
+            std::printf("%s\n", line.toLocal8Bit().constData());
+        SimProcess::pause(0.02);
+    }
+    std::printf("receiver-sim: stopped; the segments stay in place\n");
+    return 0;
+}
+
+} // namespace RecordCommands

@@ -1,0 +1,101 @@
+#pragma once
+
+// The recording file of `receiver-sim capture` and `replay`: the eight segments of a receiver over
+// time, as a first full copy followed by only the bytes that changed, with time stamps.
+//
+// Layout (all numbers little-endian; docs/receiver-sim.md has the same table):
+//
+//   header   0   8  magic "CVSEGREC"
+//            8   2  format version (1)
+//           10   2  number of segments (8)
+//           12   4  capture interval in ms
+//           16   8  wall-clock time of the first record, ms since 1970-01-01 UTC (int64)
+//           24  8x8 per segment, in the layout table's order: key (int32), size (uint32)
+//           88   4  CRC-32 of bytes 0..87
+//   records, from offset 92, each:
+//            0   1  type: 'F' full copy, 'D' changes, 'E' end
+//            1   4  time in ms since the first record (uint32, never decreasing)
+//            5   4  payload length n (uint32)
+//            9   n  payload
+//          9+n   4  CRC-32 of bytes 0..8+n of the record
+//   'F' payload: the eight segments one after another, zlib-compressed (qCompress form: the
+//       uncompressed length as a big-endian uint32, then the zlib stream).
+//   'D' payload: runs, each: segment index (uint8), offset (uint32), length (uint16, 1..65535),
+//       then that many bytes, which replace the segment's bytes from that offset.
+//   'E' payload: the number of 'F' and 'D' records before it (uint32); its time is the length of
+//       the capture. It is the last record; without it the file is incomplete.
+//
+// Reading checks every length and offset against the file and the segment sizes before it uses
+// them, and every CRC; a file that fails any check is refused as a whole with a message naming
+// the offset, so nothing of it is ever published.
+
+#include "core/SegmentLayout.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+
+#include <cstdint>
+
+namespace Recording {
+
+constexpr char Magic[8] = { 'C', 'V', 'S', 'E', 'G', 'R', 'E', 'C' };
+constexpr int Version = 1;
+constexpr int HeaderSize = 92;
+constexpr int RecordOverhead = 13;      // type, time, length and CRC around each payload
+constexpr int RunOverhead = 7;          // segment index, offset and length before a run's bytes
+constexpr int MaxRunLength = 65535;
+// Unchanged bytes between two changed ones that are sent along rather than starting a new run
+// (a new run costs RunOverhead bytes).
+constexpr int MergeGap = RunOverhead;
+
+// One snapshot of the eight segments, indexed by Layout::SegmentId, each of its table size.
+using State = QVector<QByteArray>;
+State emptyState();
+
+// ---- writing
+
+QByteArray header(int intervalMs, std::int64_t startUtcMs);
+QByteArray fullRecord(std::uint32_t timeMs, const State &state);
+// The changes from `before` to `after` as a 'D' record; empty when nothing changed.
+QByteArray changeRecord(std::uint32_t timeMs, const State &before, const State &after);
+QByteArray endRecord(std::uint32_t timeMs, std::uint32_t recordCount);
+
+// ---- reading
+
+struct Run
+{
+    int segment;            // Layout::SegmentId as int
+    int offset;
+    QByteArray bytes;
+};
+
+struct Record
+{
+    std::uint32_t timeMs;
+    bool full;              // a full copy: its runs are the eight whole segments
+    QVector<Run> runs;
+};
+
+struct File
+{
+    int intervalMs = 0;
+    std::int64_t startUtcMs = 0;
+    QVector<Record> records;    // the first one is a full copy
+    std::uint32_t durationMs = 0;   // the length of the capture (the end record's time)
+};
+
+// Parses and checks a whole file. False, with `error` naming the offset and what is wrong there
+// ("offset 120: record CRC mismatch", ...), when the file is truncated, corrupted or not a
+// recording of this receiver's eight segments.
+bool parse(const QByteArray &bytes, File *file, QString *error);
+
+// Applies a record's runs to a state (the runs were checked by parse()).
+void apply(const Record &record, State *state);
+// The state at `timeMs`: every record up to and including that time applied in order.
+State stateAt(const File &file, std::uint32_t timeMs);
+
+// CRC-32 (the zlib / PNG polynomial), exposed for the tests.
+std::uint32_t crc32(const char *data, int length);
+
+} // namespace Recording

@@ -1,0 +1,109 @@
+#include "SimProcess.h"
+
+#include "SharedSegments.h"
+
+#include <sys/ipc.h>
+#include <sys/prctl.h>
+#include <sys/shm.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+namespace SimProcess {
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+
+void onSignal(int)
+{
+    g_stop = 1;
+}
+
+} // namespace
+
+int usage(const QString &message)
+{
+    std::fprintf(stderr, "receiver-sim: %s\n(receiver-sim --help explains the commands)\n",
+                 message.toLocal8Bit().constData());
+    return 2;
+}
+
+int fail(const QString &message)
+{
+    std::fprintf(stderr, "receiver-sim: %s\n", message.toLocal8Bit().constData());
+    return 1;
+}
+
+double monotonicSeconds()
+{
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9;
+}
+
+bool installStopSignals()
+{
+    struct sigaction sa;
+    std::memset(&sa, 0, sizeof sa);
+    sa.sa_handler = onSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+    // Ends with the process that started it (a test program that crashes, a shell that closes),
+    // so that nothing is left behind polling in a namespace nobody uses any more.
+    const pid_t parent = getppid();
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    return getppid() == parent;
+}
+
+bool stopRequested()
+{
+    return g_stop != 0;
+}
+
+void pause(double seconds)
+{
+    if (seconds <= 0 || g_stop)
+        return;
+    double whole = 0;
+    const double fraction = std::modf(seconds, &whole);
+    const timespec ts { static_cast<time_t>(whole), static_cast<long>(fraction * 1e9) };
+    nanosleep(&ts, nullptr);
+}
+
+SimFields::SegmentSet currentSegments()
+{
+    SimFields::SegmentSet set;
+    for (const Layout::Segment &s : Layout::Segments)
+        set.views[static_cast<int>(s.id)] = Segments::view(s.id);
+    return set;
+}
+
+bool attach(bool create)
+{
+    if (!create) {
+        for (const Layout::Segment &s : Layout::Segments) {
+            if (shmget(s.key, 0, 0) < 0) {
+                fail(QStringLiteral("segment %1 (key %2) does not exist: start `receiver-sim run` first")
+                         .arg(QLatin1String(s.name)).arg(s.key));
+                return false;
+            }
+        }
+    }
+    Segments::attachAll();
+    for (const Layout::Segment &s : Layout::Segments) {
+        if (!Segments::isAttached(s.id)) {
+            fail(QStringLiteral("segment %1 (key %2, %3 bytes) could not be attached")
+                     .arg(QLatin1String(s.name)).arg(s.key).arg(s.size));
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace SimProcess

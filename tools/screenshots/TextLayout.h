@@ -1,0 +1,27 @@
+#pragma once
+
+// Looks at a shown page the way a reviewer does: every visible text must be drawn whole, inside its
+// own box, inside whatever clips it and inside the screen, and no two texts may overlap.
+//
+// A text's drawn area is its painted size (contentWidth x contentHeight) placed in its box by its
+// alignment and padding, in scene coordinates (so rotated stacks and moved pages count as drawn).
+// Texts that are invisible, fully transparent, empty, or entirely off the screen (the ring's other
+// pages) are not looked at. Nothing here knows any page: every page, present or future, is checked
+// the same way.
+
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+class QQuickItem;
+
+namespace TextLayout {
+
+// Overlaps and overflows up to this many pixels are rounding and glyph bearings, not faults.
+constexpr double Tolerance = 1.5;
+
+// One line per fault, naming the text (its objectName, or its place in the tree when it has none)
+// and what is wrong ("is elided", "overflows its box by 12 x 0 px", "overlaps \"OK\"", ...).
+QStringList problems(QQuickItem *root, const QRectF &screen);
+
+} // namespace TextLayout
