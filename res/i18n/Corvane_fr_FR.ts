@@ -36,6 +36,33 @@
     </message>
 </context>
 <context>
+    <name>EthernetSetting</name>
+    <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>以太网IP:</source>
+        <translation>IP Ethernet:</translation>
+    </message>
+    <message>
+        <source>网关:</source>
+        <translation>Passerelle:</translation>
+    </message>
+    <message>
+        <source>子网掩码:</source>
+        <translation>Masque:</translation>
+    </message>
+    <message>
+        <source>HTTP端口:</source>
+        <translation>Port HTTP:</translation>
+    </message>
+    <message>
+        <source>FTP端口:</source>
+        <translation>Port FTP:</translation>
+    </message>
+</context>
+<context>
     <name>ItemButton</name>
     <message>
         <source>返回</source>

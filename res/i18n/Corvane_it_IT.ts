@@ -36,6 +36,33 @@
     </message>
 </context>
 <context>
+    <name>EthernetSetting</name>
+    <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>以太网IP:</source>
+        <translation>IP Ethernet:</translation>
+    </message>
+    <message>
+        <source>网关:</source>
+        <translation>Gateway:</translation>
+    </message>
+    <message>
+        <source>子网掩码:</source>
+        <translation>Maschera:</translation>
+    </message>
+    <message>
+        <source>HTTP端口:</source>
+        <translation>Porta HTTP:</translation>
+    </message>
+    <message>
+        <source>FTP端口:</source>
+        <translation>Porta FTP:</translation>
+    </message>
+</context>
+<context>
     <name>ItemButton</name>
     <message>
         <source>返回</source>

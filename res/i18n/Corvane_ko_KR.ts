@@ -36,6 +36,33 @@
     </message>
 </context>
 <context>
+    <name>EthernetSetting</name>
+    <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>以太网IP:</source>
+        <translation>이더넷 IP:</translation>
+    </message>
+    <message>
+        <source>网关:</source>
+        <translation>게이트웨이:</translation>
+    </message>
+    <message>
+        <source>子网掩码:</source>
+        <translation>서브넷:</translation>
+    </message>
+    <message>
+        <source>HTTP端口:</source>
+        <translation>HTTP 포트:</translation>
+    </message>
+    <message>
+        <source>FTP端口:</source>
+        <translation>FTP 포트:</translation>
+    </message>
+</context>
+<context>
     <name>ItemButton</name>
     <message>
         <source>返回</source>

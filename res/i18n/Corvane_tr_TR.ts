@@ -36,6 +36,33 @@
     </message>
 </context>
 <context>
+    <name>EthernetSetting</name>
+    <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>以太网IP:</source>
+        <translation>Ethernet IP:</translation>
+    </message>
+    <message>
+        <source>网关:</source>
+        <translation>Ağ Geçidi:</translation>
+    </message>
+    <message>
+        <source>子网掩码:</source>
+        <translation>Alt Ağ M.:</translation>
+    </message>
+    <message>
+        <source>HTTP端口:</source>
+        <translation>HTTP Portu:</translation>
+    </message>
+    <message>
+        <source>FTP端口:</source>
+        <translation>FTP Portu:</translation>
+    </message>
+</context>
+<context>
     <name>ItemButton</name>
     <message>
         <source>返回</source>

@@ -36,6 +36,33 @@
     </message>
 </context>
 <context>
+    <name>EthernetSetting</name>
+    <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>以太网IP:</source>
+        <translation>以太网IP:</translation>
+    </message>
+    <message>
+        <source>网关:</source>
+        <translation>网关:</translation>
+    </message>
+    <message>
+        <source>子网掩码:</source>
+        <translation>子网掩码:</translation>
+    </message>
+    <message>
+        <source>HTTP端口:</source>
+        <translation>HTTP端口:</translation>
+    </message>
+    <message>
+        <source>FTP端口:</source>
+        <translation>FTP端口:</translation>
+    </message>
+</context>
+<context>
     <name>ItemButton</name>
     <message>
         <source>返回</source>

@@ -34,6 +34,11 @@ private slots:
     void itemWheel_data();
     void itemWheel();
     void dialogBelowAnotherPageStillAnswers();
+    void languageSwitchAfterTheSave_data();
+    void languageSwitchAfterTheSave();
+
+public slots:
+    void recordLanguageAtSave() { m_languageAtSave = Application::instance()->languageType(); }
 
 private:
     void pressAll(const QList<int> &keys);
@@ -42,6 +47,7 @@ private:
     QStringList visibleOptions() const;
     PanelHarness m_panel;
     QObject *m_page = nullptr;
+    int m_languageAtSave = 0;
 };
 
 namespace {
@@ -106,8 +112,12 @@ void tst_SettingBlocks::failedPushLeavesTheStackWorking_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("no such document") << QStringLiteral("qrc:/src/pages/settings/NoSuchPage.qml")
                                       << QStringLiteral("No such file or directory");
+#if !defined(__SANITIZE_ADDRESS__)
+    // StackView never frees an object it made that is no item, so the sanitizer build would report
+    // this case as a leak of Qt's; the normal build checks that the stack is put right.
     QTest::newRow("document that cannot be made") << fixtureUrl(QStringLiteral("Unmakeable.qml"))
                                                    << QStringLiteral("could not be created");
+#endif
 }
 
 // A page that cannot be opened is reported once and leaves nothing on the stack: the pages opened
@@ -386,6 +396,37 @@ void tst_SettingBlocks::dialogBelowAnotherPageStillAnswers()
     QCOMPARE(dialog->property("lefts").toInt(), 2);
     QCOMPARE(dialog->property("rights").toInt(), 1);
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("countingDialog"));
+}
+
+void tst_SettingBlocks::languageSwitchAfterTheSave_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("ringLabel");
+    QTest::newRow("Enter asks with the language") << int(Qt::Key_Enter) << 49 << QStringLiteral("Ethernet Information");
+    QTest::newRow("Esc asks without it") << int(Qt::Key_Escape) << 48 << QStringLiteral("以太网信息");
+}
+
+// A page can have the save switch the language: the settings are saved in the old language, the
+// stack returns to the ring, and then the ring speaks the new one.
+void tst_SettingBlocks::languageSwitchAfterTheSave()
+{
+    QFETCH(int, key);
+    QFETCH(int, language);
+    QFETCH(QString, ringLabel);
+    PanelHarness::setChar(Layout::Language, '0');
+    QVERIFY(m_panel.start());
+    QCOMPARE(Application::instance()->languageType(), 48);
+    m_page = openFixture(QStringLiteral("SixRowSettings.qml"));
+    m_page->setProperty("languageChoice", 49);
+    m_languageAtSave = 0;
+    connect(m_page, SIGNAL(saveDone(QString)), this, SLOT(recordLanguageAtSave()));
+
+    pressAll({ key, Qt::Key_Right, Qt::Key_Enter });
+    QCOMPARE(m_languageAtSave, 48);
+    QCOMPARE(Application::instance()->languageType(), language);
+    QCOMPARE(m_panel.currentPageName(), QStringLiteral("MainItemView"));
+    QTRY_COMPARE(m_panel.item(QStringLiteral("MainItemView"))->property("ringLabels").toStringList().value(4), ringLabel);
 }
 
 CORVANE_TEST_MAIN_PANEL(tst_SettingBlocks)

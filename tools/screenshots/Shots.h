@@ -13,7 +13,7 @@ namespace Shots {
 struct Shot
 {
     const char *name;       // file name without .png
-    int keys[6];            // Qt keys pressed from the home screen; 0 ends the list
+    int keys[10];           // Qt keys pressed from the home screen; 0 ends the list
 };
 
 inline constexpr Shot Table[] = {
@@ -23,6 +23,12 @@ inline constexpr Shot Table[] = {
     { "settings",        { Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, 0 } },
     { "ethernet-info",   { Qt::Key_Left, Qt::Key_Left, 0 } },
     { "ethernet-info-scrolled", { Qt::Key_Left, Qt::Key_Left, Qt::Key_Down, Qt::Key_Down, 0 } },
+    { "ethernet-setting", { Qt::Key_Left, Qt::Key_Left, Qt::Key_Enter, 0 } },
+    { "ethernet-setting-address", { Qt::Key_Left, Qt::Key_Left, Qt::Key_Enter, Qt::Key_Down, Qt::Key_Right,
+                                    Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, 0 } },
+    { "ethernet-setting-port", { Qt::Key_Left, Qt::Key_Left, Qt::Key_Enter, Qt::Key_Up, Qt::Key_Up, Qt::Key_Right,
+                                 Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, 0 } },
+    { "ethernet-setting-save", { Qt::Key_Left, Qt::Key_Left, Qt::Key_Enter, Qt::Key_Enter, 0 } },
     { "status",          { Qt::Key_Left, 0 } },
     { "position",        { Qt::Key_Up, 0 } },
     { "system-info",     { Qt::Key_Down, 0 } },

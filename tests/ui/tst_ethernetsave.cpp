@@ -1,0 +1,102 @@
+#include "TestSupport.h"
+#include "support_panel.h"
+
+#include "Application.h"
+#include "SharedSegments.h"
+
+#include <QProcess>
+
+// End to end, against the receiver simulator in this test's IPC namespace: the operator opens the
+// Ethernet settings from the home screen, changes the address and the HTTP port, and confirms the
+// save. The values and then the flags reach the segments in order, the simulator takes them, and
+// the Ethernet information page shows the new values.
+class tst_EthernetSave : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+    void addressAndPortReachTheReceiver();
+
+private:
+    void pressAll(const QList<int> &keys);
+    QProcess m_sim;
+    QByteArray m_simOutput;
+    PanelHarness m_panel;
+};
+
+void tst_EthernetSave::initTestCase()
+{
+    m_sim.setProcessChannelMode(QProcess::MergedChannels);
+    connect(&m_sim, &QProcess::readyReadStandardOutput, this, [this] { m_simOutput += m_sim.readAllStandardOutput(); });
+    m_sim.start(QStringLiteral(CORVANE_BINARY_DIR "/bin/receiver-sim"), { QStringLiteral("run"), QStringLiteral("--seed"), QStringLiteral("1") });
+    QVERIFY2(m_sim.waitForStarted(5000), qPrintable(m_sim.errorString()));
+    QTRY_VERIFY_WITH_TIMEOUT(Segments::readInt32(Layout::SvCount) > 0, 10000);
+    QTRY_COMPARE(Segments::readText(Layout::EthIP), QByteArray("192.168.1.120"));
+    QCOMPARE(Segments::readText(Layout::EthHttpPort), QByteArray("80"));
+    QCOMPARE(char(Segments::readByte(Layout::EthDhcp)), '0');
+}
+
+void tst_EthernetSave::cleanupTestCase()
+{
+    m_sim.terminate();
+    m_sim.waitForFinished(5000);
+}
+
+void tst_EthernetSave::cleanup()
+{
+    m_panel.stop();
+    CHECK_NO_QML_WARNINGS(m_panel);
+}
+
+void tst_EthernetSave::pressAll(const QList<int> &keys)
+{
+    for (int key : keys) {
+        m_panel.press(key);
+        QTRY_VERIFY(m_panel.stackIdle());
+    }
+}
+
+void tst_EthernetSave::addressAndPortReachTheReceiver()
+{
+    const int left = Qt::Key_Left, right = Qt::Key_Right, down = Qt::Key_Down, enter = Qt::Key_Enter;
+    m_panel.clearQmlWarnings();
+    QVERIFY(m_panel.start());
+    // The ring to the Ethernet information page, and Enter.
+    pressAll({ left, left, enter });
+    QCOMPARE(m_panel.currentPageName(), QStringLiteral("EthernetSetting"));
+
+    TestSupport::WriteRecorder recorder;
+    // The address: its tens of the second octet (position 4, over the dot), Down: 168 -> 255.
+    pressAll({ down, right, right, right, right, down, enter });
+    // The HTTP port: its tens (position 3), Down: 80 -> 90.
+    pressAll({ down, down, down, right, right, right, right, down, enter });
+    QCOMPARE(PanelHarness::text(m_panel.item(QStringLiteral("ethernetValue4"), m_panel.currentPage())), QStringLiteral("90"));
+    // Save: Enter opens the question, Right highlights OK, Enter confirms.
+    pressAll({ enter, right, enter });
+    QCOMPARE(m_panel.currentPageName(), QStringLiteral("MainItemView"));
+    QCOMPARE(m_panel.ringIndex(), 4);
+
+    QStringList writes;
+    for (const QString &write : recorder.describe()) {
+        if (write.startsWith(QLatin1String("2001:")) || write.startsWith(QLatin1String("8004:")))
+            writes << write;
+    }
+    QCOMPARE(writes, QStringList({ "2001:9211=192.255.1.120\\x00", "2001:9748=90\\x00", "8004:18=1", "8004:0=2" }));
+
+    // The simulator takes the request, lowers the flags and reports the new addressing.
+    QTRY_VERIFY_WITH_TIMEOUT(m_simOutput.contains("ethernet -> 192.255.1.120 mask 255.255.255.0 gateway 192.168.1.1, http 90, ftp 21"), 10000);
+    QTRY_COMPARE(Segments::readFlag(Layout::ChangeSummary), '0');
+    QCOMPARE(Segments::readFlag(Layout::ChangeEthernet), '0');
+
+    QObject *info = m_panel.item(QStringLiteral("ethernetInfoPage"));
+    QTRY_COMPARE(m_panel.item(QStringLiteral("infoRow1"), info)->property("detail").toString(), QStringLiteral("192.255.1.120"));
+    pressAll({ down, down });
+    QCOMPARE(m_panel.item(QStringLiteral("infoRow2"), info)->property("detail").toString(), QStringLiteral("90"));
+    QCOMPARE(m_panel.item(QStringLiteral("infoRow3"), info)->property("detail").toString(), QStringLiteral("21"));
+}
+
+CORVANE_TEST_MAIN_PANEL(tst_EthernetSave)
+#include "tst_ethernetsave.moc"
