@@ -33,6 +33,18 @@ inline constexpr Shot Table[] = {
     { "position",        { Qt::Key_Up, 0 } },
     { "system-info",     { Qt::Key_Down, 0 } },
     { "system-info-scrolled", { Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, 0 } },
+    { "other-settings",  { Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Return, 0 } },
+    { "other-settings-time-zone", { Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Return,
+                                    Qt::Key_Down, Qt::Key_Right, 0 } },
+    { "other-settings-language", { Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Return,
+                                   Qt::Key_Right, 0 } },
+    { "record",          { Qt::Key_Return, 0 } },
+    { "record-toggle",   { Qt::Key_Return, Qt::Key_Right, 0 } },
+    { "record-interval", { Qt::Key_Return, Qt::Key_Down, Qt::Key_Right, 0 } },
+    { "record-file-type", { Qt::Key_Return, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down,
+                            Qt::Key_Down, 0 } },
+    { "record-file-interval", { Qt::Key_Return, Qt::Key_Up, Qt::Key_Right, 0 } },
+    { "record-save",     { Qt::Key_Return, Qt::Key_Return, 0 } },
 };
 
 // The languages taken when --lang is not given (folder names, as in Languages::Files: the
