@@ -9,6 +9,45 @@
     </message>
 </context>
 <context>
+    <name>DataLinkView</name>
+    <message>
+        <source>内置电台</source>
+        <translation>Radio</translation>
+    </message>
+    <message>
+        <source>移动网络</source>
+        <translation>Network</translation>
+    </message>
+    <message>
+        <source>外挂电台</source>
+        <translation>External</translation>
+    </message>
+    <message>
+        <source>手簿网络</source>
+        <translation>Bluetooth</translation>
+    </message>
+    <message>
+        <source>无线网络</source>
+        <translation>Wifi</translation>
+    </message>
+    <message>
+        <source>双发射</source>
+        <translation>Daul DataLink</translation>
+    </message>
+    <message>
+        <source>以太网</source>
+        <translation>Ethernet</translation>
+    </message>
+    <message>
+        <source>星链</source>
+        <translation>SLink</translation>
+    </message>
+    <message>
+        <source>无数据链</source>
+        <translation>None</translation>
+    </message>
+</context>
+<context>
     <name>EthernetInfoPage</name>
     <message>
         <source>以太网IP:</source>
@@ -267,6 +306,21 @@
     </message>
 </context>
 <context>
+    <name>MobileNetSettings</name>
+    <message>
+        <source>SIM卡选择</source>
+        <translation>SIM card selection</translation>
+    </message>
+    <message>
+        <source>内置</source>
+        <translation>Internal</translation>
+    </message>
+    <message>
+        <source>外置</source>
+        <translation>External</translation>
+    </message>
+</context>
+<context>
     <name>OtherSetting</name>
     <message>
         <source>中文</source>
@@ -358,6 +412,41 @@
     <message>
         <source>PDOP:</source>
         <translation>PDOP:</translation>
+    </message>
+</context>
+<context>
+    <name>RadioSettings</name>
+    <message>
+        <source>低</source>
+        <translation>Low</translation>
+    </message>
+    <message>
+        <source>中</source>
+        <translation>Middle</translation>
+    </message>
+    <message>
+        <source>高</source>
+        <translation>High</translation>
+    </message>
+    <message>
+        <source>通道组</source>
+        <translation>Group</translation>
+    </message>
+    <message>
+        <source>电台通道</source>
+        <translation>Radio Channel</translation>
+    </message>
+    <message>
+        <source>电台协议</source>
+        <translation>Protocol</translation>
+    </message>
+    <message>
+        <source>空中波特率</source>
+        <translation>Air Baudrate</translation>
+    </message>
+    <message>
+        <source>发射功率</source>
+        <translation>Radio power</translation>
     </message>
 </context>
 <context>
@@ -483,6 +572,48 @@
     <message>
         <source>确定</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>WifiSettings</name>
+    <message>
+        <source>开启</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>接入点</source>
+        <translation>AP</translation>
+    </message>
+    <message>
+        <source>客户端</source>
+        <translation>Client</translation>
+    </message>
+    <message>
+        <source>无线网络</source>
+        <translation>Wifi</translation>
+    </message>
+    <message>
+        <source>工作方式</source>
+        <translation>Work Mode</translation>
+    </message>
+</context>
+<context>
+    <name>WorkModeView</name>
+    <message>
+        <source>移动站模式</source>
+        <translation>Rover Mode</translation>
+    </message>
+    <message>
+        <source>基准站模式</source>
+        <translation>Base Mode</translation>
+    </message>
+    <message>
+        <source>静态模式</source>
+        <translation>Static Mode</translation>
     </message>
 </context>
 <context>

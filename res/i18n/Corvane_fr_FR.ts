@@ -9,6 +9,45 @@
     </message>
 </context>
 <context>
+    <name>DataLinkView</name>
+    <message>
+        <source>内置电台</source>
+        <translation>Radio interne</translation>
+    </message>
+    <message>
+        <source>移动网络</source>
+        <translation>Réseau mobile</translation>
+    </message>
+    <message>
+        <source>外挂电台</source>
+        <translation>Radio externe</translation>
+    </message>
+    <message>
+        <source>手簿网络</source>
+        <translation>Bluetooth</translation>
+    </message>
+    <message>
+        <source>无线网络</source>
+        <translation>Wi-Fi</translation>
+    </message>
+    <message>
+        <source>双发射</source>
+        <translation>Double liaison</translation>
+    </message>
+    <message>
+        <source>以太网</source>
+        <translation>Ethernet</translation>
+    </message>
+    <message>
+        <source>星链</source>
+        <translation>SLink</translation>
+    </message>
+    <message>
+        <source>无数据链</source>
+        <translation>Aucun</translation>
+    </message>
+</context>
+<context>
     <name>EthernetInfoPage</name>
     <message>
         <source>以太网IP:</source>
@@ -267,6 +306,21 @@
     </message>
 </context>
 <context>
+    <name>MobileNetSettings</name>
+    <message>
+        <source>SIM卡选择</source>
+        <translation>Choix de la carte SIM</translation>
+    </message>
+    <message>
+        <source>内置</source>
+        <translation>Interne</translation>
+    </message>
+    <message>
+        <source>外置</source>
+        <translation>Externe</translation>
+    </message>
+</context>
+<context>
     <name>OtherSetting</name>
     <message>
         <source>中文</source>
@@ -358,6 +412,41 @@
     <message>
         <source>PDOP:</source>
         <translation>PDOP:</translation>
+    </message>
+</context>
+<context>
+    <name>RadioSettings</name>
+    <message>
+        <source>低</source>
+        <translation>Faible</translation>
+    </message>
+    <message>
+        <source>中</source>
+        <translation>Moyenne</translation>
+    </message>
+    <message>
+        <source>高</source>
+        <translation>Forte</translation>
+    </message>
+    <message>
+        <source>通道组</source>
+        <translation>Groupe</translation>
+    </message>
+    <message>
+        <source>电台通道</source>
+        <translation>Canal</translation>
+    </message>
+    <message>
+        <source>电台协议</source>
+        <translation>Protocole</translation>
+    </message>
+    <message>
+        <source>空中波特率</source>
+        <translation>Débit air</translation>
+    </message>
+    <message>
+        <source>发射功率</source>
+        <translation>Puissance</translation>
     </message>
 </context>
 <context>
@@ -483,6 +572,48 @@
     <message>
         <source>确定</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>WifiSettings</name>
+    <message>
+        <source>开启</source>
+        <translation>Activé</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Désactivé</translation>
+    </message>
+    <message>
+        <source>接入点</source>
+        <translation>Pt d&apos;accès</translation>
+    </message>
+    <message>
+        <source>客户端</source>
+        <translation>Client</translation>
+    </message>
+    <message>
+        <source>无线网络</source>
+        <translation>Wi-Fi</translation>
+    </message>
+    <message>
+        <source>工作方式</source>
+        <translation>Mode</translation>
+    </message>
+</context>
+<context>
+    <name>WorkModeView</name>
+    <message>
+        <source>移动站模式</source>
+        <translation>Mode mobile</translation>
+    </message>
+    <message>
+        <source>基准站模式</source>
+        <translation>Mode base</translation>
+    </message>
+    <message>
+        <source>静态模式</source>
+        <translation>Mode statique</translation>
     </message>
 </context>
 <context>

@@ -9,6 +9,45 @@
     </message>
 </context>
 <context>
+    <name>DataLinkView</name>
+    <message>
+        <source>内置电台</source>
+        <translation>내장 무선</translation>
+    </message>
+    <message>
+        <source>移动网络</source>
+        <translation>모바일망</translation>
+    </message>
+    <message>
+        <source>外挂电台</source>
+        <translation>외장 무선</translation>
+    </message>
+    <message>
+        <source>手簿网络</source>
+        <translation>블루투스</translation>
+    </message>
+    <message>
+        <source>无线网络</source>
+        <translation>Wi-Fi</translation>
+    </message>
+    <message>
+        <source>双发射</source>
+        <translation>이중 링크</translation>
+    </message>
+    <message>
+        <source>以太网</source>
+        <translation>이더넷</translation>
+    </message>
+    <message>
+        <source>星链</source>
+        <translation>SLink</translation>
+    </message>
+    <message>
+        <source>无数据链</source>
+        <translation>없음</translation>
+    </message>
+</context>
+<context>
     <name>EthernetInfoPage</name>
     <message>
         <source>以太网IP:</source>
@@ -267,6 +306,21 @@
     </message>
 </context>
 <context>
+    <name>MobileNetSettings</name>
+    <message>
+        <source>SIM卡选择</source>
+        <translation>SIM 카드 선택</translation>
+    </message>
+    <message>
+        <source>内置</source>
+        <translation>내장</translation>
+    </message>
+    <message>
+        <source>外置</source>
+        <translation>외장</translation>
+    </message>
+</context>
+<context>
     <name>OtherSetting</name>
     <message>
         <source>中文</source>
@@ -358,6 +412,41 @@
     <message>
         <source>PDOP:</source>
         <translation>PDOP:</translation>
+    </message>
+</context>
+<context>
+    <name>RadioSettings</name>
+    <message>
+        <source>低</source>
+        <translation>낮음</translation>
+    </message>
+    <message>
+        <source>中</source>
+        <translation>중간</translation>
+    </message>
+    <message>
+        <source>高</source>
+        <translation>높음</translation>
+    </message>
+    <message>
+        <source>通道组</source>
+        <translation>그룹</translation>
+    </message>
+    <message>
+        <source>电台通道</source>
+        <translation>채널</translation>
+    </message>
+    <message>
+        <source>电台协议</source>
+        <translation>프로토콜</translation>
+    </message>
+    <message>
+        <source>空中波特率</source>
+        <translation>무선 속도</translation>
+    </message>
+    <message>
+        <source>发射功率</source>
+        <translation>출력</translation>
     </message>
 </context>
 <context>
@@ -483,6 +572,48 @@
     <message>
         <source>确定</source>
         <translation>확인</translation>
+    </message>
+</context>
+<context>
+    <name>WifiSettings</name>
+    <message>
+        <source>开启</source>
+        <translation>켜기</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>끄기</translation>
+    </message>
+    <message>
+        <source>接入点</source>
+        <translation>AP</translation>
+    </message>
+    <message>
+        <source>客户端</source>
+        <translation>클라이언트</translation>
+    </message>
+    <message>
+        <source>无线网络</source>
+        <translation>Wi-Fi</translation>
+    </message>
+    <message>
+        <source>工作方式</source>
+        <translation>작동 모드</translation>
+    </message>
+</context>
+<context>
+    <name>WorkModeView</name>
+    <message>
+        <source>移动站模式</source>
+        <translation>이동국 모드</translation>
+    </message>
+    <message>
+        <source>基准站模式</source>
+        <translation>기준국 모드</translation>
+    </message>
+    <message>
+        <source>静态模式</source>
+        <translation>정지 모드</translation>
     </message>
 </context>
 <context>

@@ -9,6 +9,45 @@
     </message>
 </context>
 <context>
+    <name>DataLinkView</name>
+    <message>
+        <source>内置电台</source>
+        <translation>Внутр. радио</translation>
+    </message>
+    <message>
+        <source>移动网络</source>
+        <translation>Моб. сеть</translation>
+    </message>
+    <message>
+        <source>外挂电台</source>
+        <translation>Внеш. радио</translation>
+    </message>
+    <message>
+        <source>手簿网络</source>
+        <translation>Bluetooth</translation>
+    </message>
+    <message>
+        <source>无线网络</source>
+        <translation>Wi-Fi</translation>
+    </message>
+    <message>
+        <source>双发射</source>
+        <translation>Двойной канал</translation>
+    </message>
+    <message>
+        <source>以太网</source>
+        <translation>Ethernet</translation>
+    </message>
+    <message>
+        <source>星链</source>
+        <translation>SLink</translation>
+    </message>
+    <message>
+        <source>无数据链</source>
+        <translation>Нет</translation>
+    </message>
+</context>
+<context>
     <name>EthernetInfoPage</name>
     <message>
         <source>以太网IP:</source>
@@ -267,6 +306,21 @@
     </message>
 </context>
 <context>
+    <name>MobileNetSettings</name>
+    <message>
+        <source>SIM卡选择</source>
+        <translation>Выбор SIM-карты</translation>
+    </message>
+    <message>
+        <source>内置</source>
+        <translation>Внутр.</translation>
+    </message>
+    <message>
+        <source>外置</source>
+        <translation>Внеш.</translation>
+    </message>
+</context>
+<context>
     <name>OtherSetting</name>
     <message>
         <source>中文</source>
@@ -358,6 +412,41 @@
     <message>
         <source>PDOP:</source>
         <translation>PDOP:</translation>
+    </message>
+</context>
+<context>
+    <name>RadioSettings</name>
+    <message>
+        <source>低</source>
+        <translation>Низкая</translation>
+    </message>
+    <message>
+        <source>中</source>
+        <translation>Средняя</translation>
+    </message>
+    <message>
+        <source>高</source>
+        <translation>Высокая</translation>
+    </message>
+    <message>
+        <source>通道组</source>
+        <translation>Группа</translation>
+    </message>
+    <message>
+        <source>电台通道</source>
+        <translation>Канал</translation>
+    </message>
+    <message>
+        <source>电台协议</source>
+        <translation>Протокол</translation>
+    </message>
+    <message>
+        <source>空中波特率</source>
+        <translation>Скор. эфира</translation>
+    </message>
+    <message>
+        <source>发射功率</source>
+        <translation>Мощность</translation>
     </message>
 </context>
 <context>
@@ -483,6 +572,48 @@
     <message>
         <source>确定</source>
         <translation>ОК</translation>
+    </message>
+</context>
+<context>
+    <name>WifiSettings</name>
+    <message>
+        <source>开启</source>
+        <translation>Вкл.</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Выкл.</translation>
+    </message>
+    <message>
+        <source>接入点</source>
+        <translation>Точка дост.</translation>
+    </message>
+    <message>
+        <source>客户端</source>
+        <translation>Клиент</translation>
+    </message>
+    <message>
+        <source>无线网络</source>
+        <translation>Wi-Fi</translation>
+    </message>
+    <message>
+        <source>工作方式</source>
+        <translation>Режим</translation>
+    </message>
+</context>
+<context>
+    <name>WorkModeView</name>
+    <message>
+        <source>移动站模式</source>
+        <translation>Ровер</translation>
+    </message>
+    <message>
+        <source>基准站模式</source>
+        <translation>База</translation>
+    </message>
+    <message>
+        <source>静态模式</source>
+        <translation>Статика</translation>
     </message>
 </context>
 <context>

@@ -9,6 +9,45 @@
     </message>
 </context>
 <context>
+    <name>DataLinkView</name>
+    <message>
+        <source>内置电台</source>
+        <translation>Dahili Radyo</translation>
+    </message>
+    <message>
+        <source>移动网络</source>
+        <translation>Mobil Ağ</translation>
+    </message>
+    <message>
+        <source>外挂电台</source>
+        <translation>Harici Radyo</translation>
+    </message>
+    <message>
+        <source>手簿网络</source>
+        <translation>Bluetooth</translation>
+    </message>
+    <message>
+        <source>无线网络</source>
+        <translation>Wi-Fi</translation>
+    </message>
+    <message>
+        <source>双发射</source>
+        <translation>Çift Bağlantı</translation>
+    </message>
+    <message>
+        <source>以太网</source>
+        <translation>Ethernet</translation>
+    </message>
+    <message>
+        <source>星链</source>
+        <translation>SLink</translation>
+    </message>
+    <message>
+        <source>无数据链</source>
+        <translation>Yok</translation>
+    </message>
+</context>
+<context>
     <name>EthernetInfoPage</name>
     <message>
         <source>以太网IP:</source>
@@ -267,6 +306,21 @@
     </message>
 </context>
 <context>
+    <name>MobileNetSettings</name>
+    <message>
+        <source>SIM卡选择</source>
+        <translation>SIM kart seçimi</translation>
+    </message>
+    <message>
+        <source>内置</source>
+        <translation>Dahili</translation>
+    </message>
+    <message>
+        <source>外置</source>
+        <translation>Harici</translation>
+    </message>
+</context>
+<context>
     <name>OtherSetting</name>
     <message>
         <source>中文</source>
@@ -358,6 +412,41 @@
     <message>
         <source>PDOP:</source>
         <translation>PDOP:</translation>
+    </message>
+</context>
+<context>
+    <name>RadioSettings</name>
+    <message>
+        <source>低</source>
+        <translation>Düşük</translation>
+    </message>
+    <message>
+        <source>中</source>
+        <translation>Orta</translation>
+    </message>
+    <message>
+        <source>高</source>
+        <translation>Yüksek</translation>
+    </message>
+    <message>
+        <source>通道组</source>
+        <translation>Grup</translation>
+    </message>
+    <message>
+        <source>电台通道</source>
+        <translation>Kanal</translation>
+    </message>
+    <message>
+        <source>电台协议</source>
+        <translation>Protokol</translation>
+    </message>
+    <message>
+        <source>空中波特率</source>
+        <translation>Hava Hızı</translation>
+    </message>
+    <message>
+        <source>发射功率</source>
+        <translation>Güç</translation>
     </message>
 </context>
 <context>
@@ -483,6 +572,48 @@
     <message>
         <source>确定</source>
         <translation>Tamam</translation>
+    </message>
+</context>
+<context>
+    <name>WifiSettings</name>
+    <message>
+        <source>开启</source>
+        <translation>Açık</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Kapalı</translation>
+    </message>
+    <message>
+        <source>接入点</source>
+        <translation>Erişim N.</translation>
+    </message>
+    <message>
+        <source>客户端</source>
+        <translation>İstemci</translation>
+    </message>
+    <message>
+        <source>无线网络</source>
+        <translation>Wi-Fi</translation>
+    </message>
+    <message>
+        <source>工作方式</source>
+        <translation>Çalışma Modu</translation>
+    </message>
+</context>
+<context>
+    <name>WorkModeView</name>
+    <message>
+        <source>移动站模式</source>
+        <translation>Gezici Modu</translation>
+    </message>
+    <message>
+        <source>基准站模式</source>
+        <translation>Baz Modu</translation>
+    </message>
+    <message>
+        <source>静态模式</source>
+        <translation>Statik Mod</translation>
     </message>
 </context>
 <context>

@@ -9,6 +9,45 @@
     </message>
 </context>
 <context>
+    <name>DataLinkView</name>
+    <message>
+        <source>内置电台</source>
+        <translation>内置电台</translation>
+    </message>
+    <message>
+        <source>移动网络</source>
+        <translation>移动网络</translation>
+    </message>
+    <message>
+        <source>外挂电台</source>
+        <translation>外挂电台</translation>
+    </message>
+    <message>
+        <source>手簿网络</source>
+        <translation>手簿网络</translation>
+    </message>
+    <message>
+        <source>无线网络</source>
+        <translation>无线网络</translation>
+    </message>
+    <message>
+        <source>双发射</source>
+        <translation>双发射</translation>
+    </message>
+    <message>
+        <source>以太网</source>
+        <translation>以太网</translation>
+    </message>
+    <message>
+        <source>星链</source>
+        <translation>星链</translation>
+    </message>
+    <message>
+        <source>无数据链</source>
+        <translation>无数据链</translation>
+    </message>
+</context>
+<context>
     <name>EthernetInfoPage</name>
     <message>
         <source>以太网IP:</source>
@@ -267,6 +306,21 @@
     </message>
 </context>
 <context>
+    <name>MobileNetSettings</name>
+    <message>
+        <source>SIM卡选择</source>
+        <translation>SIM卡选择</translation>
+    </message>
+    <message>
+        <source>内置</source>
+        <translation>内置</translation>
+    </message>
+    <message>
+        <source>外置</source>
+        <translation>外置</translation>
+    </message>
+</context>
+<context>
     <name>OtherSetting</name>
     <message>
         <source>中文</source>
@@ -358,6 +412,41 @@
     <message>
         <source>PDOP:</source>
         <translation>PDOP:</translation>
+    </message>
+</context>
+<context>
+    <name>RadioSettings</name>
+    <message>
+        <source>低</source>
+        <translation>低</translation>
+    </message>
+    <message>
+        <source>中</source>
+        <translation>中</translation>
+    </message>
+    <message>
+        <source>高</source>
+        <translation>高</translation>
+    </message>
+    <message>
+        <source>通道组</source>
+        <translation>通道组</translation>
+    </message>
+    <message>
+        <source>电台通道</source>
+        <translation>电台通道</translation>
+    </message>
+    <message>
+        <source>电台协议</source>
+        <translation>电台协议</translation>
+    </message>
+    <message>
+        <source>空中波特率</source>
+        <translation>空中波特率</translation>
+    </message>
+    <message>
+        <source>发射功率</source>
+        <translation>发射功率</translation>
     </message>
 </context>
 <context>
@@ -483,6 +572,48 @@
     <message>
         <source>确定</source>
         <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>WifiSettings</name>
+    <message>
+        <source>开启</source>
+        <translation>开启</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>接入点</source>
+        <translation>接入点</translation>
+    </message>
+    <message>
+        <source>客户端</source>
+        <translation>客户端</translation>
+    </message>
+    <message>
+        <source>无线网络</source>
+        <translation>无线网络</translation>
+    </message>
+    <message>
+        <source>工作方式</source>
+        <translation>工作模式</translation>
+    </message>
+</context>
+<context>
+    <name>WorkModeView</name>
+    <message>
+        <source>移动站模式</source>
+        <translation>移动站模式</translation>
+    </message>
+    <message>
+        <source>基准站模式</source>
+        <translation>基准站模式</translation>
+    </message>
+    <message>
+        <source>静态模式</source>
+        <translation>静态模式</translation>
     </message>
 </context>
 <context>

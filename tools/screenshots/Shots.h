@@ -1,25 +1,54 @@
 #pragma once
 
 // The pictures the screenshot command takes, in order. Each starts from the home screen with the
-// ring at index 0 and nothing pushed: the keys are pressed one after another (each time waiting
-// until the stack stands still), then the window is saved as <language>/<name>.png, then Esc is
-// pressed until the home screen is back. A new page gets its row here; the text layout check
-// (TextLayout.h) looks at it in every language without further ado.
+// ring at index 0 and nothing pushed: the shot's settings are written into the receiver's fields,
+// the keys are pressed one after another (each time waiting until the stack stands still), then
+// the window is saved as <language>/<name>.png, then Esc is pressed until the home screen is back
+// and the receiver's settings are put back as they were before the shot (so a shot whose keys
+// choose a data link leaves the next shots the receiver it found). A new page gets its row here;
+// the text layout check (TextLayout.h) looks at it in every language without further ado.
 
 #include <Qt>
 
 namespace Shots {
 
+// A receiver field (by its layout name) and the value written into it for a shot: the text of a
+// text field, the character of a character field.
+struct Setting
+{
+    const char *field;
+    const char *value;
+};
+
 struct Shot
 {
     const char *name;       // file name without .png
     int keys[10];           // Qt keys pressed from the home screen; 0 ends the list
+    Setting settings[2] = {};   // written before the keys; a null field ends the list
 };
+
+// Every data link the panel knows, in an order of the receiver's own.
+inline constexpr char AllDataLinks[] = "DUET|NO_DATALINK|ETHERNET|DUAL|WIFI|BLUETOOTH|EXT|CELLULAR_NET|UHF";
 
 inline constexpr Shot Table[] = {
     { "home",            { 0 } },
     { "work-mode",       { Qt::Key_Right, 0 } },
-    { "data-link",       { Qt::Key_Right, Qt::Key_Right, 0 } },
+    // The data link page reads the receiver's list and link again as the ring leaves it (Right,
+    // then Left brings it back); Enter there chooses the link the shot has set. An empty list gives
+    // the panel's default capabilities.
+    { "data-link",       { Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Left, 0 },
+                         { { "DataLinkList", "" }, { "DataLink", "9" } } },
+    { "data-link-all",   { Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Left, 0 },
+                         { { "DataLinkList", AllDataLinks }, { "DataLink", "9" } } },
+    { "radio",           { Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Left, Qt::Key_Return, 0 },
+                         { { "DataLink", "1" } } },
+    { "radio-channel",   { Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Left, Qt::Key_Return,
+                           Qt::Key_Down, Qt::Key_Right, 0 },
+                         { { "DataLink", "1" } } },
+    { "sim-card",        { Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Left, Qt::Key_Return, 0 },
+                         { { "DataLink", "2" } } },
+    { "wifi",            { Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Left, Qt::Key_Return, 0 },
+                         { { "DataLink", "6" } } },
     { "settings",        { Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, 0 } },
     { "ethernet-info",   { Qt::Key_Left, Qt::Key_Left, 0 } },
     { "ethernet-info-scrolled", { Qt::Key_Left, Qt::Key_Left, Qt::Key_Down, Qt::Key_Down, 0 } },

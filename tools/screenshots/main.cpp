@@ -12,6 +12,7 @@
 
 #include "Application.h"
 #include "PrivateIpcNamespace.h"
+#include "SharedSegments.h"
 #include "Shots.h"
 #include "Startup.h"
 #include "TextLayout.h"
@@ -188,6 +189,38 @@ bool languagesFor(const QString &list, QVector<Language> *out, QString *unknown)
     return !out->isEmpty();
 }
 
+// The receiver's settings (the whole static parameter segment), to be put back after a shot.
+QByteArray receiverSettings()
+{
+    const FieldAccess::SegmentView view = Segments::view(Layout::SegmentId::StaticDbPara);
+    return view.attached() ? QByteArray(reinterpret_cast<const char *>(view.base), view.size) : QByteArray();
+}
+
+void restoreReceiverSettings(const QByteArray &settings)
+{
+    FieldAccess::storeBytes(Segments::view(Layout::SegmentId::StaticDbPara), 0, settings.constData(), settings.size());
+}
+
+// Writes a shot's settings: a text into a text field, the first character into a character field.
+bool applySettings(const Shots::Shot &shot)
+{
+    for (const Shots::Setting &setting : shot.settings) {
+        if (!setting.field)
+            break;
+        const Layout::Field *field = Layout::fieldByName(setting.field);
+        bool written = false;
+        if (field && field->encoding == Layout::Encoding::Text)
+            written = Segments::writeText(*field, QByteArray(setting.value));
+        else if (field && field->encoding == Layout::Encoding::Char && setting.value[0] != '\0')
+            written = Segments::writeByte(*field, static_cast<std::uint8_t>(setting.value[0]));
+        if (!written) {
+            std::fprintf(stderr, "corvane-screenshots: cannot set %s for %s\n", setting.field, shot.name);
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -289,6 +322,11 @@ int main(int argc, char **argv)
             QDir().mkpath(folder);
             for (const Shots::Shot &shot : Shots::Table) {
                 panel.goHome();
+                const QByteArray settings = receiverSettings();
+                if (!applySettings(shot)) {
+                    result = 1;
+                    continue;
+                }
                 for (int key : shot.keys) {
                     if (key == 0)
                         break;
@@ -309,6 +347,10 @@ int main(int argc, char **argv)
                                  shot.name, qPrintable(problem));
                 if (!problems.isEmpty())
                     result = 1;
+                // Leave the page (a settings page goes without saving), let the simulator answer
+                // what the keys asked for, then give the next shot the receiver this one found.
+                panel.goHome();
+                restoreReceiverSettings(settings);
             }
         }
     }

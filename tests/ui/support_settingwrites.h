@@ -1,0 +1,11 @@
+#pragma once
+
+// What a page asked of the main service, in order: the stores a WriteRecorder saw in the static
+// parameter segment and in the change-flag segment, as "key:offset=bytes" (the watchdog feed,
+// the key events and the other segments left out).
+
+#include "TestSupport.h"
+
+#include <QStringList>
+
+QStringList settingWrites(const TestSupport::WriteRecorder &recorder);

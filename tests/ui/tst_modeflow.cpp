@@ -1,0 +1,123 @@
+#include "TestSupport.h"
+#include "support_panel.h"
+#include "support_settingwrites.h"
+
+#include "Application.h"
+#include "SharedSegments.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+
+// The operator's requests end to end, against the receiver simulator standing in for the main
+// service (a child process in this test's IPC namespace): the keys on the panel, the bytes the
+// panel writes in their order, and the home screen once the simulator has applied the change.
+class tst_ModeFlow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void switchToBaseFromTheRing();
+    void radioLinkThenRadioSave();
+
+private:
+    static QString simulator() { return QStringLiteral(CORVANE_BINARY_DIR "/bin/receiver-sim"); }
+    void pressAll(const QList<int> &keys);
+    QString homeText(const char *name);
+    // The home screen's text for `source` in the language the receiver runs.
+    static QString inForce(const char *source) { return QCoreApplication::translate("MainPage", source); }
+
+    QProcess m_sim;
+    PanelHarness m_panel;
+};
+
+void tst_ModeFlow::initTestCase()
+{
+    PanelHarness::clearSegments();
+    m_sim.setProcessChannelMode(QProcess::ForwardedChannels);
+    m_sim.start(simulator(), { QStringLiteral("run"), QStringLiteral("--still"), QStringLiteral("--seed"), QStringLiteral("1") });
+    QVERIFY2(m_sim.waitForStarted(5000), qPrintable(m_sim.errorString()));
+    // The simulator's receiver is in the segments: a rover on the radio link, in English.
+    QTRY_VERIFY_WITH_TIMEOUT(Segments::readInt32(Layout::SvCount) > 0, 10000);
+    QCOMPARE(Segments::readByte(Layout::WorkMode), quint8('1'));
+    QCOMPARE(Segments::readByte(Layout::DataLink), quint8('1'));
+    m_panel.clearQmlWarnings();
+    QVERIFY(m_panel.start());
+}
+
+void tst_ModeFlow::cleanupTestCase()
+{
+    m_panel.stop();
+    m_sim.terminate();
+    m_sim.waitForFinished(5000);
+    CHECK_NO_QML_WARNINGS(m_panel);
+}
+
+void tst_ModeFlow::pressAll(const QList<int> &keys)
+{
+    for (int key : keys) {
+        m_panel.press(key);
+        QTRY_VERIFY(m_panel.stackIdle());
+    }
+}
+
+QString tst_ModeFlow::homeText(const char *name)
+{
+    return PanelHarness::text(m_panel.item(QLatin1String(name), m_panel.item(QStringLiteral("home"))));
+}
+
+// From the home screen Right, Down, Enter: the work mode '2', then its change flag, then the
+// summary flag; the ring moves on to the data link page, and once the receiver has switched the
+// home screen says base station.
+void tst_ModeFlow::switchToBaseFromTheRing()
+{
+    QTRY_COMPARE(homeText("workModeText"), inForce("移动站"));
+    TestSupport::WriteRecorder recorder;
+    pressAll({ Qt::Key_Right, Qt::Key_Down, Qt::Key_Return });
+    QCOMPARE(settingWrites(recorder), QStringList({ "2001:19591=2", "8004:1=1", "8004:0=1" }));
+    QCOMPARE(m_panel.ringIndex(), 2);
+    QCOMPARE(m_panel.currentPageName(), QStringLiteral("MainItemView"));
+
+    // The simulator consumes the request and lowers the flags; the home screen follows.
+    QTRY_COMPARE_WITH_TIMEOUT(Segments::readFlag(Layout::ChangeSummary), '0', 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(homeText("workModeText"), inForce("基准站"), 5000);
+    QCOMPARE(homeText("workModeText"),
+             Segments::readByte(Layout::Language) == '1' ? QStringLiteral("Base") : QStringLiteral("基准站"));
+}
+
+// The data link page set to the radio link opens the radio settings; saving them writes the five
+// radio fields in order (the data baud rate always "115200") and then the radio change.
+void tst_ModeFlow::radioLinkThenRadioSave()
+{
+    // The receiver has moved to the cellular network meanwhile; leaving the data link page reads
+    // it again.
+    pressAll({ Qt::Key_Escape, Qt::Key_Right, Qt::Key_Right });
+    QCOMPARE(m_panel.ringIndex(), 2);
+    PanelHarness::setChar(Layout::DataLink, '2');
+    pressAll({ Qt::Key_Left });
+    QObject *view = m_panel.item(QStringLiteral("dataLinkView"));
+    QTRY_COMPARE(view->property("currentIndex").toInt(), 1);
+    pressAll({ Qt::Key_Right, Qt::Key_Up });
+
+    TestSupport::WriteRecorder recorder;
+    pressAll({ Qt::Key_Return });
+    QCOMPARE(settingWrites(recorder), QStringList({ "2001:19592=1", "8004:1=1", "8004:0=1" }));
+    QCOMPARE(m_panel.currentPageName(), QStringLiteral("radioSettings"));
+    QTRY_COMPARE_WITH_TIMEOUT(homeText("dataLinkText"), inForce("内置电台"), 5000);
+
+    recorder.clear();
+    pressAll({ Qt::Key_Return, Qt::Key_Right, Qt::Key_Return });
+    QString protocol = QStringLiteral("2001:16508=Zentrek");
+    for (int i = 7; i < 32; ++i)
+        protocol += QLatin1String("\\x00");
+    QCOMPARE(settingWrites(recorder),
+             QStringList({ protocol, "2001:16503=high\\x00", "2001:16499=5\\x00\\x00\\x00",
+                           "2001:16483=9600\\x00", "2001:16491=115200\\x00", "8004:24=1", "8004:0=1" }));
+    QCOMPARE(m_panel.currentPageName(), QStringLiteral("MainItemView"));
+    QTRY_COMPARE_WITH_TIMEOUT(Segments::readFlag(Layout::ChangeSummary), '0', 5000);
+}
+
+CORVANE_TEST_MAIN_PANEL(tst_ModeFlow)
+#include "tst_modeflow.moc"
