@@ -74,6 +74,16 @@ inline constexpr Shot Table[] = {
                             Qt::Key_Down, 0 } },
     { "record-file-interval", { Qt::Key_Return, Qt::Key_Up, Qt::Key_Right, 0 } },
     { "record-save",     { Qt::Key_Return, Qt::Key_Return, 0 } },
+    // In base station mode the page has the two base station rows, and scrolls to the sixth.
+    { "record-base",     { Qt::Key_Return, 0 }, { { "WorkMode", "2" } } },
+    { "record-base-scrolled", { Qt::Key_Return, Qt::Key_Up, 0 }, { { "WorkMode", "2" } } },
+    { "record-base-running", { Qt::Key_Return, Qt::Key_Up, Qt::Key_Up, Qt::Key_Right, 0 },
+                             { { "WorkMode", "2" }, { "BaseStatus", "2" } } },
+    // Stored values the page offers no option for: an interval not in the receiver's list, a file
+    // type code without a name.
+    { "record-unknown",  { Qt::Key_Return, 0 }, { { "RecordSampleInterval", "0.3" }, { "RecordFileType", "9" } } },
+    { "other-settings-unknown-usb", { Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Return, 0 },
+                                    { { "UsbMode", "5" } } },
 };
 
 // The languages taken when --lang is not given (folder names, as in Languages::Files: the

@@ -201,7 +201,8 @@ void restoreReceiverSettings(const QByteArray &settings)
     FieldAccess::storeBytes(Segments::view(Layout::SegmentId::StaticDbPara), 0, settings.constData(), settings.size());
 }
 
-// Writes a shot's settings: a text into a text field, the first character into a character field.
+// Writes a shot's settings: a text into a text field, the first character into a character or
+// digit field (a digit field takes any character, as a receiver's stored value may be any byte).
 bool applySettings(const Shots::Shot &shot)
 {
     for (const Shots::Setting &setting : shot.settings) {
@@ -211,7 +212,8 @@ bool applySettings(const Shots::Shot &shot)
         bool written = false;
         if (field && field->encoding == Layout::Encoding::Text)
             written = Segments::writeText(*field, QByteArray(setting.value));
-        else if (field && field->encoding == Layout::Encoding::Char && setting.value[0] != '\0')
+        else if (field && (field->encoding == Layout::Encoding::Char || field->encoding == Layout::Encoding::Digit)
+                 && setting.value[0] != '\0')
             written = Segments::writeByte(*field, static_cast<std::uint8_t>(setting.value[0]));
         if (!written) {
             std::fprintf(stderr, "corvane-screenshots: cannot set %s for %s\n", setting.field, shot.name);
