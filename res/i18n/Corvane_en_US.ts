@@ -9,6 +9,25 @@
     </message>
 </context>
 <context>
+    <name>ClearEphemeris</name>
+    <message>
+        <source>是否清除卫星星历？</source>
+        <translation>Clean EPH?</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>操作进行中</source>
+        <translation>Operation in progress</translation>
+    </message>
+</context>
+<context>
     <name>DataLinkView</name>
     <message>
         <source>内置电台</source>
@@ -321,6 +340,13 @@
     </message>
 </context>
 <context>
+    <name>OperationSucceed</name>
+    <message>
+        <source>操作成功！</source>
+        <translation>Operation succeeded!</translation>
+    </message>
+</context>
+<context>
     <name>OtherSetting</name>
     <message>
         <source>中文</source>
@@ -415,6 +441,25 @@
     </message>
 </context>
 <context>
+    <name>PowerOff</name>
+    <message>
+        <source>是否关闭主机？</source>
+        <translation>Sure to switch it off?</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>正在关闭主机…</source>
+        <translation>Shutting Off, Please Wait...</translation>
+    </message>
+</context>
+<context>
     <name>RadioSettings</name>
     <message>
         <source>低</source>
@@ -447,6 +492,67 @@
     <message>
         <source>发射功率</source>
         <translation>Radio power</translation>
+    </message>
+</context>
+<context>
+    <name>RebootDevice</name>
+    <message>
+        <source>是否重启主机？</source>
+        <translation>Sure to restart it?</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>正在重启主机…</source>
+        <translation>Machine is restarting...</translation>
+    </message>
+</context>
+<context>
+    <name>ResetOEM</name>
+    <message>
+        <source>是否复位主板？</source>
+        <translation>Reset OEM?</translation>
+    </message>
+    <message>
+        <source>冷复位</source>
+        <translation>Cold Reset</translation>
+    </message>
+    <message>
+        <source>热复位</source>
+        <translation>Hot Reset</translation>
+    </message>
+    <message>
+        <source>操作进行中…</source>
+        <translation>Operation in progress...</translation>
+    </message>
+</context>
+<context>
+    <name>RestoreFactorySettings</name>
+    <message>
+        <source>是否恢复出厂设置？</source>
+        <translation>Whether to restore the factory settings？</translation>
+    </message>
+    <message>
+        <source>恢复后主机将重启</source>
+        <translation>The host will restart</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>操作进行中…</source>
+        <translation>Operation in progress...</translation>
     </message>
 </context>
 <context>
@@ -488,6 +594,21 @@
     <message>
         <source>复位主板</source>
         <translation>Reset OEM</translation>
+    </message>
+</context>
+<context>
+    <name>ShutdownConfirmPage</name>
+    <message>
+        <source>关机</source>
+        <translation>Power Off</translation>
+    </message>
+    <message>
+        <source>重启</source>
+        <translation>RESET</translation>
+    </message>
+    <message>
+        <source>恢复出厂</source>
+        <translation>Default</translation>
     </message>
 </context>
 <context>
@@ -550,6 +671,17 @@
     <message>
         <source>GUI版本:</source>
         <translation>GUI Ver.:</translation>
+    </message>
+</context>
+<context>
+    <name>ThreeSectionView</name>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source></source>
+        <translation></translation>
     </message>
 </context>
 <context>

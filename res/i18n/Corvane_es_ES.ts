@@ -9,6 +9,25 @@
     </message>
 </context>
 <context>
+    <name>ClearEphemeris</name>
+    <message>
+        <source>是否清除卫星星历？</source>
+        <translation>¿Borrar efemérides?</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>操作进行中</source>
+        <translation>En curso</translation>
+    </message>
+</context>
+<context>
     <name>DataLinkView</name>
     <message>
         <source>内置电台</source>
@@ -321,6 +340,13 @@
     </message>
 </context>
 <context>
+    <name>OperationSucceed</name>
+    <message>
+        <source>操作成功！</source>
+        <translation>¡Operación correcta!</translation>
+    </message>
+</context>
+<context>
     <name>OtherSetting</name>
     <message>
         <source>中文</source>
@@ -415,6 +441,25 @@
     </message>
 </context>
 <context>
+    <name>PowerOff</name>
+    <message>
+        <source>是否关闭主机？</source>
+        <translation>¿Apagar el equipo?</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>正在关闭主机…</source>
+        <translation>Apagando…</translation>
+    </message>
+</context>
+<context>
     <name>RadioSettings</name>
     <message>
         <source>低</source>
@@ -447,6 +492,67 @@
     <message>
         <source>发射功率</source>
         <translation>Potencia</translation>
+    </message>
+</context>
+<context>
+    <name>RebootDevice</name>
+    <message>
+        <source>是否重启主机？</source>
+        <translation>¿Reiniciar el equipo?</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>正在重启主机…</source>
+        <translation>Reiniciando…</translation>
+    </message>
+</context>
+<context>
+    <name>ResetOEM</name>
+    <message>
+        <source>是否复位主板？</source>
+        <translation>¿Reiniciar la placa OEM?</translation>
+    </message>
+    <message>
+        <source>冷复位</source>
+        <translation>En frío</translation>
+    </message>
+    <message>
+        <source>热复位</source>
+        <translation>En caliente</translation>
+    </message>
+    <message>
+        <source>操作进行中…</source>
+        <translation>En curso…</translation>
+    </message>
+</context>
+<context>
+    <name>RestoreFactorySettings</name>
+    <message>
+        <source>是否恢复出厂设置？</source>
+        <translation>¿Restaurar ajustes de fábrica?</translation>
+    </message>
+    <message>
+        <source>恢复后主机将重启</source>
+        <translation>El equipo se reiniciará</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>操作进行中…</source>
+        <translation>En curso…</translation>
     </message>
 </context>
 <context>
@@ -488,6 +594,21 @@
     <message>
         <source>复位主板</source>
         <translation>Reiniciar OEM</translation>
+    </message>
+</context>
+<context>
+    <name>ShutdownConfirmPage</name>
+    <message>
+        <source>关机</source>
+        <translation>Apagar</translation>
+    </message>
+    <message>
+        <source>重启</source>
+        <translation>Reiniciar</translation>
+    </message>
+    <message>
+        <source>恢复出厂</source>
+        <translation>Fábrica</translation>
     </message>
 </context>
 <context>
@@ -550,6 +671,17 @@
     <message>
         <source>GUI版本:</source>
         <translation>Ver. GUI:</translation>
+    </message>
+</context>
+<context>
+    <name>ThreeSectionView</name>
+    <message>
+        <source>取消</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source></source>
+        <translation></translation>
     </message>
 </context>
 <context>

@@ -9,6 +9,25 @@
     </message>
 </context>
 <context>
+    <name>ClearEphemeris</name>
+    <message>
+        <source>是否清除卫星星历？</source>
+        <translation>궤도력을 삭제할까요?</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>확인</translation>
+    </message>
+    <message>
+        <source>操作进行中</source>
+        <translation>진행 중</translation>
+    </message>
+</context>
+<context>
     <name>DataLinkView</name>
     <message>
         <source>内置电台</source>
@@ -321,6 +340,13 @@
     </message>
 </context>
 <context>
+    <name>OperationSucceed</name>
+    <message>
+        <source>操作成功！</source>
+        <translation>작업 성공!</translation>
+    </message>
+</context>
+<context>
     <name>OtherSetting</name>
     <message>
         <source>中文</source>
@@ -415,6 +441,25 @@
     </message>
 </context>
 <context>
+    <name>PowerOff</name>
+    <message>
+        <source>是否关闭主机？</source>
+        <translation>장비를 끌까요?</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>확인</translation>
+    </message>
+    <message>
+        <source>正在关闭主机…</source>
+        <translation>끄는 중…</translation>
+    </message>
+</context>
+<context>
     <name>RadioSettings</name>
     <message>
         <source>低</source>
@@ -447,6 +492,67 @@
     <message>
         <source>发射功率</source>
         <translation>출력</translation>
+    </message>
+</context>
+<context>
+    <name>RebootDevice</name>
+    <message>
+        <source>是否重启主机？</source>
+        <translation>장비를 재시작할까요?</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>확인</translation>
+    </message>
+    <message>
+        <source>正在重启主机…</source>
+        <translation>재시작 중…</translation>
+    </message>
+</context>
+<context>
+    <name>ResetOEM</name>
+    <message>
+        <source>是否复位主板？</source>
+        <translation>OEM 보드를 초기화할까요?</translation>
+    </message>
+    <message>
+        <source>冷复位</source>
+        <translation>콜드 리셋</translation>
+    </message>
+    <message>
+        <source>热复位</source>
+        <translation>핫 리셋</translation>
+    </message>
+    <message>
+        <source>操作进行中…</source>
+        <translation>진행 중…</translation>
+    </message>
+</context>
+<context>
+    <name>RestoreFactorySettings</name>
+    <message>
+        <source>是否恢复出厂设置？</source>
+        <translation>공장 설정으로 복원할까요?</translation>
+    </message>
+    <message>
+        <source>恢复后主机将重启</source>
+        <translation>복원 후 장비가 재시작됩니다</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>확인</translation>
+    </message>
+    <message>
+        <source>操作进行中…</source>
+        <translation>진행 중…</translation>
     </message>
 </context>
 <context>
@@ -488,6 +594,21 @@
     <message>
         <source>复位主板</source>
         <translation>OEM 초기화</translation>
+    </message>
+</context>
+<context>
+    <name>ShutdownConfirmPage</name>
+    <message>
+        <source>关机</source>
+        <translation>전원 끄기</translation>
+    </message>
+    <message>
+        <source>重启</source>
+        <translation>재시작</translation>
+    </message>
+    <message>
+        <source>恢复出厂</source>
+        <translation>초기화</translation>
     </message>
 </context>
 <context>
@@ -550,6 +671,17 @@
     <message>
         <source>GUI版本:</source>
         <translation>GUI 버전:</translation>
+    </message>
+</context>
+<context>
+    <name>ThreeSectionView</name>
+    <message>
+        <source>取消</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source></source>
+        <translation></translation>
     </message>
 </context>
 <context>

@@ -9,6 +9,25 @@
     </message>
 </context>
 <context>
+    <name>ClearEphemeris</name>
+    <message>
+        <source>是否清除卫星星历？</source>
+        <translation>Стереть эфемериды?</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>操作进行中</source>
+        <translation>Выполняется</translation>
+    </message>
+</context>
+<context>
     <name>DataLinkView</name>
     <message>
         <source>内置电台</source>
@@ -321,6 +340,13 @@
     </message>
 </context>
 <context>
+    <name>OperationSucceed</name>
+    <message>
+        <source>操作成功！</source>
+        <translation>Успешно!</translation>
+    </message>
+</context>
+<context>
     <name>OtherSetting</name>
     <message>
         <source>中文</source>
@@ -415,6 +441,25 @@
     </message>
 </context>
 <context>
+    <name>PowerOff</name>
+    <message>
+        <source>是否关闭主机？</source>
+        <translation>Выключить прибор?</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>正在关闭主机…</source>
+        <translation>Выключение…</translation>
+    </message>
+</context>
+<context>
     <name>RadioSettings</name>
     <message>
         <source>低</source>
@@ -447,6 +492,67 @@
     <message>
         <source>发射功率</source>
         <translation>Мощность</translation>
+    </message>
+</context>
+<context>
+    <name>RebootDevice</name>
+    <message>
+        <source>是否重启主机？</source>
+        <translation>Перезапустить прибор?</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>正在重启主机…</source>
+        <translation>Перезапуск…</translation>
+    </message>
+</context>
+<context>
+    <name>ResetOEM</name>
+    <message>
+        <source>是否复位主板？</source>
+        <translation>Сбросить плату OEM?</translation>
+    </message>
+    <message>
+        <source>冷复位</source>
+        <translation>Холодный</translation>
+    </message>
+    <message>
+        <source>热复位</source>
+        <translation>Горячий</translation>
+    </message>
+    <message>
+        <source>操作进行中…</source>
+        <translation>Выполняется…</translation>
+    </message>
+</context>
+<context>
+    <name>RestoreFactorySettings</name>
+    <message>
+        <source>是否恢复出厂设置？</source>
+        <translation>Сбросить до заводских?</translation>
+    </message>
+    <message>
+        <source>恢复后主机将重启</source>
+        <translation>Затем прибор перезапустится</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>操作进行中…</source>
+        <translation>Выполняется…</translation>
     </message>
 </context>
 <context>
@@ -488,6 +594,21 @@
     <message>
         <source>复位主板</source>
         <translation>Сброс OEM</translation>
+    </message>
+</context>
+<context>
+    <name>ShutdownConfirmPage</name>
+    <message>
+        <source>关机</source>
+        <translation>Выключить</translation>
+    </message>
+    <message>
+        <source>重启</source>
+        <translation>Рестарт</translation>
+    </message>
+    <message>
+        <source>恢复出厂</source>
+        <translation>Сброс</translation>
     </message>
 </context>
 <context>
@@ -550,6 +671,17 @@
     <message>
         <source>GUI版本:</source>
         <translation>Верс. GUI:</translation>
+    </message>
+</context>
+<context>
+    <name>ThreeSectionView</name>
+    <message>
+        <source>取消</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source></source>
+        <translation></translation>
     </message>
 </context>
 <context>

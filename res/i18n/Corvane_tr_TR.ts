@@ -9,6 +9,25 @@
     </message>
 </context>
 <context>
+    <name>ClearEphemeris</name>
+    <message>
+        <source>是否清除卫星星历？</source>
+        <translation>Efemeris silinsin mi?</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>İptal</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>Tamam</translation>
+    </message>
+    <message>
+        <source>操作进行中</source>
+        <translation>İşlem sürüyor</translation>
+    </message>
+</context>
+<context>
     <name>DataLinkView</name>
     <message>
         <source>内置电台</source>
@@ -321,6 +340,13 @@
     </message>
 </context>
 <context>
+    <name>OperationSucceed</name>
+    <message>
+        <source>操作成功！</source>
+        <translation>İşlem başarılı!</translation>
+    </message>
+</context>
+<context>
     <name>OtherSetting</name>
     <message>
         <source>中文</source>
@@ -415,6 +441,25 @@
     </message>
 </context>
 <context>
+    <name>PowerOff</name>
+    <message>
+        <source>是否关闭主机？</source>
+        <translation>Cihaz kapatılsın mı?</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>İptal</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>Tamam</translation>
+    </message>
+    <message>
+        <source>正在关闭主机…</source>
+        <translation>Kapatılıyor…</translation>
+    </message>
+</context>
+<context>
     <name>RadioSettings</name>
     <message>
         <source>低</source>
@@ -447,6 +492,67 @@
     <message>
         <source>发射功率</source>
         <translation>Güç</translation>
+    </message>
+</context>
+<context>
+    <name>RebootDevice</name>
+    <message>
+        <source>是否重启主机？</source>
+        <translation>Cihaz yeniden başlatılsın mı?</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>İptal</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>Tamam</translation>
+    </message>
+    <message>
+        <source>正在重启主机…</source>
+        <translation>Yeniden başlatılıyor…</translation>
+    </message>
+</context>
+<context>
+    <name>ResetOEM</name>
+    <message>
+        <source>是否复位主板？</source>
+        <translation>OEM sıfırlansın mı?</translation>
+    </message>
+    <message>
+        <source>冷复位</source>
+        <translation>Soğuk</translation>
+    </message>
+    <message>
+        <source>热复位</source>
+        <translation>Sıcak</translation>
+    </message>
+    <message>
+        <source>操作进行中…</source>
+        <translation>İşlem sürüyor…</translation>
+    </message>
+</context>
+<context>
+    <name>RestoreFactorySettings</name>
+    <message>
+        <source>是否恢复出厂设置？</source>
+        <translation>Fabrika ayarlarına dönülsün mü?</translation>
+    </message>
+    <message>
+        <source>恢复后主机将重启</source>
+        <translation>Cihaz yeniden başlayacak</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>İptal</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>Tamam</translation>
+    </message>
+    <message>
+        <source>操作进行中…</source>
+        <translation>İşlem sürüyor…</translation>
     </message>
 </context>
 <context>
@@ -488,6 +594,21 @@
     <message>
         <source>复位主板</source>
         <translation>OEM Sıfırla</translation>
+    </message>
+</context>
+<context>
+    <name>ShutdownConfirmPage</name>
+    <message>
+        <source>关机</source>
+        <translation>Kapat</translation>
+    </message>
+    <message>
+        <source>重启</source>
+        <translation>Y. Başlat</translation>
+    </message>
+    <message>
+        <source>恢复出厂</source>
+        <translation>Fabrika</translation>
     </message>
 </context>
 <context>
@@ -550,6 +671,17 @@
     <message>
         <source>GUI版本:</source>
         <translation>GUI Sür.:</translation>
+    </message>
+</context>
+<context>
+    <name>ThreeSectionView</name>
+    <message>
+        <source>取消</source>
+        <translation>İptal</translation>
+    </message>
+    <message>
+        <source></source>
+        <translation></translation>
     </message>
 </context>
 <context>

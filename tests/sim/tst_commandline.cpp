@@ -113,13 +113,16 @@ void tst_CommandLine::helpDocumentsEveryCommand()
 {
     const Result r = sim({ "--help" });
     QCOMPARE(r.exitCode, 0);
-    for (const char *word : { "run", "--seed", "--still", "get NAME", "set NAME VALUE", "dump",
+    for (const char *word : { "run", "--seed", "--still", "--self-check", "get NAME", "set NAME VALUE", "dump",
                               "flags", "SatSystem[3]", "CORVANE_SHM_MODE", "capture FILE", "--interval MS",
                               "--for SECONDS", "replay FILE", "--speed X", "--loop", "--at SECONDS", "read-only" })
         QVERIFY2(r.out.contains(word), word);
     const Result none = sim({});
     QCOMPARE(none.exitCode, 2);
     QCOMPARE(sim({ "frobnicate" }).exitCode, 2);
+    // Seven module codes or nothing.
+    for (const char *codes : { "382338", "38233821", "3823392", "38a3382" })
+        QVERIFY2(sim({ "run", "--self-check", codes }).exitCode == 2, codes);
 }
 
 void tst_CommandLine::runCreatesTheEightSegments()

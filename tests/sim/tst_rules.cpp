@@ -29,6 +29,7 @@ private slots:
     void groupFlagWithoutSummaryIsLeftAlone();
     void summaryWithoutGroupFlagIsLowered();
     void selfCheckGoesFromTestingToResults();
+    void selfCheckEndsWithTheChosenCodes();
     void watchdogSaysWhenThePanelStopsFeeding();
     void keyEventsAreConsumed();
 };
@@ -415,6 +416,23 @@ void tst_Rules::selfCheckGoesFromTestingToResults()
         const double d = SimRules::selfCheckDuration(3, m);
         QVERIFY(d >= 1 && d <= 5);
     }
+}
+
+// Codes chosen at the start replace the seed's results, module by module.
+void tst_Rules::selfCheckEndsWithTheChosenCodes()
+{
+    Segments8 seg;
+    SimRules::Receiver receiver(seg.segs, SimRules::Config { 1, true, "4823387" });
+    receiver.publishInitial(0);
+    seg.set("ActionSelfCheck", "1");
+    seg.set("ActionSummary", "1");
+    receiver.step(10);
+    for (double t = 10.5; t <= 16; t += 0.5)
+        receiver.step(t);
+    QByteArray codes;
+    for (int m = 0; m < SimRules::SelfCheckModules; ++m)
+        codes += seg.get(SimRules::selfCheckField(m).name).toLatin1();
+    QCOMPARE(codes, QByteArray("4823387"));
 }
 
 void tst_Rules::watchdogSaysWhenThePanelStopsFeeding()

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QJSValue>
 #include <QKeyEvent>
 #include <QMutex>
 #include <QQmlApplicationEngine>
@@ -244,6 +245,21 @@ void PanelHarness::press(int qtKey)
     QCoreApplication::sendEvent(m_window, &down);
     QKeyEvent up(QEvent::KeyRelease, qtKey, Qt::NoModifier);
     QCoreApplication::sendEvent(m_window, &up);
+}
+
+QObject *PanelHarness::push(const QString &url, const QVariantMap &properties)
+{
+    QObject *stack = find(QStringLiteral("stackView"));
+    if (!stack)
+        return nullptr;
+    // The pages' own push, UIStyle.pushPage(stack, url, properties), which adds the stack as
+    // stackView.
+    QJSValue pushPage = evaluate(QStringLiteral("UIStyle.pushPage")).value<QJSValue>();
+    const QJSValue page = pushPage.call({ m_engine->toScriptValue(stack), QJSValue(url),
+                                          m_engine->toScriptValue(properties) });
+    if (page.isError())
+        qWarning("push %s: %s", qPrintable(url), qPrintable(page.toString()));
+    return page.toQObject();
 }
 
 QImage PanelHarness::grab() const

@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 
 #include <memory>
 
@@ -73,6 +74,11 @@ public:
 
     // One press and release of a key, delivered to the window as the keyboard would.
     void press(int qtKey);
+
+    // Pushes the document at `url` onto the window's page stack with `properties` and the stack as
+    // `stackView`, through UIStyle.pushPage as a page that opens it would; returns the new page
+    // (null when none was made).
+    QObject *push(const QString &url, const QVariantMap &properties = QVariantMap());
 
     // The window as drawn (the offscreen platform's screen grab).
     QImage grab() const;

@@ -2,17 +2,20 @@
 #include "support_panel.h"
 
 #include "Application.h"
+#include "../../tools/screenshots/Shots.h"
 
 #include <QDir>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <iterator>
 #include <memory>
 #include <vector>
 
 // The screenshot command writes a picture of every page in each of the nine languages, each a
-// drawn 400 x 240 window free of clipped or overlapping text, and Chinese and English differ.
+// drawn 400 x 240 window free of clipped or overlapping text, and Chinese and English differ on
+// every page that draws text.
 class tst_Screenshots : public QObject
 {
     Q_OBJECT
@@ -43,11 +46,12 @@ void tst_Screenshots::everyPageInEveryLanguage()
 {
     QTemporaryDir out;
     QVERIFY(out.isValid());
-    // Three runs side by side, three languages each (the third language of the first run is the
-    // one a translator would ask for with --lang ru_RU). Each run checks the text of every page it
-    // draws and ends with status 1 on a fault, naming it on standard error.
-    const QStringList batches = { QStringLiteral("zh_CN,en_US,ru_RU"), QStringLiteral("tr_TR,es_ES,ko_KR"),
-                                  QStringLiteral("fr_FR,pt_PT,it_IT") };
+    // One run per language, side by side, so that each stays well within the test function's time
+    // limit (a language takes about two minutes of waiting on pages). Each run checks the text of
+    // every page it draws and ends with status 1 on a fault, naming it on standard error.
+    const QStringList batches = { QStringLiteral("zh_CN"), QStringLiteral("en_US"), QStringLiteral("ru_RU"),
+                                  QStringLiteral("tr_TR"), QStringLiteral("es_ES"), QStringLiteral("ko_KR"),
+                                  QStringLiteral("fr_FR"), QStringLiteral("pt_PT"), QStringLiteral("it_IT") };
     std::vector<std::unique_ptr<QProcess>> runs;
     for (const QString &batch : batches) {
         runs.push_back(std::make_unique<QProcess>());
@@ -69,16 +73,20 @@ void tst_Screenshots::everyPageInEveryLanguage()
     for (const QString &language : languages)
         QCOMPARE(QDir(out.path() + QLatin1Char('/') + language).entryList({ QStringLiteral("*.png") }), pages);
 
-    for (const QString &page : pages) {
+    QCOMPARE(pages.size(), int(std::size(Shots::Table)));
+    for (const Shots::Shot &shot : Shots::Table) {
+        const QString page = QString::fromLatin1(shot.name) + QStringLiteral(".png");
         const QImage chinese(out.path() + QStringLiteral("/zh_CN/") + page);
         const QImage english(out.path() + QStringLiteral("/en_US/") + page);
         const QImage russian(out.path() + QStringLiteral("/ru_RU/") + page);
         QCOMPARE(chinese.size(), QSize(400, 240));
         QCOMPARE(english.size(), QSize(400, 240));
         QCOMPARE(russian.size(), QSize(400, 240));
-        QVERIFY2(drawnPixels(chinese) > 2000, qPrintable(page));
-        QVERIFY2(drawnPixels(russian) > 2000, qPrintable(page));
-        QVERIFY2(chinese != english, qPrintable(page));
+        // A page with a single short line of text (a progress message) draws about a thousand.
+        QVERIFY2(drawnPixels(chinese) > 800, qPrintable(page));
+        QVERIFY2(drawnPixels(russian) > 800, qPrintable(page));
+        if (!shot.textless)
+            QVERIFY2(chinese != english, qPrintable(page));
     }
 }
 

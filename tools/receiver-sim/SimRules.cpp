@@ -597,7 +597,8 @@ QStringList Receiver::advance(double now)
             if (m_moduleDone[m])
                 continue;
             if (now - m_selfCheckStart >= selfCheckDuration(m_config.seed, m)) {
-                const char r = selfCheckResult(m_config.seed, m);
+                const char r = m_config.selfCheckResults.size() == SelfCheckModules
+                        ? m_config.selfCheckResults.at(m) : selfCheckResult(m_config.seed, m);
                 putChar(selfCheckField(m), r);
                 m_moduleDone[m] = true;
                 log << QStringLiteral("self-check %1 -> %2 (%3)")

@@ -8,6 +8,7 @@
 
 #include "SimFields.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -85,6 +86,9 @@ struct Config
 {
     std::uint32_t seed = 1;
     bool still = false;     // publish once and hold every published value still
+    // The codes the seven modules end a self-check with, in module order, in place of the seed's
+    // (empty: the seed's). For pictures and tests that need failed and absent modules at once.
+    QByteArray selfCheckResults;
 };
 
 // Seconds without a watchdog feed after which the panel counts as no longer feeding.

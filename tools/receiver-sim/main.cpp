@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -24,7 +25,8 @@ const char HelpText[] =
     "change, action and IPC flags the panel raises.\n"
     "\n"
     "Commands:\n"
-    "  run [--seed N] [--still]   create the segments that do not exist yet, publish a receiver and\n"
+    "  run [--seed N] [--still] [--self-check CODES]\n"
+    "                             create the segments that do not exist yet, publish a receiver and\n"
     "                             answer the flags until SIGINT or SIGTERM (or until the process\n"
     "                             that started it ends); prints one line per request it consumes\n"
     "                             (\"work mode -> 2\"). The segments stay in place when it ends.\n"
@@ -32,6 +34,9 @@ const char HelpText[] =
     "                             the same seed gives the same receiver. Default 1.\n"
     "        --still              publish once and hold every published value still (time, position,\n"
     "                             satellites, battery, ...); requests are still answered.\n"
+    "        --self-check CODES   end every self-check with these seven codes (GNSS board, radio,\n"
+    "                             cellular, Wi-Fi, Bluetooth, sensor, EEPROM; each 2 to 8), in\n"
+    "                             place of the seed's: 3823382 gives passed, absent and failed.\n"
     "  capture FILE [--interval MS] [--for SECONDS]\n"
     "                             record the segments of a running main service (or simulator) to\n"
     "                             FILE: a full copy, then every MS milliseconds (default 500) what\n"
@@ -89,6 +94,14 @@ int runCommand(const QStringList &args)
             if (!ok || seed > 0xFFFFFFFFull)
                 return usage(QStringLiteral("--seed takes a number 0 to 4294967295"));
             config.seed = static_cast<std::uint32_t>(seed);
+            ++i;
+        } else if (a == QLatin1String("--self-check")) {
+            const QByteArray codes = i + 1 < args.size() ? args.at(i + 1).toLatin1() : QByteArray();
+            const bool valid = codes.size() == SimRules::SelfCheckModules
+                    && std::all_of(codes.cbegin(), codes.cend(), [](char c) { return c >= '2' && c <= '8'; });
+            if (!valid)
+                return usage(QStringLiteral("--self-check takes seven codes 2 to 8, one per module"));
+            config.selfCheckResults = codes;
             ++i;
         } else {
             return usage(QStringLiteral("unknown option for run: %1").arg(a));

@@ -2,7 +2,8 @@
 
 // The pictures the screenshot command takes, in order. Each starts from the home screen with the
 // ring at index 0 and nothing pushed: the shot's settings are written into the receiver's fields,
-// the keys are pressed one after another (each time waiting until the stack stands still), then
+// the page of `push`, when given, is pushed (with the stack as its stackView), the keys are
+// pressed one after another (each time waiting until the stack stands still), then
 // the window is saved as <language>/<name>.png, then Esc is pressed until the home screen is back
 // and the receiver's settings are put back as they were before the shot (so a shot whose keys
 // choose a data link leaves the next shots the receiver it found). A new page gets its row here;
@@ -23,8 +24,13 @@ struct Setting
 struct Shot
 {
     const char *name;       // file name without .png
-    int keys[10];           // Qt keys pressed from the home screen; 0 ends the list
+    int keys[10];           // Qt keys pressed from the home screen (or the pushed page); 0 ends the list
     Setting settings[2] = {};   // written before the keys; a null field ends the list
+    const char *push = nullptr;     // a page opened first, for pages no key reaches from home
+    int waitMs = 1200;      // after the last key, before the picture
+    // The picture waits until the page's self-check has every module's result (then waitMs more).
+    bool untilSelfChecked = false;
+    bool textless = false;  // the page draws no text, so both languages give the same picture
 };
 
 // Every data link the panel knows, in an order of the receiver's own.
@@ -84,7 +90,28 @@ inline constexpr Shot Table[] = {
     { "record-unknown",  { Qt::Key_Return, 0 }, { { "RecordSampleInterval", "0.3" }, { "RecordFileType", "9" } } },
     { "other-settings-unknown-usb", { Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Return, 0 },
                                     { { "UsbMode", "5" } } },
+    { "shutdown",        { Qt::Key_P, 0 } },
+    { "shutdown-reboot", { Qt::Key_P, Qt::Key_Right, 0 } },
+    { "shutdown-default", { Qt::Key_P, Qt::Key_Left, 0 } },
+    { "power-off",       { Qt::Key_P, Qt::Key_Enter, 0 } },
+    { "power-off-progress", { Qt::Key_P, Qt::Key_Enter, Qt::Key_Right, Qt::Key_Enter, 0 }, {}, nullptr, 500 },
+    { "reboot",          { Qt::Key_P, Qt::Key_Right, Qt::Key_Enter, Qt::Key_Right, 0 } },
+    { "factory-settings", { Qt::Key_P, Qt::Key_Left, Qt::Key_Enter, 0 } },
+    { "clear-ephemeris", { 0 }, {}, "qrc:/src/pages/settings/ClearEphemeris.qml" },
+    { "clear-ephemeris-progress", { Qt::Key_Right, Qt::Key_Enter, 0 }, {}, "qrc:/src/pages/settings/ClearEphemeris.qml", 500 },
+    { "reset-oem",       { Qt::Key_Right, 0 }, {}, "qrc:/src/pages/settings/ResetOEM.qml" },
+    { "operation-succeed", { 0 }, {}, "qrc:/src/controls/OperationSucceed.qml" },
+    { "progress-ring",   { 0 }, {}, "qrc:/screenshots/ProgressRingScene.qml", 1200, false, true },
+    { "self-check-start", { 0 }, {}, "qrc:/src/pages/settings/SystemSelfCheckPage.qml", 500, false, true },
+    { "self-check-running", { 0 }, {}, "qrc:/src/pages/settings/SystemSelfCheckPage.qml", 4600, false, true },
+    { "self-check-results", { 0 }, {}, "qrc:/src/pages/settings/SystemSelfCheckPage.qml", 1200, true, true },
+    // No page opens the camera page; it is pushed as a page would open it.
+    { "camera",          { 0 }, {}, "qrc:/src/pages/settings/CameraView.qml" },
 };
+
+// The module codes the screenshot simulator ends every self-check with (GNSS board, radio,
+// cellular, Wi-Fi, Bluetooth, sensor, EEPROM): passed, not available and failed modules at once.
+inline constexpr const char *SelfCheckResults = "3823382";
 
 // The languages taken when --lang is not given (folder names, as in Languages::Files: the
 // translation file "Corvane_<folder>.qm"). --lang all takes every language of Languages::Files.

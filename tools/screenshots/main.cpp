@@ -3,7 +3,8 @@
 //   corvane-screenshots [--out DIR] [--lang LANGUAGES] [--sim PATH]
 //
 // It moves itself into a private System V IPC namespace (so it never sees the segments of a real
-// receiver or of a simulator someone else runs), starts `receiver-sim run --still --seed 1` there,
+// receiver or of a simulator someone else runs), starts `receiver-sim run --still --seed 1` there
+// (with the self-check results of Shots::SelfCheckResults),
 // runs the real panel on the offscreen platform, walks to every page of Shots::Table in every
 // language asked for (Shots::DefaultLanguages unless --lang names others: "ru_RU", "ko_KR,fr_FR",
 // "all") and saves DIR/<language>/<page>.png (DIR is "screenshots" unless given). Every page is
@@ -28,6 +29,7 @@
 #include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
@@ -116,6 +118,21 @@ public:
         wait(250);
     }
 
+    // Pushes the page at `url` onto the stack, as a page that opens it does (UIStyle.pushPage).
+    bool push(const char *url)
+    {
+        QQmlExpression expression(qmlContext(m_window), m_window,
+                                  QStringLiteral("UIStyle.pushPage(stackView, \"%1\")").arg(QLatin1String(url)));
+        const bool pushed = expression.evaluate().value<QObject *>() != nullptr;
+        settle();
+        return pushed;
+    }
+
+    QObject *currentPage() const
+    {
+        return m_stack->property("currentItem").value<QObject *>();
+    }
+
     bool atHome() const
     {
         QObject *current = m_stack->property("currentItem").value<QObject *>();
@@ -128,6 +145,13 @@ public:
     {
         for (int i = 0; i < 5 && !atHome(); ++i)
             press(Qt::Key_Escape);
+        if (atHome())
+            return;
+        // A page without keys (the camera page): back to the ring as its own strip would go.
+        QQmlExpression pop(qmlContext(m_stack), m_stack, QStringLiteral("pop(null)"));
+        pop.evaluate();
+        settle();
+        press(Qt::Key_Escape);
     }
 
     QImage grab() const
@@ -146,6 +170,20 @@ private:
     QQuickWindow *m_window = nullptr;
     QQuickItem *m_stack = nullptr;
 };
+
+// Waits until the self-check of `page` has every module's result (100 percent).
+bool waitForSelfCheck(QObject *page)
+{
+    QObject *callback = page ? page->property("callback").value<QObject *>() : nullptr;
+    QElapsedTimer timer;
+    timer.start();
+    while (callback && callback->property("percent").toInt() < 100) {
+        if (timer.elapsed() > 15000)
+            return false;
+        wait(20);
+    }
+    return callback != nullptr;
+}
 
 struct Language
 {
@@ -287,7 +325,8 @@ int main(int argc, char **argv)
     // The simulator first, so that the panel finds a receiver when it attaches.
     QProcess sim;
     sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    sim.start(simPath, { QStringLiteral("run"), QStringLiteral("--still"), QStringLiteral("--seed"), QStringLiteral("1") });
+    sim.start(simPath, { QStringLiteral("run"), QStringLiteral("--still"), QStringLiteral("--seed"), QStringLiteral("1"),
+                         QStringLiteral("--self-check"), QString::fromLatin1(Shots::SelfCheckResults) });
     if (!sim.waitForStarted(5000)) {
         std::fprintf(stderr, "corvane-screenshots: cannot start %s\n", qPrintable(simPath));
         return 1;
@@ -329,13 +368,23 @@ int main(int argc, char **argv)
                     result = 1;
                     continue;
                 }
+                if (shot.push && !panel.push(shot.push)) {
+                    std::fprintf(stderr, "corvane-screenshots: cannot open %s\n", shot.push);
+                    result = 1;
+                    restoreReceiverSettings(settings);
+                    continue;
+                }
                 for (int key : shot.keys) {
                     if (key == 0)
                         break;
                     panel.press(key);
                 }
+                if (shot.untilSelfChecked && !waitForSelfCheck(panel.currentPage())) {
+                    std::fprintf(stderr, "corvane-screenshots: the self-check of %s did not finish\n", shot.name);
+                    result = 1;
+                }
                 // At least one model check of the page, and the once-a-second refresh.
-                wait(1200);
+                wait(shot.waitMs);
                 const QString file = folder + QLatin1Char('/') + QString::fromLatin1(shot.name) + QStringLiteral(".png");
                 if (!panel.grab().save(file)) {
                     std::fprintf(stderr, "corvane-screenshots: cannot write %s\n", qPrintable(file));

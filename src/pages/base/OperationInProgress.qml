@@ -1,0 +1,25 @@
+import QtQuick 2.9
+import QtQuick.Controls 2.2
+import "../../style"
+
+// Shown while a power or maintenance request is being carried out: the message of the
+// confirmation that pushed it. It answers no keys; the confirmation beneath it still does.
+Rectangle {
+    id: operationInProgress
+
+    property string message: ""
+    property StackView stackView: null
+
+    width: UIStyle.width
+    height: UIStyle.height
+    color: UIStyle.colorBackground
+
+    Text {
+        objectName: "progressMessage"
+        anchors.centerIn: parent
+        text: operationInProgress.message
+        color: UIStyle.colorBlue
+        font.pixelSize: 24
+        font.letterSpacing: 2
+    }
+}

@@ -1,0 +1,120 @@
+import QtQuick 2.9
+import QtQuick.Controls 2.2
+import Quarvelin.Quick.Controls 1.0 as GNSS10
+import "../../controls"
+import "../../style"
+
+// A question with three buttons: Left and Right move the highlight round them, Enter chooses the
+// highlighted one, Esc cancels. Like the two-button question it answers every key while it
+// exists, also under a page pushed over it.
+Rectangle {
+    id: threeSectionView
+
+    property StackView stackView: null
+    property string infomation: ""
+    property string description: ""
+    readonly property int maxCount: 2
+    property int position: 0
+    property string urlResetSelect: "qrc:/res/icons/hotreset.png"
+    property string urlResetCancel: "qrc:/res/icons/cencelreset.png"
+    property string exitText: qsTr("取消")
+    property string midText: qsTr("")
+    property string rightText: qsTr("")
+
+    signal canceled()
+    signal selectMidSection()
+    signal selectRightSection()
+
+    // Runs functor once, msec milliseconds from now; returns the timer.
+    function singleShot(msec, functor) {
+        var timer = singleShotTimer.createObject(threeSectionView, { "interval": msec })
+        timer.triggered.connect(function() {
+            functor()
+            timer.destroy()
+        })
+        timer.start()
+        return timer
+    }
+
+    // False once a pop has taken the view off its stack: during the pop's transition it still
+    // exists, but a key then must not choose a second time.
+    function isOnStack() {
+        var stack = threeSectionView.StackView.view
+        if (!stack)
+            return true
+        return stack.find(function(item) { return item === threeSectionView }) !== null
+    }
+
+    width: UIStyle.width
+    height: UIStyle.height
+    color: UIStyle.colorBackground
+
+    PageKeys {
+        page: threeSectionView
+        always: true
+
+        onKeyPressed: {
+            if (!threeSectionView.isOnStack())
+                return
+            var count = threeSectionView.maxCount + 1
+            switch (key) {
+            case GNSS10.DeviceController.KEY_PRESS_ENTER:
+                if (threeSectionView.position === 0)
+                    threeSectionView.canceled()
+                else if (threeSectionView.position === 1)
+                    threeSectionView.selectMidSection()
+                else
+                    threeSectionView.selectRightSection()
+                break
+            case GNSS10.DeviceController.KEY_PRESS_ESC:
+                threeSectionView.canceled()
+                break
+            case GNSS10.DeviceController.KEY_PRESS_LEFT:
+                threeSectionView.position = (threeSectionView.position + count - 1) % count
+                break
+            case GNSS10.DeviceController.KEY_PRESS_RIGHT:
+                threeSectionView.position = (threeSectionView.position + 1) % count
+                break
+            default:
+                break
+            }
+        }
+    }
+
+    Rectangle {
+        width: UIStyle.width
+        height: 158
+        color: UIStyle.colorBackground
+
+        Text {
+            objectName: "questionText"
+            anchors.centerIn: parent
+            text: threeSectionView.infomation
+            color: UIStyle.colorWhite
+            font.pixelSize: 20
+        }
+    }
+
+    Repeater {
+        model: [ threeSectionView.exitText, threeSectionView.midText, threeSectionView.rightText ]
+
+        ChoiceButton {
+            id: button
+
+            objectName: "sectionButton" + index
+            x: 25 + index * (button.width + 25)
+            y: 158
+            selected: index === threeSectionView.position
+            source: button.selected ? threeSectionView.urlResetSelect : threeSectionView.urlResetCancel
+            text: modelData
+        }
+    }
+
+    Component {
+        id: singleShotTimer
+
+        Timer {
+            repeat: false
+        }
+    }
+}

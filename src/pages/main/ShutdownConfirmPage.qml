@@ -1,0 +1,104 @@
+import QtQuick 2.9
+import QtQuick.Controls 2.2
+import Quarvelin.Quick.Controls 1.0 as GNSS10
+import "../../controls"
+import "../../style"
+
+// The choice the power key opens: power off, reboot or restore the factory settings. Left and
+// Right move the highlight round the three, Enter opens the confirmation of the highlighted one,
+// Esc closes the choice.
+Rectangle {
+    id: shutdownConfirm
+
+    property int position: 0
+    readonly property int maxCount: 2
+    property StackView stackView: null
+    readonly property string urlPowerOffSelect: "qrc:/res/icons/power/offclick.png"
+    readonly property string urlPowerOff: "qrc:/res/icons/power/poweroff.png"
+    readonly property string urlResetSelect: "qrc:/res/icons/power/resetclick.png"
+    readonly property string urlReset: "qrc:/res/icons/power/reset.png"
+    readonly property string urlDefaultSelect: "qrc:/res/icons/power/defaultclick.png"
+    readonly property string urlDefault: "qrc:/res/icons/power/default.png"
+    // The three choices in their row, left to right.
+    readonly property var choices: [
+        { "label": qsTr("关机"), "select": shutdownConfirm.urlPowerOffSelect,
+          "plain": shutdownConfirm.urlPowerOff, "page": "qrc:/src/pages/settings/PowerOff.qml" },
+        { "label": qsTr("重启"), "select": shutdownConfirm.urlResetSelect,
+          "plain": shutdownConfirm.urlReset, "page": "qrc:/src/pages/settings/RebootDevice.qml" },
+        { "label": qsTr("恢复出厂"), "select": shutdownConfirm.urlDefaultSelect,
+          "plain": shutdownConfirm.urlDefault, "page": "qrc:/src/pages/settings/RestoreFactorySettings.qml" }
+    ]
+
+    function openChoice() {
+        UIStyle.pushPage(shutdownConfirm.stackView, shutdownConfirm.choices[shutdownConfirm.position].page)
+    }
+
+    objectName: "shutdownConfirm"
+    width: UIStyle.width
+    height: UIStyle.height
+    color: UIStyle.colorBackground
+
+    PageKeys {
+        page: shutdownConfirm
+
+        onKeyPressed: {
+            var count = shutdownConfirm.maxCount + 1
+            switch (key) {
+            case GNSS10.DeviceController.KEY_PRESS_LEFT:
+                shutdownConfirm.position = (shutdownConfirm.position + count - 1) % count
+                break
+            case GNSS10.DeviceController.KEY_PRESS_RIGHT:
+                shutdownConfirm.position = (shutdownConfirm.position + 1) % count
+                break
+            case GNSS10.DeviceController.KEY_PRESS_ENTER:
+                shutdownConfirm.openChoice()
+                break
+            case GNSS10.DeviceController.KEY_PRESS_ESC:
+                shutdownConfirm.stackView.pop()
+                device.keyPressIndex = GNSS10.DeviceController.KEY_PRESS_NONE
+                break
+            default:
+                break
+            }
+        }
+    }
+
+    Repeater {
+        model: shutdownConfirm.choices.length
+
+        Item {
+            id: choice
+
+            readonly property bool highlighted: index === shutdownConfirm.position
+
+            objectName: "shutdownChoice" + index
+            x: 24 + index * (102 + 23)
+            y: 50
+            width: 102
+            height: choiceImage.height + 8 + 30
+
+            Image {
+                id: choiceImage
+
+                objectName: "shutdownChoiceImage" + index
+                source: choice.highlighted ? shutdownConfirm.choices[index].select
+                                           : shutdownConfirm.choices[index].plain
+            }
+
+            Item {
+                x: 0
+                y: choiceImage.height + 8
+                width: 102
+                height: 30
+
+                Text {
+                    objectName: "shutdownChoiceLabel" + index
+                    anchors.centerIn: parent
+                    text: shutdownConfirm.choices[index].label
+                    color: "#ffffff"
+                    font.pixelSize: 18
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,200 @@
+#include "TestSupport.h"
+#include "support_panel.h"
+
+#include "Application.h"
+#include "SharedSegments.h"
+
+#include <QProcess>
+#include <QTimer>
+
+// The power and maintenance dialogs and the self-check page against the receiver simulator, as
+// against the main service: each confirmation leaves the action bytes the main service expects,
+// in order, the simulator consumes them, and a self-check run from the page ends with the icons
+// the simulator's module codes call for.
+class tst_MaintenanceSim : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void confirmationsReachTheSimulator_data();
+    void confirmationsReachTheSimulator();
+    void selfCheckRunShowsTheSimulatorsResults();
+
+private:
+    void pressAll(const QList<int> &keys);
+    QStringList actionWrites() const;
+
+    QProcess m_sim;
+    QByteArray m_simOutput;
+    PanelHarness m_panel;
+    std::unique_ptr<TestSupport::WriteRecorder> m_writes;
+};
+
+namespace {
+
+// The codes every self-check of this simulator ends with: GNSS board failed (its own code 4),
+// radio absent, cellular failed, Wi-Fi and Bluetooth passed, sensor absent, EEPROM passed.
+const char SimResults[] = "4823383";
+
+QString offsetWrite(const Layout::Field &field)
+{
+    return QStringLiteral("%1=1").arg(field.offset);
+}
+
+} // namespace
+
+void tst_MaintenanceSim::initTestCase()
+{
+    connect(&m_sim, &QProcess::readyReadStandardOutput, this, [this]() { m_simOutput += m_sim.readAllStandardOutput(); });
+    m_sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_sim.start(QStringLiteral(CORVANE_BINARY_DIR "/bin/receiver-sim"),
+                { QStringLiteral("run"), QStringLiteral("--still"), QStringLiteral("--self-check"),
+                  QString::fromLatin1(SimResults) });
+    QVERIFY2(m_sim.waitForStarted(5000), qPrintable(m_sim.errorString()));
+    QTRY_VERIFY_WITH_TIMEOUT(m_simOutput.contains("receiver-sim: running"), 10000);
+}
+
+void tst_MaintenanceSim::cleanupTestCase()
+{
+    m_sim.terminate();
+    m_sim.waitForFinished(5000);
+}
+
+void tst_MaintenanceSim::init()
+{
+    m_panel.clearQmlWarnings();
+    QVERIFY(m_panel.start());
+    m_writes = std::make_unique<TestSupport::WriteRecorder>();
+    m_simOutput.clear();
+}
+
+void tst_MaintenanceSim::cleanup()
+{
+    m_writes.reset();
+    m_panel.stop();
+    CHECK_NO_QML_WARNINGS(m_panel);
+}
+
+void tst_MaintenanceSim::pressAll(const QList<int> &keys)
+{
+    for (int key : keys) {
+        m_panel.press(key);
+        QTRY_VERIFY(m_panel.stackIdle());
+    }
+}
+
+QStringList tst_MaintenanceSim::actionWrites() const
+{
+    const int key = Layout::segment(Layout::ActionSummary.segment).key;
+    QStringList writes;
+    for (const FieldAccess::WriteRecord &r : m_writes->records()) {
+        if (r.key == key)
+            writes << QStringLiteral("%1=%2").arg(r.offset).arg(QString::fromLatin1(r.bytes));
+    }
+    return writes;
+}
+
+void tst_MaintenanceSim::confirmationsReachTheSimulator_data()
+{
+    QTest::addColumn<QString>("push");          // a dialog opened from the settings menu, or none
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QStringList>("writes");
+    QTest::addColumn<QByteArray>("simSays");
+
+    const QString none;
+    QTest::newRow("power off") << none << QList<int> { Qt::Key_P, Qt::Key_Enter, Qt::Key_Right, Qt::Key_Enter }
+        << QStringList { offsetWrite(Layout::ActionPowerOff), offsetWrite(Layout::ActionSummary) }
+        << QByteArray("power off -> requested");
+    QTest::newRow("reboot")
+        << none << QList<int> { Qt::Key_P, Qt::Key_Right, Qt::Key_Enter, Qt::Key_Right, Qt::Key_Enter }
+        << QStringList { offsetWrite(Layout::ActionReboot), offsetWrite(Layout::ActionSummary) }
+        << QByteArray("reboot -> requested");
+    QTest::newRow("factory settings")
+        << none << QList<int> { Qt::Key_P, Qt::Key_Left, Qt::Key_Enter, Qt::Key_Right, Qt::Key_Enter }
+        << QStringList { offsetWrite(Layout::ActionFactoryReset), offsetWrite(Layout::ActionSummary) }
+        << QByteArray("factory settings -> restored");
+    QTest::newRow("ephemeris") << QStringLiteral("qrc:/src/pages/settings/ClearEphemeris.qml")
+        << QList<int> { Qt::Key_Right, Qt::Key_Enter }
+        << QStringList { offsetWrite(Layout::ActionClearEphemeris), offsetWrite(Layout::ActionSummary) }
+        << QByteArray("ephemeris -> cleared");
+    QTest::newRow("cold reset") << QStringLiteral("qrc:/src/pages/settings/ResetOEM.qml")
+        << QList<int> { Qt::Key_Right, Qt::Key_Enter }
+        << QStringList { offsetWrite(Layout::ActionOemReset1), offsetWrite(Layout::ActionSummary) }
+        << QByteArray("GNSS board reset -> kind 1");
+    QTest::newRow("hot reset") << QStringLiteral("qrc:/src/pages/settings/ResetOEM.qml")
+        << QList<int> { Qt::Key_Left, Qt::Key_Enter }
+        << QStringList { offsetWrite(Layout::ActionOemReset2), offsetWrite(Layout::ActionSummary) }
+        << QByteArray("GNSS board reset -> kind 2");
+}
+
+// Each confirmation writes its action byte and then the summary; the simulator takes the request
+// (it says so and lowers both bytes). The ephemeris and reset dialogs then end on the success page.
+void tst_MaintenanceSim::confirmationsReachTheSimulator()
+{
+    QFETCH(QString, push);
+    QFETCH(QList<int>, keys);
+    QFETCH(QStringList, writes);
+    QFETCH(QByteArray, simSays);
+    if (!push.isEmpty()) {
+        QVERIFY(m_panel.push(push));
+        QTRY_VERIFY(m_panel.stackIdle());
+    }
+    pressAll(keys);
+
+    QCOMPARE(actionWrites(), writes);
+    QTRY_VERIFY_WITH_TIMEOUT(m_simOutput.contains(simSays), 3000);
+    QCOMPARE(m_simOutput.count(simSays), 1);
+    // Every action byte is down again.
+    for (const Layout::Field *field : Layout::Fields) {
+        if (field->segment == Layout::ActionSummary.segment)
+            QVERIFY2(Segments::readByte(*field) == '0' || Segments::readByte(*field) == 0, field->name);
+    }
+    if (!push.isEmpty())
+        QTRY_COMPARE_WITH_TIMEOUT(m_panel.currentPageName(), QStringLiteral("OperationSucceed"), 5000);
+}
+
+// A whole self-check from the page: two seconds after the push the request reaches the simulator,
+// its modules report one after another, and once the check is over every module shows the icon and
+// mark its final code calls for.
+void tst_MaintenanceSim::selfCheckRunShowsTheSimulatorsResults()
+{
+    QObject *page = m_panel.push(QStringLiteral("qrc:/src/pages/settings/SystemSelfCheckPage.qml"));
+    QVERIFY(page);
+    QTRY_VERIFY_WITH_TIMEOUT(m_simOutput.contains("self-check -> started"), 4000);
+    QObject *callback = page->property("callback").value<QObject *>();
+    QVERIFY(callback);
+    QTRY_VERIFY_WITH_TIMEOUT(callback->findChild<QTimer *>() && callback->findChild<QTimer *>()->isActive(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_simOutput.contains("self-check -> finished"), 8000);
+    QTRY_VERIFY_WITH_TIMEOUT(!callback->findChild<QTimer *>()->isActive(), 8000);
+
+    struct Module { const char *name; const Layout::Field *field; const char *file; const char *folder; bool mark; };
+    const Module modules[7] = {
+        { "oem", &Layout::OemSelfCheck, "OEM.png", "error", false },
+        { "uhf", &Layout::RadioSelfCheck, "uhf.png", "none", true },
+        { "r4g", &Layout::GprsSelfCheck, "network.png", "error", false },
+        { "wifi", &Layout::WifiSelfCheck, "WIFI.png", "succee", false },
+        { "bt", &Layout::BtSelfCheck, "bt.png", "succee", false },
+        { "sensor", &Layout::SensorSelfCheck, "sensor.png", "none", true },
+        { "eeprom", &Layout::EepromSelfCheck, "EEPROM.png", "succee", false },
+    };
+    for (int i = 0; i < 7; ++i) {
+        const Module &m = modules[i];
+        QCOMPARE(char(Segments::readByte(*m.field)), SimResults[i]);
+        QObject *moduleIcon = m_panel.item(QStringLiteral("selfCheckIcon_%1").arg(QLatin1String(m.name)), page);
+        QObject *mark = m_panel.item(QStringLiteral("selfCheckMark_%1").arg(QLatin1String(m.name)), page);
+        QCOMPARE(PanelHarness::source(moduleIcon),
+                 QStringLiteral("qrc:/res/icons/selfcheck/%1/%2").arg(QLatin1String(m.folder), QLatin1String(m.file)));
+        QCOMPARE(PanelHarness::visible(mark), m.mark);
+        if (m.mark)
+            QCOMPARE(PanelHarness::source(mark), QStringLiteral("qrc:/res/icons/selfcheck/none/NA.png"));
+    }
+    QCOMPARE(callback->property("percent").toInt(), 100);
+}
+
+CORVANE_TEST_MAIN_PANEL(tst_MaintenanceSim)
+#include "tst_maintenancesim.moc"
