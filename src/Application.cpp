@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "Utilities.h"
+#include "core/CameraAddress.h"
 #include "core/Languages.h"
 #include "core/PanelKeys.h"
 
@@ -10,6 +11,8 @@
 #include <QQmlEngine>
 #include <QThread>
 #include <QTranslator>
+
+#include <cstdio>
 
 Application *Application::staticInstance = nullptr;
 
@@ -71,6 +74,16 @@ bool Application::boardBuild()
 #else
     return false;
 #endif
+}
+
+QString Application::cameraUrl()
+{
+    const QByteArray setting = qgetenv(CameraAddress::Variable);
+    bool accepted = false;
+    const QString url = CameraAddress::streamUrl(setting, &accepted);
+    if (!accepted && !setting.isEmpty())
+        std::printf("%s is not an RTSP address; the camera page plays %s\r\n", CameraAddress::Variable, qPrintable(url));
+    return url;
 }
 
 DeviceController *Application::getDeviceController()

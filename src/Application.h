@@ -21,6 +21,9 @@ class Application : public QGuiApplication
     // True in a board build (CORVANE_BOARD): the main window then turns the page stack upside
     // down as the panel is mounted; a desktop build shows it upright.
     Q_PROPERTY(bool boardBuild READ boardBuild CONSTANT)
+    // The RTSP address the camera page plays: CORVANE_CAMERA_URL, or the stream port on this
+    // machine when that is unset or not an RTSP address.
+    Q_PROPERTY(QString cameraUrl READ cameraUrl CONSTANT)
 
 public:
     Application(int &argc, char **argv, const QString &applicationName,
@@ -29,6 +32,7 @@ public:
 
     static Application *instance();
     static bool boardBuild();
+    static QString cameraUrl();
 
     DeviceController *getDeviceController();
     QThread *checkThread() const;

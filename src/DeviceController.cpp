@@ -705,6 +705,14 @@ void DeviceController::setTimeZone(int timezone)
     Segments::writeText(Layout::TimeZone, TimeZones::textForRow(timezone));
 }
 
+QVariantList DeviceController::getTimeZoneAvailable()
+{
+    QVariantList list;
+    for (int row = 0; row < TimeZones::ZoneCount; ++row)
+        list.append(TimeZones::displayText(row));
+    return list;
+}
+
 uchar DeviceController::getUsbMode()
 {
     return static_cast<uchar>(fieldByte(Layout::UsbMode) - '0');

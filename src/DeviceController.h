@@ -296,6 +296,8 @@ public:
     // Time zone as a row of the system settings page's list (27 is UTC+8, also the fallback).
     Q_INVOKABLE virtual uchar getTimeZone();
     Q_INVOKABLE virtual void setTimeZone(int timezone);
+    // The time zones as the system settings page lists them, by row: "GMT-12:00" ... "GMT+13:00".
+    Q_INVOKABLE virtual QVariantList getTimeZoneAvailable();
 
     // ---- Screen sleep time
     // Sleep time as an option index: 0 (30 s), 1 (120 s), 2 (never).

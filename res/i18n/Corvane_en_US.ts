@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
+    <name>CameraView</name>
+    <message>
+        <source>拍照</source>
+        <translation>Photo</translation>
+    </message>
+</context>
+<context>
     <name>ClearEphemeris</name>
     <message>
         <source>是否清除卫星星历？</source>
@@ -111,6 +118,13 @@
     <message>
         <source>FTP端口:</source>
         <translation>FTP Port:</translation>
+    </message>
+</context>
+<context>
+    <name>ItemButton</name>
+    <message>
+        <source>返回</source>
+        <translation>Back</translation>
     </message>
 </context>
 <context>
@@ -228,6 +242,89 @@
     </message>
 </context>
 <context>
+    <name>MainSettings</name>
+    <message>
+        <source>打开</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>压缩Rinex3.0</source>
+        <translation>Compress Rinex3.0</translation>
+    </message>
+    <message>
+        <source>未知</source>
+        <translation>Unknown</translation>
+    </message>
+    <message>
+        <source>15分钟</source>
+        <translation>15 minutes</translation>
+    </message>
+    <message>
+        <source>1小时</source>
+        <translation>1 hour</translation>
+    </message>
+    <message>
+        <source>2小时</source>
+        <translation>2 hours</translation>
+    </message>
+    <message>
+        <source>4小时</source>
+        <translation>4 hours</translation>
+    </message>
+    <message>
+        <source>6小时</source>
+        <translation>6 hours</translation>
+    </message>
+    <message>
+        <source>8小时</source>
+        <translation>8 hours</translation>
+    </message>
+    <message>
+        <source>12小时</source>
+        <translation>12 hours</translation>
+    </message>
+    <message>
+        <source>24小时</source>
+        <translation>24 hours</translation>
+    </message>
+    <message>
+        <source>启动</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>数据记录</source>
+        <translation>Record</translation>
+    </message>
+    <message>
+        <source>采样间隔</source>
+        <translation>Interval</translation>
+    </message>
+    <message>
+        <source>文件类型</source>
+        <translation>Data Format</translation>
+    </message>
+    <message>
+        <source>文件间隔</source>
+        <translation>File Interval</translation>
+    </message>
+    <message>
+        <source>基准站</source>
+        <translation>Base</translation>
+    </message>
+    <message>
+        <source>差分格式</source>
+        <translation>Diff Type</translation>
+    </message>
+</context>
+<context>
     <name>MobileNetSettings</name>
     <message>
         <source>SIM卡选择</source>
@@ -247,6 +344,57 @@
     <message>
         <source>操作成功！</source>
         <translation>Operation succeeded!</translation>
+    </message>
+</context>
+<context>
+    <name>OtherSetting</name>
+    <message>
+        <source>中文</source>
+        <translation>Chinese</translation>
+    </message>
+    <message>
+        <source>英语</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>30秒</source>
+        <translation>30 seconds</translation>
+    </message>
+    <message>
+        <source>2分钟</source>
+        <translation>2 minutes</translation>
+    </message>
+    <message>
+        <source>不息屏</source>
+        <translation>Never</translation>
+    </message>
+    <message>
+        <source>未知</source>
+        <translation>Unknown</translation>
+    </message>
+    <message>
+        <source>U盘模式</source>
+        <translation>USB Disk</translation>
+    </message>
+    <message>
+        <source>网络模式</source>
+        <translation>Network</translation>
+    </message>
+    <message>
+        <source>语言</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>时区</source>
+        <translation>Time Zone</translation>
+    </message>
+    <message>
+        <source>息屏时间</source>
+        <translation>Sleep Time</translation>
+    </message>
+    <message>
+        <source>USB模式</source>
+        <translation>USB Mode</translation>
     </message>
 </context>
 <context>
@@ -423,6 +571,29 @@
     <message>
         <source>关闭</source>
         <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsView</name>
+    <message>
+        <source>无线网络配置</source>
+        <translation>WIFI Config</translation>
+    </message>
+    <message>
+        <source>其他配置</source>
+        <translation>Other Option</translation>
+    </message>
+    <message>
+        <source>系统自检</source>
+        <translation>Self-check</translation>
+    </message>
+    <message>
+        <source>清除卫星星历</source>
+        <translation>Clean EPH</translation>
+    </message>
+    <message>
+        <source>复位主板</source>
+        <translation>Reset OEM</translation>
     </message>
 </context>
 <context>

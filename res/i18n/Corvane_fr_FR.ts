@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
+    <name>CameraView</name>
+    <message>
+        <source>拍照</source>
+        <translation>Photo</translation>
+    </message>
+</context>
+<context>
     <name>ClearEphemeris</name>
     <message>
         <source>是否清除卫星星历？</source>
@@ -111,6 +118,13 @@
     <message>
         <source>FTP端口:</source>
         <translation>Port FTP:</translation>
+    </message>
+</context>
+<context>
+    <name>ItemButton</name>
+    <message>
+        <source>返回</source>
+        <translation>Retour</translation>
     </message>
 </context>
 <context>
@@ -228,6 +242,89 @@
     </message>
 </context>
 <context>
+    <name>MainSettings</name>
+    <message>
+        <source>打开</source>
+        <translation>Démarrer</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Arrêter</translation>
+    </message>
+    <message>
+        <source>压缩Rinex3.0</source>
+        <translation>Rinex3.0 compr.</translation>
+    </message>
+    <message>
+        <source>未知</source>
+        <translation>Inconnu</translation>
+    </message>
+    <message>
+        <source>15分钟</source>
+        <translation>15 minutes</translation>
+    </message>
+    <message>
+        <source>1小时</source>
+        <translation>1 heure</translation>
+    </message>
+    <message>
+        <source>2小时</source>
+        <translation>2 heures</translation>
+    </message>
+    <message>
+        <source>4小时</source>
+        <translation>4 heures</translation>
+    </message>
+    <message>
+        <source>6小时</source>
+        <translation>6 heures</translation>
+    </message>
+    <message>
+        <source>8小时</source>
+        <translation>8 heures</translation>
+    </message>
+    <message>
+        <source>12小时</source>
+        <translation>12 heures</translation>
+    </message>
+    <message>
+        <source>24小时</source>
+        <translation>24 heures</translation>
+    </message>
+    <message>
+        <source>启动</source>
+        <translation>Démarrer</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Arrêter</translation>
+    </message>
+    <message>
+        <source>数据记录</source>
+        <translation>Enregistr.</translation>
+    </message>
+    <message>
+        <source>采样间隔</source>
+        <translation>Intervalle</translation>
+    </message>
+    <message>
+        <source>文件类型</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>文件间隔</source>
+        <translation>Durée fichier</translation>
+    </message>
+    <message>
+        <source>基准站</source>
+        <translation>Base</translation>
+    </message>
+    <message>
+        <source>差分格式</source>
+        <translation>Type diff.</translation>
+    </message>
+</context>
+<context>
     <name>MobileNetSettings</name>
     <message>
         <source>SIM卡选择</source>
@@ -247,6 +344,57 @@
     <message>
         <source>操作成功！</source>
         <translation>Opération réussie !</translation>
+    </message>
+</context>
+<context>
+    <name>OtherSetting</name>
+    <message>
+        <source>中文</source>
+        <translation>Chinois</translation>
+    </message>
+    <message>
+        <source>英语</source>
+        <translation>Anglais</translation>
+    </message>
+    <message>
+        <source>30秒</source>
+        <translation>30 secondes</translation>
+    </message>
+    <message>
+        <source>2分钟</source>
+        <translation>2 minutes</translation>
+    </message>
+    <message>
+        <source>不息屏</source>
+        <translation>Jamais</translation>
+    </message>
+    <message>
+        <source>未知</source>
+        <translation>Inconnu</translation>
+    </message>
+    <message>
+        <source>U盘模式</source>
+        <translation>Disque USB</translation>
+    </message>
+    <message>
+        <source>网络模式</source>
+        <translation>Réseau</translation>
+    </message>
+    <message>
+        <source>语言</source>
+        <translation>Langue</translation>
+    </message>
+    <message>
+        <source>时区</source>
+        <translation>Fuseau</translation>
+    </message>
+    <message>
+        <source>息屏时间</source>
+        <translation>Veille</translation>
+    </message>
+    <message>
+        <source>USB模式</source>
+        <translation>Mode USB</translation>
     </message>
 </context>
 <context>
@@ -423,6 +571,29 @@
     <message>
         <source>关闭</source>
         <translation>Désactivé</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsView</name>
+    <message>
+        <source>无线网络配置</source>
+        <translation>Config. Wi-Fi</translation>
+    </message>
+    <message>
+        <source>其他配置</source>
+        <translation>Autres options</translation>
+    </message>
+    <message>
+        <source>系统自检</source>
+        <translation>Autotest</translation>
+    </message>
+    <message>
+        <source>清除卫星星历</source>
+        <translation>Effacer éphém.</translation>
+    </message>
+    <message>
+        <source>复位主板</source>
+        <translation>Réinit. OEM</translation>
     </message>
 </context>
 <context>

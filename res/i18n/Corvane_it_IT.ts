@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="it_IT">
 <context>
+    <name>CameraView</name>
+    <message>
+        <source>拍照</source>
+        <translation>Foto</translation>
+    </message>
+</context>
+<context>
     <name>ClearEphemeris</name>
     <message>
         <source>是否清除卫星星历？</source>
@@ -111,6 +118,13 @@
     <message>
         <source>FTP端口:</source>
         <translation>Porta FTP:</translation>
+    </message>
+</context>
+<context>
+    <name>ItemButton</name>
+    <message>
+        <source>返回</source>
+        <translation>Indietro</translation>
     </message>
 </context>
 <context>
@@ -228,6 +242,89 @@
     </message>
 </context>
 <context>
+    <name>MainSettings</name>
+    <message>
+        <source>打开</source>
+        <translation>Avvia</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Ferma</translation>
+    </message>
+    <message>
+        <source>压缩Rinex3.0</source>
+        <translation>Rinex3.0 compr.</translation>
+    </message>
+    <message>
+        <source>未知</source>
+        <translation>Sconosciuto</translation>
+    </message>
+    <message>
+        <source>15分钟</source>
+        <translation>15 minuti</translation>
+    </message>
+    <message>
+        <source>1小时</source>
+        <translation>1 ora</translation>
+    </message>
+    <message>
+        <source>2小时</source>
+        <translation>2 ore</translation>
+    </message>
+    <message>
+        <source>4小时</source>
+        <translation>4 ore</translation>
+    </message>
+    <message>
+        <source>6小时</source>
+        <translation>6 ore</translation>
+    </message>
+    <message>
+        <source>8小时</source>
+        <translation>8 ore</translation>
+    </message>
+    <message>
+        <source>12小时</source>
+        <translation>12 ore</translation>
+    </message>
+    <message>
+        <source>24小时</source>
+        <translation>24 ore</translation>
+    </message>
+    <message>
+        <source>启动</source>
+        <translation>Avvia</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Ferma</translation>
+    </message>
+    <message>
+        <source>数据记录</source>
+        <translation>Registraz.</translation>
+    </message>
+    <message>
+        <source>采样间隔</source>
+        <translation>Intervallo</translation>
+    </message>
+    <message>
+        <source>文件类型</source>
+        <translation>Formato</translation>
+    </message>
+    <message>
+        <source>文件间隔</source>
+        <translation>Durata file</translation>
+    </message>
+    <message>
+        <source>基准站</source>
+        <translation>Base</translation>
+    </message>
+    <message>
+        <source>差分格式</source>
+        <translation>Tipo diff.</translation>
+    </message>
+</context>
+<context>
     <name>MobileNetSettings</name>
     <message>
         <source>SIM卡选择</source>
@@ -247,6 +344,57 @@
     <message>
         <source>操作成功！</source>
         <translation>Operazione riuscita!</translation>
+    </message>
+</context>
+<context>
+    <name>OtherSetting</name>
+    <message>
+        <source>中文</source>
+        <translation>Cinese</translation>
+    </message>
+    <message>
+        <source>英语</source>
+        <translation>Inglese</translation>
+    </message>
+    <message>
+        <source>30秒</source>
+        <translation>30 secondi</translation>
+    </message>
+    <message>
+        <source>2分钟</source>
+        <translation>2 minuti</translation>
+    </message>
+    <message>
+        <source>不息屏</source>
+        <translation>Mai</translation>
+    </message>
+    <message>
+        <source>未知</source>
+        <translation>Sconosciuto</translation>
+    </message>
+    <message>
+        <source>U盘模式</source>
+        <translation>Disco USB</translation>
+    </message>
+    <message>
+        <source>网络模式</source>
+        <translation>Rete</translation>
+    </message>
+    <message>
+        <source>语言</source>
+        <translation>Lingua</translation>
+    </message>
+    <message>
+        <source>时区</source>
+        <translation>Fuso orario</translation>
+    </message>
+    <message>
+        <source>息屏时间</source>
+        <translation>Standby</translation>
+    </message>
+    <message>
+        <source>USB模式</source>
+        <translation>Modo USB</translation>
     </message>
 </context>
 <context>
@@ -423,6 +571,29 @@
     <message>
         <source>关闭</source>
         <translation>Disattivo</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsView</name>
+    <message>
+        <source>无线网络配置</source>
+        <translation>Config. Wi-Fi</translation>
+    </message>
+    <message>
+        <source>其他配置</source>
+        <translation>Altre opzioni</translation>
+    </message>
+    <message>
+        <source>系统自检</source>
+        <translation>Autotest</translation>
+    </message>
+    <message>
+        <source>清除卫星星历</source>
+        <translation>Canc. effem.</translation>
+    </message>
+    <message>
+        <source>复位主板</source>
+        <translation>Reset OEM</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ko_KR">
 <context>
+    <name>CameraView</name>
+    <message>
+        <source>拍照</source>
+        <translation>사진</translation>
+    </message>
+</context>
+<context>
     <name>ClearEphemeris</name>
     <message>
         <source>是否清除卫星星历？</source>
@@ -111,6 +118,13 @@
     <message>
         <source>FTP端口:</source>
         <translation>FTP 포트:</translation>
+    </message>
+</context>
+<context>
+    <name>ItemButton</name>
+    <message>
+        <source>返回</source>
+        <translation>뒤로</translation>
     </message>
 </context>
 <context>
@@ -228,6 +242,89 @@
     </message>
 </context>
 <context>
+    <name>MainSettings</name>
+    <message>
+        <source>打开</source>
+        <translation>시작</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>중지</translation>
+    </message>
+    <message>
+        <source>压缩Rinex3.0</source>
+        <translation>압축 Rinex3.0</translation>
+    </message>
+    <message>
+        <source>未知</source>
+        <translation>알 수 없음</translation>
+    </message>
+    <message>
+        <source>15分钟</source>
+        <translation>15분</translation>
+    </message>
+    <message>
+        <source>1小时</source>
+        <translation>1시간</translation>
+    </message>
+    <message>
+        <source>2小时</source>
+        <translation>2시간</translation>
+    </message>
+    <message>
+        <source>4小时</source>
+        <translation>4시간</translation>
+    </message>
+    <message>
+        <source>6小时</source>
+        <translation>6시간</translation>
+    </message>
+    <message>
+        <source>8小时</source>
+        <translation>8시간</translation>
+    </message>
+    <message>
+        <source>12小时</source>
+        <translation>12시간</translation>
+    </message>
+    <message>
+        <source>24小时</source>
+        <translation>24시간</translation>
+    </message>
+    <message>
+        <source>启动</source>
+        <translation>시작</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>중지</translation>
+    </message>
+    <message>
+        <source>数据记录</source>
+        <translation>기록</translation>
+    </message>
+    <message>
+        <source>采样间隔</source>
+        <translation>간격</translation>
+    </message>
+    <message>
+        <source>文件类型</source>
+        <translation>데이터 형식</translation>
+    </message>
+    <message>
+        <source>文件间隔</source>
+        <translation>파일 간격</translation>
+    </message>
+    <message>
+        <source>基准站</source>
+        <translation>기준국</translation>
+    </message>
+    <message>
+        <source>差分格式</source>
+        <translation>보정 형식</translation>
+    </message>
+</context>
+<context>
     <name>MobileNetSettings</name>
     <message>
         <source>SIM卡选择</source>
@@ -247,6 +344,57 @@
     <message>
         <source>操作成功！</source>
         <translation>작업 성공!</translation>
+    </message>
+</context>
+<context>
+    <name>OtherSetting</name>
+    <message>
+        <source>中文</source>
+        <translation>중국어</translation>
+    </message>
+    <message>
+        <source>英语</source>
+        <translation>영어</translation>
+    </message>
+    <message>
+        <source>30秒</source>
+        <translation>30초</translation>
+    </message>
+    <message>
+        <source>2分钟</source>
+        <translation>2분</translation>
+    </message>
+    <message>
+        <source>不息屏</source>
+        <translation>안 함</translation>
+    </message>
+    <message>
+        <source>未知</source>
+        <translation>알 수 없음</translation>
+    </message>
+    <message>
+        <source>U盘模式</source>
+        <translation>USB 디스크</translation>
+    </message>
+    <message>
+        <source>网络模式</source>
+        <translation>네트워크</translation>
+    </message>
+    <message>
+        <source>语言</source>
+        <translation>언어</translation>
+    </message>
+    <message>
+        <source>时区</source>
+        <translation>시간대</translation>
+    </message>
+    <message>
+        <source>息屏时间</source>
+        <translation>화면 꺼짐</translation>
+    </message>
+    <message>
+        <source>USB模式</source>
+        <translation>USB 모드</translation>
     </message>
 </context>
 <context>
@@ -423,6 +571,29 @@
     <message>
         <source>关闭</source>
         <translation>끄기</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsView</name>
+    <message>
+        <source>无线网络配置</source>
+        <translation>Wi-Fi 설정</translation>
+    </message>
+    <message>
+        <source>其他配置</source>
+        <translation>기타 설정</translation>
+    </message>
+    <message>
+        <source>系统自检</source>
+        <translation>자가 진단</translation>
+    </message>
+    <message>
+        <source>清除卫星星历</source>
+        <translation>궤도력 삭제</translation>
+    </message>
+    <message>
+        <source>复位主板</source>
+        <translation>OEM 초기화</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
+    <name>CameraView</name>
+    <message>
+        <source>拍照</source>
+        <translation>Снимок</translation>
+    </message>
+</context>
+<context>
     <name>ClearEphemeris</name>
     <message>
         <source>是否清除卫星星历？</source>
@@ -111,6 +118,13 @@
     <message>
         <source>FTP端口:</source>
         <translation>Порт FTP:</translation>
+    </message>
+</context>
+<context>
+    <name>ItemButton</name>
+    <message>
+        <source>返回</source>
+        <translation>Назад</translation>
     </message>
 </context>
 <context>
@@ -228,6 +242,89 @@
     </message>
 </context>
 <context>
+    <name>MainSettings</name>
+    <message>
+        <source>打开</source>
+        <translation>Вкл.</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Выкл.</translation>
+    </message>
+    <message>
+        <source>压缩Rinex3.0</source>
+        <translation>Сжатый Rinex3.0</translation>
+    </message>
+    <message>
+        <source>未知</source>
+        <translation>Неизвестно</translation>
+    </message>
+    <message>
+        <source>15分钟</source>
+        <translation>15 минут</translation>
+    </message>
+    <message>
+        <source>1小时</source>
+        <translation>1 час</translation>
+    </message>
+    <message>
+        <source>2小时</source>
+        <translation>2 часа</translation>
+    </message>
+    <message>
+        <source>4小时</source>
+        <translation>4 часа</translation>
+    </message>
+    <message>
+        <source>6小时</source>
+        <translation>6 часов</translation>
+    </message>
+    <message>
+        <source>8小时</source>
+        <translation>8 часов</translation>
+    </message>
+    <message>
+        <source>12小时</source>
+        <translation>12 часов</translation>
+    </message>
+    <message>
+        <source>24小时</source>
+        <translation>24 часа</translation>
+    </message>
+    <message>
+        <source>启动</source>
+        <translation>Запуск</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Стоп</translation>
+    </message>
+    <message>
+        <source>数据记录</source>
+        <translation>Запись</translation>
+    </message>
+    <message>
+        <source>采样间隔</source>
+        <translation>Интервал</translation>
+    </message>
+    <message>
+        <source>文件类型</source>
+        <translation>Формат</translation>
+    </message>
+    <message>
+        <source>文件间隔</source>
+        <translation>Длит. файла</translation>
+    </message>
+    <message>
+        <source>基准站</source>
+        <translation>База</translation>
+    </message>
+    <message>
+        <source>差分格式</source>
+        <translation>Формат попр.</translation>
+    </message>
+</context>
+<context>
     <name>MobileNetSettings</name>
     <message>
         <source>SIM卡选择</source>
@@ -247,6 +344,57 @@
     <message>
         <source>操作成功！</source>
         <translation>Успешно!</translation>
+    </message>
+</context>
+<context>
+    <name>OtherSetting</name>
+    <message>
+        <source>中文</source>
+        <translation>Китайский</translation>
+    </message>
+    <message>
+        <source>英语</source>
+        <translation>Английский</translation>
+    </message>
+    <message>
+        <source>30秒</source>
+        <translation>30 секунд</translation>
+    </message>
+    <message>
+        <source>2分钟</source>
+        <translation>2 минуты</translation>
+    </message>
+    <message>
+        <source>不息屏</source>
+        <translation>Никогда</translation>
+    </message>
+    <message>
+        <source>未知</source>
+        <translation>Неизвестно</translation>
+    </message>
+    <message>
+        <source>U盘模式</source>
+        <translation>USB-диск</translation>
+    </message>
+    <message>
+        <source>网络模式</source>
+        <translation>Сеть</translation>
+    </message>
+    <message>
+        <source>语言</source>
+        <translation>Язык</translation>
+    </message>
+    <message>
+        <source>时区</source>
+        <translation>Час. пояс</translation>
+    </message>
+    <message>
+        <source>息屏时间</source>
+        <translation>Отключение</translation>
+    </message>
+    <message>
+        <source>USB模式</source>
+        <translation>Режим USB</translation>
     </message>
 </context>
 <context>
@@ -423,6 +571,29 @@
     <message>
         <source>关闭</source>
         <translation>Выкл.</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsView</name>
+    <message>
+        <source>无线网络配置</source>
+        <translation>Настройка Wi-Fi</translation>
+    </message>
+    <message>
+        <source>其他配置</source>
+        <translation>Прочее</translation>
+    </message>
+    <message>
+        <source>系统自检</source>
+        <translation>Самопроверка</translation>
+    </message>
+    <message>
+        <source>清除卫星星历</source>
+        <translation>Сброс эфемерид</translation>
+    </message>
+    <message>
+        <source>复位主板</source>
+        <translation>Сброс OEM</translation>
     </message>
 </context>
 <context>

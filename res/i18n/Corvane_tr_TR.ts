@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="tr_TR">
 <context>
+    <name>CameraView</name>
+    <message>
+        <source>拍照</source>
+        <translation>Fotoğraf</translation>
+    </message>
+</context>
+<context>
     <name>ClearEphemeris</name>
     <message>
         <source>是否清除卫星星历？</source>
@@ -111,6 +118,13 @@
     <message>
         <source>FTP端口:</source>
         <translation>FTP Portu:</translation>
+    </message>
+</context>
+<context>
+    <name>ItemButton</name>
+    <message>
+        <source>返回</source>
+        <translation>Geri</translation>
     </message>
 </context>
 <context>
@@ -228,6 +242,89 @@
     </message>
 </context>
 <context>
+    <name>MainSettings</name>
+    <message>
+        <source>打开</source>
+        <translation>Başlat</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Kapat</translation>
+    </message>
+    <message>
+        <source>压缩Rinex3.0</source>
+        <translation>Sıkışık Rinex3.0</translation>
+    </message>
+    <message>
+        <source>未知</source>
+        <translation>Bilinmiyor</translation>
+    </message>
+    <message>
+        <source>15分钟</source>
+        <translation>15 dakika</translation>
+    </message>
+    <message>
+        <source>1小时</source>
+        <translation>1 saat</translation>
+    </message>
+    <message>
+        <source>2小时</source>
+        <translation>2 saat</translation>
+    </message>
+    <message>
+        <source>4小时</source>
+        <translation>4 saat</translation>
+    </message>
+    <message>
+        <source>6小时</source>
+        <translation>6 saat</translation>
+    </message>
+    <message>
+        <source>8小时</source>
+        <translation>8 saat</translation>
+    </message>
+    <message>
+        <source>12小时</source>
+        <translation>12 saat</translation>
+    </message>
+    <message>
+        <source>24小时</source>
+        <translation>24 saat</translation>
+    </message>
+    <message>
+        <source>启动</source>
+        <translation>Başlat</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Durdur</translation>
+    </message>
+    <message>
+        <source>数据记录</source>
+        <translation>Kayıt</translation>
+    </message>
+    <message>
+        <source>采样间隔</source>
+        <translation>Aralık</translation>
+    </message>
+    <message>
+        <source>文件类型</source>
+        <translation>Veri Biçimi</translation>
+    </message>
+    <message>
+        <source>文件间隔</source>
+        <translation>Dosya Süresi</translation>
+    </message>
+    <message>
+        <source>基准站</source>
+        <translation>Baz</translation>
+    </message>
+    <message>
+        <source>差分格式</source>
+        <translation>Düzeltme</translation>
+    </message>
+</context>
+<context>
     <name>MobileNetSettings</name>
     <message>
         <source>SIM卡选择</source>
@@ -247,6 +344,57 @@
     <message>
         <source>操作成功！</source>
         <translation>İşlem başarılı!</translation>
+    </message>
+</context>
+<context>
+    <name>OtherSetting</name>
+    <message>
+        <source>中文</source>
+        <translation>Çince</translation>
+    </message>
+    <message>
+        <source>英语</source>
+        <translation>İngilizce</translation>
+    </message>
+    <message>
+        <source>30秒</source>
+        <translation>30 saniye</translation>
+    </message>
+    <message>
+        <source>2分钟</source>
+        <translation>2 dakika</translation>
+    </message>
+    <message>
+        <source>不息屏</source>
+        <translation>Asla</translation>
+    </message>
+    <message>
+        <source>未知</source>
+        <translation>Bilinmiyor</translation>
+    </message>
+    <message>
+        <source>U盘模式</source>
+        <translation>USB Disk</translation>
+    </message>
+    <message>
+        <source>网络模式</source>
+        <translation>Ağ</translation>
+    </message>
+    <message>
+        <source>语言</source>
+        <translation>Dil</translation>
+    </message>
+    <message>
+        <source>时区</source>
+        <translation>Saat Dilimi</translation>
+    </message>
+    <message>
+        <source>息屏时间</source>
+        <translation>Uyku Süresi</translation>
+    </message>
+    <message>
+        <source>USB模式</source>
+        <translation>USB Modu</translation>
     </message>
 </context>
 <context>
@@ -423,6 +571,29 @@
     <message>
         <source>关闭</source>
         <translation>Kapalı</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsView</name>
+    <message>
+        <source>无线网络配置</source>
+        <translation>Wi-Fi Ayarı</translation>
+    </message>
+    <message>
+        <source>其他配置</source>
+        <translation>Diğer Ayarlar</translation>
+    </message>
+    <message>
+        <source>系统自检</source>
+        <translation>Öz Test</translation>
+    </message>
+    <message>
+        <source>清除卫星星历</source>
+        <translation>Efemeris Sil</translation>
+    </message>
+    <message>
+        <source>复位主板</source>
+        <translation>OEM Sıfırla</translation>
     </message>
 </context>
 <context>

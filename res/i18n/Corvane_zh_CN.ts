@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>CameraView</name>
+    <message>
+        <source>拍照</source>
+        <translation>拍照</translation>
+    </message>
+</context>
+<context>
     <name>ClearEphemeris</name>
     <message>
         <source>是否清除卫星星历？</source>
@@ -111,6 +118,13 @@
     <message>
         <source>FTP端口:</source>
         <translation>FTP端口:</translation>
+    </message>
+</context>
+<context>
+    <name>ItemButton</name>
+    <message>
+        <source>返回</source>
+        <translation>返回</translation>
     </message>
 </context>
 <context>
@@ -228,6 +242,89 @@
     </message>
 </context>
 <context>
+    <name>MainSettings</name>
+    <message>
+        <source>打开</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>压缩Rinex3.0</source>
+        <translation>压缩Rinex3.0</translation>
+    </message>
+    <message>
+        <source>未知</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <source>15分钟</source>
+        <translation>15分钟</translation>
+    </message>
+    <message>
+        <source>1小时</source>
+        <translation>1小时</translation>
+    </message>
+    <message>
+        <source>2小时</source>
+        <translation>2小时</translation>
+    </message>
+    <message>
+        <source>4小时</source>
+        <translation>4小时</translation>
+    </message>
+    <message>
+        <source>6小时</source>
+        <translation>6小时</translation>
+    </message>
+    <message>
+        <source>8小时</source>
+        <translation>8小时</translation>
+    </message>
+    <message>
+        <source>12小时</source>
+        <translation>12小时</translation>
+    </message>
+    <message>
+        <source>24小时</source>
+        <translation>24小时</translation>
+    </message>
+    <message>
+        <source>启动</source>
+        <translation>启动</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>数据记录</source>
+        <translation>数据记录</translation>
+    </message>
+    <message>
+        <source>采样间隔</source>
+        <translation>采样间隔</translation>
+    </message>
+    <message>
+        <source>文件类型</source>
+        <translation>文件类型</translation>
+    </message>
+    <message>
+        <source>文件间隔</source>
+        <translation>文件间隔</translation>
+    </message>
+    <message>
+        <source>基准站</source>
+        <translation>基准站</translation>
+    </message>
+    <message>
+        <source>差分格式</source>
+        <translation>差分格式</translation>
+    </message>
+</context>
+<context>
     <name>MobileNetSettings</name>
     <message>
         <source>SIM卡选择</source>
@@ -247,6 +344,57 @@
     <message>
         <source>操作成功！</source>
         <translation>操作成功！</translation>
+    </message>
+</context>
+<context>
+    <name>OtherSetting</name>
+    <message>
+        <source>中文</source>
+        <translation>中文</translation>
+    </message>
+    <message>
+        <source>英语</source>
+        <translation>英语</translation>
+    </message>
+    <message>
+        <source>30秒</source>
+        <translation>30秒</translation>
+    </message>
+    <message>
+        <source>2分钟</source>
+        <translation>2分钟</translation>
+    </message>
+    <message>
+        <source>不息屏</source>
+        <translation>不息屏</translation>
+    </message>
+    <message>
+        <source>未知</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <source>U盘模式</source>
+        <translation>U盘模式</translation>
+    </message>
+    <message>
+        <source>网络模式</source>
+        <translation>网络模式</translation>
+    </message>
+    <message>
+        <source>语言</source>
+        <translation>语言</translation>
+    </message>
+    <message>
+        <source>时区</source>
+        <translation>时区</translation>
+    </message>
+    <message>
+        <source>息屏时间</source>
+        <translation>息屏时间</translation>
+    </message>
+    <message>
+        <source>USB模式</source>
+        <translation>USB模式</translation>
     </message>
 </context>
 <context>
@@ -423,6 +571,29 @@
     <message>
         <source>关闭</source>
         <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsView</name>
+    <message>
+        <source>无线网络配置</source>
+        <translation>无线网络配置</translation>
+    </message>
+    <message>
+        <source>其他配置</source>
+        <translation>其他配置</translation>
+    </message>
+    <message>
+        <source>系统自检</source>
+        <translation>系统自检</translation>
+    </message>
+    <message>
+        <source>清除卫星星历</source>
+        <translation>清除卫星星历</translation>
+    </message>
+    <message>
+        <source>复位主板</source>
+        <translation>复位主板</translation>
     </message>
 </context>
 <context>

@@ -50,6 +50,13 @@ double leadingDecimal(const QByteArray &text)
     return ok ? value : 0.0;
 }
 
+QString displayText(int row)
+{
+    const double hours = leadingDecimal(QByteArray(textForRow(row)));
+    const long minutes = std::lround(std::fabs(hours) * 60.0);
+    return QString::asprintf("GMT%c%02ld:%02ld", hours < 0 ? '-' : '+', minutes / 60, minutes % 60);
+}
+
 int rowForText(const QByteArray &stored)
 {
     const double scaled = std::trunc(leadingDecimal(stored) * 100.0);

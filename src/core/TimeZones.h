@@ -4,6 +4,7 @@
 // of UTC with sign) and that text's value in hundredths of an hour.
 
 #include <QByteArray>
+#include <QString>
 
 #include <climits>
 
@@ -38,6 +39,11 @@ const char *textForRow(int row);
 // The row of a stored text: its number as atof reads it (below), times 100, truncated toward zero,
 // compared with the value column; no match gives the fallback row.
 int rowForText(const QByteArray &stored);
+
+// The row as the system settings page shows it: "GMT", the sign ("+" for zero and east), the
+// whole hours in two digits, ":" and the minutes in two digits ("GMT-04:30", "GMT+08:00"). Formed
+// from the row's stored text; a row outside the table shows the fallback row.
+QString displayText(int row);
 
 // atof's reading, without locale: leading blanks, an optional sign, digits, an optional fraction;
 // the reading stops at the first other character, and a text without digits reads 0.

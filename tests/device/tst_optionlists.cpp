@@ -77,6 +77,12 @@ void tst_OptionLists::fixedLists()
     QCOMPARE(texts(m_device->getRadioAirBaudRateAvailable()), QStringList({ "4800", "9600", "19200" }));
     QCOMPARE(texts(m_device->getRadioDataBaudRateAvailable()),
              QStringList({ "9600", "19200", "38400", "57600", "115200" }));
+    // The time zones by row, whatever the stored time zone is.
+    const QStringList zones = texts(m_device->getTimeZoneAvailable());
+    QCOMPARE(zones.size(), 34);
+    QCOMPARE(zones.first(), QStringLiteral("GMT-12:00"));
+    QCOMPARE(zones.at(27), QStringLiteral("GMT+08:00"));
+    QCOMPARE(zones.last(), QStringLiteral("GMT+13:00"));
 }
 
 void tst_OptionLists::dataLinks_data()

@@ -68,6 +68,28 @@ inline constexpr Shot Table[] = {
     { "position",        { Qt::Key_Up, 0 } },
     { "system-info",     { Qt::Key_Down, 0 } },
     { "system-info-scrolled", { Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, 0 } },
+    { "other-settings",  { Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Return, 0 } },
+    { "other-settings-time-zone", { Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Return,
+                                    Qt::Key_Down, Qt::Key_Right, 0 } },
+    { "other-settings-language", { Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Return,
+                                   Qt::Key_Right, 0 } },
+    { "record",          { Qt::Key_Return, 0 } },
+    { "record-toggle",   { Qt::Key_Return, Qt::Key_Right, 0 } },
+    { "record-interval", { Qt::Key_Return, Qt::Key_Down, Qt::Key_Right, 0 } },
+    { "record-file-type", { Qt::Key_Return, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down,
+                            Qt::Key_Down, 0 } },
+    { "record-file-interval", { Qt::Key_Return, Qt::Key_Up, Qt::Key_Right, 0 } },
+    { "record-save",     { Qt::Key_Return, Qt::Key_Return, 0 } },
+    // In base station mode the page has the two base station rows, and scrolls to the sixth.
+    { "record-base",     { Qt::Key_Return, 0 }, { { "WorkMode", "2" } } },
+    { "record-base-scrolled", { Qt::Key_Return, Qt::Key_Up, 0 }, { { "WorkMode", "2" } } },
+    { "record-base-running", { Qt::Key_Return, Qt::Key_Up, Qt::Key_Up, Qt::Key_Right, 0 },
+                             { { "WorkMode", "2" }, { "BaseStatus", "2" } } },
+    // Stored values the page offers no option for: an interval not in the receiver's list, a file
+    // type code without a name.
+    { "record-unknown",  { Qt::Key_Return, 0 }, { { "RecordSampleInterval", "0.3" }, { "RecordFileType", "9" } } },
+    { "other-settings-unknown-usb", { Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Return, 0 },
+                                    { { "UsbMode", "5" } } },
     { "shutdown",        { Qt::Key_P, 0 } },
     { "shutdown-reboot", { Qt::Key_P, Qt::Key_Right, 0 } },
     { "shutdown-default", { Qt::Key_P, Qt::Key_Left, 0 } },
@@ -83,6 +105,8 @@ inline constexpr Shot Table[] = {
     { "self-check-start", { 0 }, {}, "qrc:/src/pages/settings/SystemSelfCheckPage.qml", 500, false, true },
     { "self-check-running", { 0 }, {}, "qrc:/src/pages/settings/SystemSelfCheckPage.qml", 4600, false, true },
     { "self-check-results", { 0 }, {}, "qrc:/src/pages/settings/SystemSelfCheckPage.qml", 1200, true, true },
+    // No page opens the camera page; it is pushed as a page would open it.
+    { "camera",          { 0 }, {}, "qrc:/src/pages/settings/CameraView.qml" },
 };
 
 // The module codes the screenshot simulator ends every self-check with (GNSS board, radio,

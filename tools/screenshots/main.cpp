@@ -146,6 +146,13 @@ public:
     {
         for (int i = 0; i < 5 && !atHome(); ++i)
             press(Qt::Key_Escape);
+        if (atHome())
+            return;
+        // A page without keys (the camera page): back to the ring as its own strip would go.
+        QQmlExpression pop(qmlContext(m_stack), m_stack, QStringLiteral("pop(null)"));
+        pop.evaluate();
+        settle();
+        press(Qt::Key_Escape);
     }
 
     QImage grab() const
@@ -233,7 +240,8 @@ void restoreReceiverSettings(const QByteArray &settings)
     FieldAccess::storeBytes(Segments::view(Layout::SegmentId::StaticDbPara), 0, settings.constData(), settings.size());
 }
 
-// Writes a shot's settings: a text into a text field, the first character into a character field.
+// Writes a shot's settings: a text into a text field, the first character into a character or
+// digit field (a digit field takes any character, as a receiver's stored value may be any byte).
 bool applySettings(const Shots::Shot &shot)
 {
     for (const Shots::Setting &setting : shot.settings) {
@@ -243,7 +251,8 @@ bool applySettings(const Shots::Shot &shot)
         bool written = false;
         if (field && field->encoding == Layout::Encoding::Text)
             written = Segments::writeText(*field, QByteArray(setting.value));
-        else if (field && field->encoding == Layout::Encoding::Char && setting.value[0] != '\0')
+        else if (field && (field->encoding == Layout::Encoding::Char || field->encoding == Layout::Encoding::Digit)
+                 && setting.value[0] != '\0')
             written = Segments::writeByte(*field, static_cast<std::uint8_t>(setting.value[0]));
         if (!written) {
             std::fprintf(stderr, "corvane-screenshots: cannot set %s for %s\n", setting.field, shot.name);

@@ -1,0 +1,156 @@
+#include "TestSupport.h"
+#include "support_panel.h"
+
+#include "Application.h"
+#include "SharedSegments.h"
+
+#include <QProcess>
+
+// The system settings pages against the receiver simulator, which runs as a child process in this
+// test's IPC namespace and answers the panel's flags as the receiver's main service would.
+class tst_SettingsReceiver : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+
+    void languageSwitchRetranslatesTheRing();
+    void recordingStartedFromTheRecordPage();
+
+private:
+    void pressAll(const QList<int> &keys);
+    // Waits until the simulator has printed `line`; everything it printed is kept in m_simOutput.
+    bool simPrinted(const QByteArray &line, int timeoutMs = 5000);
+    static QStringList languageWrites(const TestSupport::WriteRecorder &recorder);
+
+    QProcess m_sim;
+    QByteArray m_simOutput;
+    PanelHarness m_panel;
+};
+
+void tst_SettingsReceiver::initTestCase()
+{
+    m_sim.setProcessChannelMode(QProcess::SeparateChannels);
+    m_sim.setReadChannel(QProcess::StandardOutput);
+    m_sim.start(QStringLiteral(CORVANE_BINARY_DIR "/bin/receiver-sim"), { QStringLiteral("run"), QStringLiteral("--still") });
+    QVERIFY2(m_sim.waitForStarted(5000), qPrintable(m_sim.errorString()));
+    QVERIFY(simPrinted("receiver-sim: running"));
+    // The simulator's receiver: English, rover, not recording.
+    QTRY_COMPARE(char(Segments::readByte(Layout::Language)), '1');
+    QCOMPARE(char(Segments::readByte(Layout::WorkMode)), '1');
+    QCOMPARE(char(Segments::readByte(Layout::RecordStatus)), '0');
+}
+
+void tst_SettingsReceiver::cleanupTestCase()
+{
+    m_sim.terminate();
+    m_sim.waitForFinished(5000);
+}
+
+void tst_SettingsReceiver::cleanup()
+{
+    m_panel.stop();
+    CHECK_NO_QML_WARNINGS(m_panel);
+}
+
+void tst_SettingsReceiver::pressAll(const QList<int> &keys)
+{
+    for (int key : keys) {
+        m_panel.press(key);
+        QTRY_VERIFY(m_panel.stackIdle());
+    }
+}
+
+bool tst_SettingsReceiver::simPrinted(const QByteArray &line, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!m_simOutput.contains(line) && timer.elapsed() < timeoutMs) {
+        m_sim.waitForReadyRead(50);
+        m_simOutput += m_sim.readAllStandardOutput();
+        QCoreApplication::processEvents();
+    }
+    return m_simOutput.contains(line);
+}
+
+QStringList tst_SettingsReceiver::languageWrites(const TestSupport::WriteRecorder &recorder)
+{
+    QStringList out;
+    for (const QString &write : recorder.describe()) {
+        if (write.startsWith(QLatin1String("2001:19740=")) || write.startsWith(QLatin1String("8004:")))
+            out << write;
+    }
+    return out;
+}
+
+// Chinese chosen on the other settings page and saved with Enter: the receiver gets the language
+// byte before its change flag and summary flag, and takes them; the ring's pages are in Chinese
+// as soon as the stack is back on the ring.
+void tst_SettingsReceiver::languageSwitchRetranslatesTheRing()
+{
+    QVERIFY(m_panel.start());
+    pressAll({ Qt::Key_Right, Qt::Key_Right, Qt::Key_Right });
+    QObject *menu = m_panel.item(QStringLiteral("settingsView"));
+    QCOMPARE(PanelHarness::text(m_panel.item(QStringLiteral("titleText"), menu)), QStringLiteral("System Setup"));
+    pressAll({ Qt::Key_Down, Qt::Key_Return });
+    QCOMPARE(m_panel.currentPageName(), QStringLiteral("OtherSettings"));
+    pressAll({ Qt::Key_Right, Qt::Key_Up, Qt::Key_Return, Qt::Key_Return, Qt::Key_Right });
+
+    m_simOutput.clear();
+    TestSupport::WriteRecorder recorder;
+    m_panel.press(Qt::Key_Return);
+    QCOMPARE(m_panel.currentPageName(), QStringLiteral("MainItemView"));
+    QCOMPARE(m_panel.ringIndex(), 3);
+    QCOMPARE(PanelHarness::text(m_panel.item(QStringLiteral("titleText"), menu)), QStringLiteral("系统配置"));
+    QCOMPARE(PanelHarness::text(m_panel.item(QStringLiteral("itemCurrent"), menu)), QStringLiteral("其他配置"));
+    QCOMPARE(m_panel.find(QStringLiteral("MainItemView"))->property("ringLabels").toStringList().value(1),
+             QStringLiteral("工作模式设置"));
+    QCOMPARE(languageWrites(recorder), QStringList({ "2001:19740=0", "8004:74=1", "8004:0=1" }));
+
+    QVERIFY2(simPrinted("language -> 0"), m_simOutput.constData());
+    QTRY_COMPARE(Segments::readFlag(Layout::ChangeSummary), '0');
+    QCOMPARE(Segments::readFlag(Layout::ChangeLanguage), '0');
+    QCOMPARE(char(Segments::readByte(Layout::Language)), '0');
+    QTRY_VERIFY(m_panel.stackIdle());
+    CHECK_NO_QML_WARNINGS(m_panel);
+
+    // Back to English for the next test, the same way.
+    pressAll({ Qt::Key_Return });
+    QCOMPARE(m_panel.currentPageName(), QStringLiteral("OtherSettings"));
+    pressAll({ Qt::Key_Right, Qt::Key_Down, Qt::Key_Return, Qt::Key_Return, Qt::Key_Right, Qt::Key_Return });
+    QCOMPARE(PanelHarness::text(m_panel.item(QStringLiteral("titleText"), menu)), QStringLiteral("System Setup"));
+    QVERIFY2(simPrinted("language -> 1"), m_simOutput.constData());
+}
+
+// Recording switched on from the record page reaches the receiver, and the home screen's
+// recording icon follows the receiver's recording state; switched off again, it goes out.
+void tst_SettingsReceiver::recordingStartedFromTheRecordPage()
+{
+    QVERIFY(m_panel.start());
+    QObject *icon = m_panel.item(QStringLiteral("archiveIcon"));
+    QTRY_VERIFY(PanelHarness::source(icon).endsWith(QLatin1String("norec.png")));
+
+    pressAll({ Qt::Key_Return });
+    QCOMPARE(m_panel.currentPageName(), QStringLiteral("MainSettings"));
+    m_simOutput.clear();
+    pressAll({ Qt::Key_Right, Qt::Key_Up, Qt::Key_Return, Qt::Key_Return, Qt::Key_Right, Qt::Key_Return });
+    QCOMPARE(m_panel.currentPageName(), QStringLiteral("MainItemView"));
+    QVERIFY2(simPrinted("recording -> start"), m_simOutput.constData());
+    QTRY_COMPARE(char(Segments::readByte(Layout::RecordStatus)), '1');
+    QTRY_VERIFY_WITH_TIMEOUT(!PanelHarness::source(icon).endsWith(QLatin1String("norec.png")), 5000);
+
+    // The page now opens with recording on; switching it off stops the receiver's recording.
+    pressAll({ Qt::Key_Return });
+    QObject *page = m_panel.currentPage();
+    QCOMPARE(page->property("labelList").toList().value(0).toMap().value(QStringLiteral("cur_position")).toInt(), 0);
+    pressAll({ Qt::Key_Right, Qt::Key_Down, Qt::Key_Return, Qt::Key_Return, Qt::Key_Right, Qt::Key_Return });
+    QVERIFY2(simPrinted("recording -> stop"), m_simOutput.constData());
+    QTRY_COMPARE(char(Segments::readByte(Layout::RecordStatus)), '0');
+    QTRY_VERIFY_WITH_TIMEOUT(PanelHarness::source(icon).endsWith(QLatin1String("norec.png")), 5000);
+}
+
+CORVANE_TEST_MAIN_PANEL(tst_SettingsReceiver)
+#include "tst_settingsreceiver.moc"
