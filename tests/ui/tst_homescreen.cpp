@@ -368,6 +368,9 @@ void tst_HomeScreen::impossibleCountsShowBounded()
     PanelHarness::setInt32(Layout::SvCount, tracked);
     QVERIFY(m_panel.start());
     QTRY_COMPARE(textOf("trackedCountText"), shown);
+    // A title bar out of view waits: look at the Ethernet information page's own.
+    m_panel.press(Qt::Key_Left);
+    m_panel.press(Qt::Key_Left);
     QObject *ethernetPage = m_panel.item(QStringLiteral("ethernetInfoPage"));
     QTRY_COMPARE(PanelHarness::text(m_panel.item(QStringLiteral("titleTrackedCount"), ethernetPage)), shown);
 }

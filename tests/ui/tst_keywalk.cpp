@@ -84,6 +84,8 @@ int envNumber(const char *name, int fallback)
 
 void tst_KeyWalk::initTestCase()
 {
+    if (const QString why = TestSupport::whyOwnProgramsCannotStart(); !why.isEmpty())
+        QSKIP(qPrintable(why));
     s_clock = QDateTime::currentMSecsSinceEpoch();
     Application::setClock(&tst_KeyWalk::panelClock);
     m_sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);

@@ -33,6 +33,8 @@ private:
 
 void tst_SettingsReceiver::initTestCase()
 {
+    if (const QString why = TestSupport::whyOwnProgramsCannotStart(); !why.isEmpty())
+        QSKIP(qPrintable(why));
     m_sim.setProcessChannelMode(QProcess::SeparateChannels);
     m_sim.setReadChannel(QProcess::StandardOutput);
     m_sim.start(QStringLiteral(CORVANE_BINARY_DIR "/bin/receiver-sim"), { QStringLiteral("run"), QStringLiteral("--still") });
@@ -95,13 +97,13 @@ void tst_SettingsReceiver::languageSwitchRetranslatesTheRing()
     pressAll({ Qt::Key_Right, Qt::Key_Right, Qt::Key_Right });
     QObject *menu = m_panel.item(QStringLiteral("settingsView"));
     QCOMPARE(PanelHarness::text(m_panel.item(QStringLiteral("titleText"), menu)), QStringLiteral("System Setup"));
-    pressAll({ Qt::Key_Down, Qt::Key_Return });
+    pressAll({ Qt::Key_Down, Qt::Key_Enter });
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("OtherSettings"));
-    pressAll({ Qt::Key_Right, Qt::Key_Up, Qt::Key_Return, Qt::Key_Return, Qt::Key_Right });
+    pressAll({ Qt::Key_Right, Qt::Key_Up, Qt::Key_Enter, Qt::Key_Enter, Qt::Key_Right });
 
     m_simOutput.clear();
     TestSupport::WriteRecorder recorder;
-    m_panel.press(Qt::Key_Return);
+    m_panel.press(Qt::Key_Enter);
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("MainItemView"));
     QCOMPARE(m_panel.ringIndex(), 3);
     QCOMPARE(PanelHarness::text(m_panel.item(QStringLiteral("titleText"), menu)), QStringLiteral("系统配置"));
@@ -118,9 +120,9 @@ void tst_SettingsReceiver::languageSwitchRetranslatesTheRing()
     CHECK_NO_QML_WARNINGS(m_panel);
 
     // Back to English for the next test, the same way.
-    pressAll({ Qt::Key_Return });
+    pressAll({ Qt::Key_Enter });
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("OtherSettings"));
-    pressAll({ Qt::Key_Right, Qt::Key_Down, Qt::Key_Return, Qt::Key_Return, Qt::Key_Right, Qt::Key_Return });
+    pressAll({ Qt::Key_Right, Qt::Key_Down, Qt::Key_Enter, Qt::Key_Enter, Qt::Key_Right, Qt::Key_Enter });
     QCOMPARE(PanelHarness::text(m_panel.item(QStringLiteral("titleText"), menu)), QStringLiteral("System Setup"));
     QVERIFY2(simPrinted("language -> 1"), m_simOutput.constData());
 }
@@ -133,20 +135,20 @@ void tst_SettingsReceiver::recordingStartedFromTheRecordPage()
     QObject *icon = m_panel.item(QStringLiteral("archiveIcon"));
     QTRY_VERIFY(PanelHarness::source(icon).endsWith(QLatin1String("norec.png")));
 
-    pressAll({ Qt::Key_Return });
+    pressAll({ Qt::Key_Enter });
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("MainSettings"));
     m_simOutput.clear();
-    pressAll({ Qt::Key_Right, Qt::Key_Up, Qt::Key_Return, Qt::Key_Return, Qt::Key_Right, Qt::Key_Return });
+    pressAll({ Qt::Key_Right, Qt::Key_Up, Qt::Key_Enter, Qt::Key_Enter, Qt::Key_Right, Qt::Key_Enter });
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("MainItemView"));
     QVERIFY2(simPrinted("recording -> start"), m_simOutput.constData());
     QTRY_COMPARE(char(Segments::readByte(Layout::RecordStatus)), '1');
     QTRY_VERIFY_WITH_TIMEOUT(!PanelHarness::source(icon).endsWith(QLatin1String("norec.png")), 5000);
 
     // The page now opens with recording on; switching it off stops the receiver's recording.
-    pressAll({ Qt::Key_Return });
+    pressAll({ Qt::Key_Enter });
     QObject *page = m_panel.currentPage();
     QCOMPARE(page->property("labelList").toList().value(0).toMap().value(QStringLiteral("cur_position")).toInt(), 0);
-    pressAll({ Qt::Key_Right, Qt::Key_Down, Qt::Key_Return, Qt::Key_Return, Qt::Key_Right, Qt::Key_Return });
+    pressAll({ Qt::Key_Right, Qt::Key_Down, Qt::Key_Enter, Qt::Key_Enter, Qt::Key_Right, Qt::Key_Enter });
     QVERIFY2(simPrinted("recording -> stop"), m_simOutput.constData());
     QTRY_COMPARE(char(Segments::readByte(Layout::RecordStatus)), '0');
     QTRY_VERIFY_WITH_TIMEOUT(PanelHarness::source(icon).endsWith(QLatin1String("norec.png")), 5000);

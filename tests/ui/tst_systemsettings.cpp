@@ -132,7 +132,7 @@ QObject *tst_SystemSettings::openOtherSettings()
 {
     if (!openMenu())
         return nullptr;
-    pressAll({ Qt::Key_Down, Qt::Key_Return });
+    pressAll({ Qt::Key_Down, Qt::Key_Enter });
     return m_panel.currentPageName() == QLatin1String("OtherSettings") ? m_panel.currentPage() : nullptr;
 }
 
@@ -140,7 +140,7 @@ QObject *tst_SystemSettings::openRecordPage()
 {
     if (!m_panel.start())
         return nullptr;
-    pressAll({ Qt::Key_Return });
+    pressAll({ Qt::Key_Enter });
     return m_panel.currentPageName() == QLatin1String("MainSettings") ? m_panel.currentPage() : nullptr;
 }
 
@@ -148,7 +148,7 @@ void tst_SystemSettings::saveWith(int key)
 {
     pressAll({ key });
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("saveSettingConfirm"));
-    pressAll({ Qt::Key_Right, Qt::Key_Return });
+    pressAll({ Qt::Key_Right, Qt::Key_Enter });
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("MainItemView"));
 }
 
@@ -208,7 +208,7 @@ void tst_SystemSettings::menuEnterOpensEachEntry()
     QCOMPARE(menu->property("currentIndex").toInt(), entry);
     QCOMPARE(PanelHarness::text(m_panel.item(QStringLiteral("itemCurrent"), menu)), label);
 
-    pressAll({ Qt::Key_Return });
+    pressAll({ Qt::Key_Enter });
     QObject *page = m_panel.currentPage();
     QVERIFY(page);
     QVERIFY2(m_panel.currentPageName() != QLatin1String("MainItemView"), "no page was opened");
@@ -319,21 +319,21 @@ void tst_SystemSettings::otherSettingsSave_data()
 
     const QStringList unchanged { "2001:26358=+8.0\\x00", "2001:26499=2", "2001:25758=0", "8005:43=1", "8005:0=1" };
     QTest::newRow("nothing changed, Enter: all three written, USB mode applied") << '1' << QList<int> {}
-        << int(Qt::Key_Return) << unchanged << '1';
+        << int(Qt::Key_Enter) << unchanged << '1';
     QTest::newRow("nothing changed, Esc: the same") << '1' << QList<int> {} << int(Qt::Key_Escape) << unchanged << '1';
     QTest::newRow("Russian, Enter: switches to English after the save") << '2' << QList<int> {}
-        << int(Qt::Key_Return) << (QStringList(unchanged) << "2001:19740=1" << "8004:74=1" << "8004:0=1") << '1';
+        << int(Qt::Key_Enter) << (QStringList(unchanged) << "2001:19740=1" << "8004:74=1" << "8004:0=1") << '1';
     QTest::newRow("Chinese chosen, Enter: switches") << '1'
-        << QList<int> { Qt::Key_Right, Qt::Key_Up, Qt::Key_Return }
-        << int(Qt::Key_Return) << (QStringList(unchanged) << "2001:19740=0" << "8004:74=1" << "8004:0=1") << '0';
+        << QList<int> { Qt::Key_Right, Qt::Key_Up, Qt::Key_Enter }
+        << int(Qt::Key_Enter) << (QStringList(unchanged) << "2001:19740=0" << "8004:74=1" << "8004:0=1") << '0';
     QTest::newRow("Chinese chosen, Esc: the language stays") << '1'
-        << QList<int> { Qt::Key_Right, Qt::Key_Up, Qt::Key_Return }
+        << QList<int> { Qt::Key_Right, Qt::Key_Up, Qt::Key_Enter }
         << int(Qt::Key_Escape) << unchanged << '1';
     QTest::newRow("time zone, sleep time and USB mode chosen") << '1'
-        << QList<int> { Qt::Key_Down, Qt::Key_Right, Qt::Key_Down, Qt::Key_Return,
-                        Qt::Key_Down, Qt::Key_Right, Qt::Key_Up, Qt::Key_Return,
-                        Qt::Key_Down, Qt::Key_Right, Qt::Key_Down, Qt::Key_Return }
-        << int(Qt::Key_Return)
+        << QList<int> { Qt::Key_Down, Qt::Key_Right, Qt::Key_Down, Qt::Key_Enter,
+                        Qt::Key_Down, Qt::Key_Right, Qt::Key_Up, Qt::Key_Enter,
+                        Qt::Key_Down, Qt::Key_Right, Qt::Key_Down, Qt::Key_Enter }
+        << int(Qt::Key_Enter)
         << QStringList { "2001:26358=+9.0\\x00", "2001:26499=1", "2001:25758=1", "8005:43=1", "8005:0=1" } << '1';
 }
 
@@ -356,7 +356,7 @@ void tst_SystemSettings::otherSettingsSave()
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("saveSettingConfirm"));
     pressAll({ Qt::Key_Right });
     TestSupport::WriteRecorder recorder;
-    pressAll({ Qt::Key_Return });
+    pressAll({ Qt::Key_Enter });
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("MainItemView"));
     QCOMPARE(settingWrites(recorder), writes);
     QCOMPARE(char(Segments::readByte(Layout::Language)), languageAfter);
@@ -386,7 +386,7 @@ void tst_SystemSettings::unknownUsbModeIsKeptUnlessChosen()
     // The unknown mode is the third entry; Down from it wraps to the first, "USB disk".
     pressAll({ Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right });
     QCOMPARE(page->property("optionList").toList().size(), 3);
-    pressAll({ Qt::Key_Down, Qt::Key_Return });
+    pressAll({ Qt::Key_Down, Qt::Key_Enter });
     QCOMPARE(detail(page, 3), other("U盘模式"));
     saveWith(Qt::Key_Escape);
     QCOMPARE(char(Segments::readByte(Layout::UsbMode)), '0');
@@ -436,12 +436,12 @@ void tst_SystemSettings::recordRowsFollowTheWorkMode()
     QCOMPARE(page->property("topIndex").toInt(), 0);
 
     // Recording on; in base mode also the last format.
-    pressAll({ Qt::Key_Right, Qt::Key_Up, Qt::Key_Return });
+    pressAll({ Qt::Key_Right, Qt::Key_Up, Qt::Key_Enter });
     if (rowCount == 6)
-        pressAll({ Qt::Key_Up, Qt::Key_Right, Qt::Key_Down, Qt::Key_Return });
-    pressAll({ Qt::Key_Return, Qt::Key_Right });
+        pressAll({ Qt::Key_Up, Qt::Key_Right, Qt::Key_Down, Qt::Key_Enter });
+    pressAll({ Qt::Key_Enter, Qt::Key_Right });
     TestSupport::WriteRecorder recorder;
-    pressAll({ Qt::Key_Return });
+    pressAll({ Qt::Key_Enter });
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("MainItemView"));
     QCOMPARE(settingWrites(recorder), writes);
 }
@@ -483,7 +483,7 @@ void tst_SystemSettings::storedTextNotOffered_data()
     QTest::addColumn<QByteArray>("diffType");
     QTest::newRow("interval, unchanged") << 1 << QList<int> {} << QByteArray("0.3") << QByteArray("RTCM32");
     QTest::newRow("format, unchanged") << 5 << QList<int> {} << QByteArray("1") << QByteArray("RTCM99");
-    QTest::newRow("interval, chosen") << 1 << QList<int> { Qt::Key_Down, Qt::Key_Right, Qt::Key_Down, Qt::Key_Return }
+    QTest::newRow("interval, chosen") << 1 << QList<int> { Qt::Key_Down, Qt::Key_Right, Qt::Key_Down, Qt::Key_Enter }
         << QByteArray("0.5") << QByteArray("RTCM32");
 }
 
@@ -524,10 +524,10 @@ void tst_SystemSettings::baseStationStoppedFromTheRecordPage()
     QVERIFY(page);
     QCOMPARE(position(page, 4), 0);
     QCOMPARE(detail(page, 4), record("启动"));
-    pressAll({ Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Down, Qt::Key_Return });
+    pressAll({ Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Down, Qt::Key_Enter });
     QCOMPARE(detail(page, 4), record("停止"));
     TestSupport::WriteRecorder recorder;
-    saveWith(Qt::Key_Return);
+    saveWith(Qt::Key_Enter);
     QCOMPARE(settingWrites(recorder),
              QStringList({ "2001:19430=0", "8004:1=1", "8004:0=1", "8005:1=1", "8005:0=1" }));
 }

@@ -38,10 +38,11 @@ Rectangle {
         buttonType: returnStrip.typeReturn
 
         onClicked: {
+            // Hidden before the pop: a pop can drop this page's context before it returns.
             cameraView.stackView.popEnter = leftEnter
             cameraView.stackView.popExit = rightExit
-            cameraView.stackView.pop()
             cameraView.visible = false
+            UIStyle.popPage(cameraView.stackView)
         }
     }
 
