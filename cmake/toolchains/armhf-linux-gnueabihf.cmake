@@ -18,3 +18,7 @@ set(CMAKE_CXX_COMPILER arm-linux-gnueabihf-g++)
 set(CMAKE_LIBRARY_ARCHITECTURE arm-linux-gnueabihf)
 
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-arm-static -L /)
+
+# GCC notes that some std::vector arguments are passed differently than before GCC 7.1; that
+# matters only when linking with code built by such an old compiler, which never happens here.
+set(CMAKE_CXX_FLAGS_INIT "-Wno-psabi")
