@@ -75,7 +75,8 @@ std::unique_ptr<QProcess> tst_PanelProcess::startPanel(const QProcessEnvironment
         panel->setProcessChannelMode(QProcess::MergedChannels);
     else
         panel->setStandardOutputFile(outputFile);
-    panel->start(QStringLiteral(CORVANE_BINARY_DIR "/bin/corvane"), QStringList());
+    // -platform: the board build sets its own platform before main, over any variable.
+    panel->start(QStringLiteral(CORVANE_BINARY_DIR "/bin/corvane"), { QStringLiteral("-platform"), QStringLiteral("offscreen") });
     return panel;
 }
 

@@ -304,9 +304,12 @@ void tst_InfoPages::longValuesEndInsideTheirRow()
     auto *detail = qobject_cast<QQuickItem *>(m_panel.item(QStringLiteral("infoRowDetail"), row));
     QVERIFY(detail);
     QVERIFY(detail->property("truncated").toBool());
-    const qreal detailRight = detail->mapToItem(nullptr, QPointF(detail->width(), 0)).x();
-    QVERIFY2(detailRight <= row->mapToItem(nullptr, QPointF(row->width(), 0)).x(), qPrintable(QString::number(detailRight)));
-    QVERIFY2(detailRight < arrow->mapToItem(nullptr, QPointF(0, 0)).x(), qPrintable(QString::number(detailRight)));
+    // In the page's own coordinates: the board build turns the whole stack upside down.
+    auto *pageItem = qobject_cast<QQuickItem *>(page);
+    QVERIFY(pageItem);
+    const qreal detailRight = detail->mapToItem(pageItem, QPointF(detail->width(), 0)).x();
+    QVERIFY2(detailRight <= row->mapToItem(pageItem, QPointF(row->width(), 0)).x(), qPrintable(QString::number(detailRight)));
+    QVERIFY2(detailRight < arrow->mapToItem(pageItem, QPointF(0, 0)).x(), qPrintable(QString::number(detailRight)));
     // A short value is drawn whole.
     auto *serial = qobject_cast<QQuickItem *>(m_panel.item(QStringLiteral("infoRowDetail"),
                                                             m_panel.item(QStringLiteral("infoRow0"), page)));

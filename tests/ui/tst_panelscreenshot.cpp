@@ -190,10 +190,13 @@ void tst_PanelScreenshot::unwritableFolderSaysSo()
     for (int i = 0; i < 2; ++i) {
         TestSupport::StdoutCapture out;
         QCOMPARE(signalAndWait(screenshot), QString());
-        const QByteArray said = out.take();
+        // Other lines (the accelerometer's failures on a machine without one) may come around it.
+        const QByteArray output = out.take();
+        const int at = output.indexOf("Screenshot not saved");
+        QVERIFY2(at >= 0 && output.indexOf("Screenshot not saved", at + 1) < 0, output.constData());
+        const QByteArray said = output.mid(at, output.indexOf('\n', at) + 1 - at);
         QVERIFY2(said.startsWith("Screenshot not saved: cannot write " + dir.toLocal8Bit() + "/corvane-"), said.constData());
         QVERIFY2(said.endsWith("set CORVANE_SCREENSHOT_DIR to a writable folder\r\n"), said.constData());
-        QCOMPARE(said.count('\n'), 1);
     }
     QCOMPARE(QDir(m_dirPath).entryList(QDir::Files), QStringList { QStringLiteral("plain-file") });
 }
