@@ -35,7 +35,7 @@ void tst_Program::initTestCase()
     m_sim.setProcessChannelMode(QProcess::SeparateChannels);
     m_sim.start(QStringLiteral(CORVANE_BINARY_DIR "/bin/receiver-sim"), { "run", "--still", "--seed", "1" });
     QVERIFY2(m_sim.waitForStarted(5000), qPrintable(m_sim.errorString()));
-    QTRY_VERIFY_WITH_TIMEOUT(simOutput().contains("receiver-sim: running"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(simOutput().contains("receiver-sim: running"), TestSupport::deadline(10000));
 }
 
 void tst_Program::cleanupTestCase()
@@ -52,7 +52,7 @@ void tst_Program::startsAndFeedsTheWatchdog()
     QVERIFY2(panel.waitForStarted(5000), qPrintable(panel.errorString()));
     // The first feed follows the main window's first second; under emulation start-up takes a few.
     QTRY_VERIFY2_WITH_TIMEOUT(simOutput().contains("watchdog -> the panel is feeding"),
-                              panel.readAll().constData(), 30000);
+                              panel.readAll().constData(), TestSupport::deadline(30000));
     QCOMPARE(panel.state(), QProcess::Running);
     panel.terminate();
     QVERIFY(panel.waitForFinished(10000));

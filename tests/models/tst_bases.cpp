@@ -92,11 +92,11 @@ void tst_Bases::firstCheckAfterTenMillisecondsThenEveryInterval()
     RecordingCheck check;
     QCOMPARE(check.interval(), 1000);
 
-    QTRY_COMPARE_WITH_TIMEOUT(check.at.size(), 1, 900);
+    QTRY_COMPARE_WITH_TIMEOUT(check.at.size(), 1, TestSupport::deadline(900));
     QVERIFY2(check.at[0] >= 9, qPrintable(QString::number(check.at[0])));
     QCOMPARE(check.threads[0], QThread::currentThread());
 
-    QTRY_COMPARE_WITH_TIMEOUT(check.at.size(), 2, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(check.at.size(), 2, TestSupport::deadline(3000));
     QVERIFY2(check.at[1] >= 1000 * Early, qPrintable(QString::number(check.at[1])));
     // The periodic tick comes from the check thread but the check runs on the GUI thread.
     QCOMPARE(check.threads[1], QThread::currentThread());
@@ -110,8 +110,8 @@ void tst_Bases::intervalSetAfterConstructionSetsThePeriod()
     check.setInterval(100);
     QCOMPARE(check.interval(), 100);
 
-    QTRY_VERIFY_WITH_TIMEOUT(check.at.size() >= 6, 3000);
-    QVERIFY(check.at[0] < 100 * Early);
+    QTRY_VERIFY_WITH_TIMEOUT(check.at.size() >= 6, TestSupport::deadline(3000));
+    QVERIFY2(check.at[0] < TestSupport::deadline(int(100 * Early)), qPrintable(QString::number(check.at[0])));
     const qint64 fourPeriods = check.at[5] - check.at[1];
     QVERIFY2(fourPeriods >= 4 * 100 * Early, qPrintable(QString::number(fourPeriods)));
     QVERIFY2(fourPeriods < 4 * 1000, qPrintable(QString::number(fourPeriods)));
@@ -135,7 +135,7 @@ void tst_Bases::settingTheSameIntervalRestartsThePeriodAndSignalsOnce()
     QTRY_VERIFY(oldTimer.isNull());
 
     // Without the restart the next check would come about 150 ms from now.
-    QTRY_COMPARE_WITH_TIMEOUT(check.at.size(), 2, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(check.at.size(), 2, TestSupport::deadline(2000));
     const qint64 gap = check.at[1] - restart;
     QVERIFY2(gap >= 300 * Early, qPrintable(QString::number(gap)));
 }
@@ -149,14 +149,10 @@ void tst_Bases::timeoutsWhileTheGuiThreadIsBusyAreAllDelivered()
     QTRY_COMPARE(check.at.size(), 1);
 
     QThread::msleep(560);                       // the GUI thread busy for over five periods
-    const qint64 free = check.clock.elapsed();
-    QCoreApplication::processEvents();
+    const int before = check.at.size();
+    QCoreApplication::processEvents();          // one pass: what the check thread queued meanwhile
 
-    int late = 0;
-    for (qint64 t : qAsConst(check.at)) {
-        if (t >= free && t < free + 50)
-            ++late;
-    }
+    const int late = check.at.size() - before;
     QVERIFY2(late >= 4, qPrintable(QString::number(late)));
 }
 
@@ -175,7 +171,10 @@ void tst_Bases::destroyingAModelStopsItsChecksAndTheCheckThreadDeletesItsTimer()
 
     delete check;
     const int atDeletion = checks;
-    QTRY_VERIFY(timer.isNull());
+    // A QPointer is cleared before the destroyed signal runs, so wait for the signal itself:
+    // waiting for the null pointer would race with the store on the check thread.
+    QTRY_VERIFY(deletedIn.loadAcquire() != nullptr);
+    QVERIFY(timer.isNull());
     QCOMPARE(deletedIn.loadAcquire(), Application::instance()->checkThread());
 
     // Several periods later, no check has reached the destroyed model.

@@ -70,7 +70,7 @@ void tst_CaptureReplay::replayShowsWhatTheReceiverShowed()
     sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     sim.start(simulator(), { QStringLiteral("run"), QStringLiteral("--seed"), QStringLiteral("2") });
     QVERIFY(sim.waitForStarted(5000));
-    QTRY_VERIFY_WITH_TIMEOUT(!root->property("seen").toString().isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!root->property("seen").toString().isEmpty(), TestSupport::deadline(10000));
     QTest::qWait(300);
 
     QProcess capture;

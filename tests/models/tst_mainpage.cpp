@@ -220,7 +220,7 @@ void tst_MainPage::firstCheckShowsTheDeviceAtOnce()
     Segments::writeByte(Layout::UsbDiskStatus, '1');
 
     M model;
-    QTRY_VERIFY_WITH_TIMEOUT(!model.TimeString().isEmpty(), 500);
+    QTRY_VERIFY_WITH_TIMEOUT(!model.TimeString().isEmpty(), TestSupport::deadline(500));
     QCOMPARE(model.wmStatus(), M::WM_BASE);
     QCOMPARE(model.dtStatus(), M::DT_ETHERNET);
     QCOMPARE(model.stStatus(), M::ST_BASE);

@@ -39,7 +39,7 @@ void tst_ReceiverSim::initTestCase()
     m_sim.start(simulator(), { QStringLiteral("run") });
     QVERIFY2(m_sim.waitForStarted(5000), qPrintable(m_sim.errorString()));
     // The simulator publishes its receiver into the segments the Application attached.
-    QTRY_VERIFY_WITH_TIMEOUT(Segments::readInt32(Layout::SvCount) > 0, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(Segments::readInt32(Layout::SvCount) > 0, TestSupport::deadline(10000));
 }
 
 void tst_ReceiverSim::cleanupTestCase()
@@ -87,12 +87,12 @@ void tst_ReceiverSim::mainPageModelFollowsTheReceiver()
     // The receiver's clock runs on, and so does the text.
     QTRY_VERIFY(!root->property("time").toString().isEmpty());
     const QString first = root->property("time").toString();
-    QTRY_VERIFY_WITH_TIMEOUT(root->property("time").toString() != first, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(root->property("time").toString() != first, TestSupport::deadline(3000));
 
     // The rover receives corrections: its arrow points down for two checks, then the model clears
     // the flag and the arrow goes out until the receiver raises it again.
-    QTRY_VERIFY_WITH_TIMEOUT(arrows.indexOf(MainPageStatusCheck::DTS_DOWN) >= 0, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(arrows.size() > arrows.indexOf(MainPageStatusCheck::DTS_DOWN) + 3, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(arrows.indexOf(MainPageStatusCheck::DTS_DOWN) >= 0, TestSupport::deadline(5000));
+    QTRY_VERIFY_WITH_TIMEOUT(arrows.size() > arrows.indexOf(MainPageStatusCheck::DTS_DOWN) + 3, TestSupport::deadline(3000));
     const int down = arrows.indexOf(MainPageStatusCheck::DTS_DOWN);
     QCOMPARE(arrows.mid(down, 3), QVector<int>({ MainPageStatusCheck::DTS_DOWN, MainPageStatusCheck::DTS_DOWN,
                                                  MainPageStatusCheck::DTS_OFF }));
@@ -127,7 +127,7 @@ void tst_ReceiverSim::selfCheckFollowsTheReceiversModules()
     QVERIFY(QMetaObject::invokeMethod(check, "onCallback"));
     // The receiver tests its modules for one to five seconds each; the check is complete on the
     // fifth update that finds them all finished.
-    QTRY_COMPARE_WITH_TIMEOUT(percents.count(100), 5, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(percents.count(100), 5, TestSupport::deadline(15000));
     QVERIFY2(percents.first() < 100, qPrintable(QString::number(percents.first())));
     for (int i = 1; i < percents.size(); ++i)
         QVERIFY(percents[i] >= percents[i - 1]);

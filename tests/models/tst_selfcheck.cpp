@@ -284,9 +284,9 @@ void tst_SelfCheck::finishedModulesCompleteAboutFiveSecondsAfterTheStart()
     clock.start();
     check.onCallback();
 
-    QTRY_VERIFY_WITH_TIMEOUT(percents.count() >= 1, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(percents.count() >= 1, TestSupport::deadline(2000));
     QCOMPARE(check.percent(), 100);
-    QTRY_COMPARE_WITH_TIMEOUT(percents.count(), 5, 8000);
+    QTRY_COMPARE_WITH_TIMEOUT(percents.count(), 5, TestSupport::deadline(8000));
     QVERIFY2(clock.elapsed() >= 5 * 950, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!updateTimer(check)->isActive());
 
@@ -332,7 +332,7 @@ void tst_SelfCheck::ephemerisCallbackRequestsAndFinishesFiveSecondsLater()
     closed->onCallback();
     delete closed;
 
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 8000);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, TestSupport::deadline(8000));
     QVERIFY2(clock.elapsed() >= 5000 * 0.95, qPrintable(QString::number(clock.elapsed())));
     QTest::qWait(100);
     QCOMPARE(finished.count(), 1);

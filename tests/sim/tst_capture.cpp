@@ -202,12 +202,12 @@ void tst_Capture::captureNeverWritesAndCtrlCLeavesACompleteFile()
     }
     QCOMPARE(mappings, Layout::SegmentCount);
 
-    QTest::qWait(300);
+    QTest::qWait(TestSupport::deadline(300));
     Recording::State second = first;
     second[index(Layout::SegmentId::GnssInfo)][Layout::SvCount.offset] = char(33);
     second[index(Layout::SegmentId::StaticDbPara)][Layout::WorkMode.offset] = '2';
     publish(second);
-    QTest::qWait(300);
+    QTest::qWait(TestSupport::deadline(300));
     ::kill(static_cast<pid_t>(m_child.processId()), SIGINT);
     QVERIFY(m_child.waitForFinished(5000));
     QCOMPARE(m_child.exitStatus(), QProcess::NormalExit);
@@ -254,8 +254,7 @@ void tst_Capture::replayAtHoldsOneInstant()
     // What the panel writes (it lowers the data arrow's byte) goes back to the held state.
     Segments::writeByte(Layout::DifferDataStatus, '0');
     QVERIFY(!stateSegmentsEqual(b));
-    QTest::qWait(1500);
-    QVERIFY(stateSegmentsEqual(b));
+    QTRY_VERIFY_WITH_TIMEOUT(stateSegmentsEqual(b), TestSupport::deadline(1500));
 }
 
 // Played back at double speed the recorded values follow in their order; a request the panel
@@ -282,14 +281,14 @@ void tst_Capture::replayPlaysInTimeAnswersRequestsAndLoops()
     Segments::writeByte(Layout::WorkMode, '0');
     Segments::writeFlag(Layout::ChangeWorkMode, '1');
     Segments::writeFlag(Layout::ChangeSummary, '1');
-    QVERIFY2(waitForLine("work mode -> 0", 2000), output().constData());
+    QVERIFY2(waitForLine("work mode -> 0", TestSupport::deadline(2000)), output().constData());
     QCOMPARE(Segments::readFlag(Layout::ChangeSummary), '0');
 
     QVector<int> seen;
     QElapsedTimer timer;
     timer.start();
     bool workModeBack = false;
-    while (timer.elapsed() < 2500 && !output().contains("receiver-sim: the recording starts again")) {
+    while (timer.elapsed() < TestSupport::deadline(2500) && !output().contains("receiver-sim: the recording starts again")) {
         const int count = Segments::readInt32(Layout::SvCount);
         if (seen.isEmpty() || seen.last() != count)
             seen << count;
@@ -302,7 +301,7 @@ void tst_Capture::replayPlaysInTimeAnswersRequestsAndLoops()
     // (the first state may be read once more before the line that says so arrives)
     QVERIFY2(seen.mid(0, 4) == (QVector<int> { 10, 11, 12, 13 }) && seen.size() <= 5, qPrintable(QString::number(seen.size())));
     QVERIFY(workModeBack);
-    QTRY_COMPARE_WITH_TIMEOUT(Segments::readInt32(Layout::SvCount), 10, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(Segments::readInt32(Layout::SvCount), 10, TestSupport::deadline(1000));
 }
 
 CORVANE_TEST_MAIN_APPLESS(tst_Capture)

@@ -73,6 +73,13 @@ void prepareProcess()
     std::setvbuf(stdout, nullptr, _IONBF, 0);
 }
 
+int deadline(int ms)
+{
+    bool ok = false;
+    const int scale = qEnvironmentVariableIntValue("CORVANE_TEST_TIME_SCALE", &ok);
+    return ok && scale > 1 && scale <= 100 ? ms * scale : ms;
+}
+
 QString whyOwnProgramsCannotStart()
 {
     return qEnvironmentVariable("CORVANE_NO_CHILD_PROGRAMS");

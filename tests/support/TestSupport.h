@@ -26,6 +26,11 @@ void prepareProcess();
 // launcher says why in CORVANE_NO_CHILD_PROGRAMS, and the tests that need a child skip with it.
 QString whyOwnProgramsCannotStart();
 
+// A deadline for a test's wait: ms on the desktop build, longer where every instruction is slower
+// (CORVANE_TEST_TIME_SCALE, set by the build for emulated and sanitized test runs). Use it for the
+// upper bounds a test puts on timing; a lower bound ("not before 200 ms") stays as it is.
+int deadline(int ms);
+
 // Captures what the program writes to standard output (file descriptor 1: printf, puts, perror's
 // stdout neighbours) between construction and take(). Pass 2 to capture standard error instead
 // (perror's own lines).

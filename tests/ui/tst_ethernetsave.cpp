@@ -35,7 +35,7 @@ void tst_EthernetSave::initTestCase()
     connect(&m_sim, &QProcess::readyReadStandardOutput, this, [this] { m_simOutput += m_sim.readAllStandardOutput(); });
     m_sim.start(QStringLiteral(CORVANE_BINARY_DIR "/bin/receiver-sim"), { QStringLiteral("run"), QStringLiteral("--seed"), QStringLiteral("1") });
     QVERIFY2(m_sim.waitForStarted(5000), qPrintable(m_sim.errorString()));
-    QTRY_VERIFY_WITH_TIMEOUT(Segments::readInt32(Layout::SvCount) > 0, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(Segments::readInt32(Layout::SvCount) > 0, TestSupport::deadline(10000));
     QTRY_COMPARE(Segments::readText(Layout::EthIP), QByteArray("192.168.1.120"));
     QCOMPARE(Segments::readText(Layout::EthHttpPort), QByteArray("80"));
     QCOMPARE(char(Segments::readByte(Layout::EthDhcp)), '0');
@@ -89,7 +89,7 @@ void tst_EthernetSave::addressAndPortReachTheReceiver()
     QCOMPARE(writes, QStringList({ "2001:9211=192.255.1.120\\x00", "2001:9748=90\\x00", "8004:18=1", "8004:0=2" }));
 
     // The simulator takes the request, lowers the flags and reports the new addressing.
-    QTRY_VERIFY_WITH_TIMEOUT(m_simOutput.contains("ethernet -> 192.255.1.120 mask 255.255.255.0 gateway 192.168.1.1, http 90, ftp 21"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_simOutput.contains("ethernet -> 192.255.1.120 mask 255.255.255.0 gateway 192.168.1.1, http 90, ftp 21"), TestSupport::deadline(10000));
     QTRY_COMPARE(Segments::readFlag(Layout::ChangeSummary), '0');
     QCOMPARE(Segments::readFlag(Layout::ChangeEthernet), '0');
 

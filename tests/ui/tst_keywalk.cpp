@@ -92,7 +92,7 @@ void tst_KeyWalk::initTestCase()
     m_sim.setStandardOutputFile(QProcess::nullDevice());
     m_sim.start(QStringLiteral(CORVANE_BINARY_DIR "/bin/receiver-sim"), { QStringLiteral("run") });
     QVERIFY2(m_sim.waitForStarted(5000), qPrintable(m_sim.errorString()));
-    QTRY_VERIFY_WITH_TIMEOUT(Segments::readInt32(Layout::SvCount) > 0, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(Segments::readInt32(Layout::SvCount) > 0, TestSupport::deadline(20000));
     QVERIFY(m_panel.start());
     QTRY_VERIFY(m_panel.stackIdle());
 }
@@ -132,23 +132,23 @@ void tst_KeyWalk::returnHome(const char *when)
 {
     // Enough for the deepest page under a dialog, and for a key that only wakes the display.
     for (int attempt = 0; attempt < 12 && !homeInFront(); ++attempt) {
-        QTRY_VERIFY_WITH_TIMEOUT(m_panel.stackIdle(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_panel.stackIdle(), TestSupport::deadline(5000));
         if (homeInFront())
             break;
         m_history << QStringLiteral("Esc(home)");
         key(Qt::Key_Escape);
         QTest::qWait(50);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(m_panel.stackIdle(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_panel.stackIdle(), TestSupport::deadline(5000));
     QVERIFY2(homeInFront(), qPrintable(QStringLiteral("%1: Esc does not bring the home ring back; in front: %2 "
                                                       "(ring %3); last keys: %4")
                                                .arg(QLatin1String(when), m_panel.currentPageName())
                                                .arg(m_panel.ringIndex()).arg(recentKeys())));
     // The ring still turns: Left from the home screen is the status page, Right comes back.
     key(Qt::Key_Left);
-    QTRY_COMPARE_WITH_TIMEOUT(m_panel.ringIndex(), 5, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_panel.ringIndex(), 5, TestSupport::deadline(2000));
     key(Qt::Key_Right);
-    QTRY_COMPARE_WITH_TIMEOUT(m_panel.ringIndex(), 0, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_panel.ringIndex(), 0, TestSupport::deadline(2000));
 }
 
 QString tst_KeyWalk::recentKeys() const

@@ -58,7 +58,7 @@ void tst_MaintenanceSim::initTestCase()
                 { QStringLiteral("run"), QStringLiteral("--still"), QStringLiteral("--self-check"),
                   QString::fromLatin1(SimResults) });
     QVERIFY2(m_sim.waitForStarted(5000), qPrintable(m_sim.errorString()));
-    QTRY_VERIFY_WITH_TIMEOUT(m_simOutput.contains("receiver-sim: running"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_simOutput.contains("receiver-sim: running"), TestSupport::deadline(10000));
 }
 
 void tst_MaintenanceSim::cleanupTestCase()
@@ -149,7 +149,7 @@ void tst_MaintenanceSim::confirmationsReachTheSimulator()
     pressAll(keys);
 
     QCOMPARE(actionWrites(), writes);
-    QTRY_VERIFY_WITH_TIMEOUT(m_simOutput.contains(simSays), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_simOutput.contains(simSays), TestSupport::deadline(3000));
     QCOMPARE(m_simOutput.count(simSays), 1);
     // Every action byte is down again.
     for (const Layout::Field *field : Layout::Fields) {
@@ -157,7 +157,7 @@ void tst_MaintenanceSim::confirmationsReachTheSimulator()
             QVERIFY2(Segments::readByte(*field) == '0' || Segments::readByte(*field) == 0, field->name);
     }
     if (!push.isEmpty())
-        QTRY_COMPARE_WITH_TIMEOUT(m_panel.currentPageName(), QStringLiteral("OperationSucceed"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_panel.currentPageName(), QStringLiteral("OperationSucceed"), TestSupport::deadline(5000));
 }
 
 // A whole self-check from the page: two seconds after the push the request reaches the simulator,
@@ -167,12 +167,12 @@ void tst_MaintenanceSim::selfCheckRunShowsTheSimulatorsResults()
 {
     QObject *page = m_panel.push(QStringLiteral("qrc:/src/pages/settings/SystemSelfCheckPage.qml"));
     QVERIFY(page);
-    QTRY_VERIFY_WITH_TIMEOUT(m_simOutput.contains("self-check -> started"), 4000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_simOutput.contains("self-check -> started"), TestSupport::deadline(4000));
     QObject *callback = page->property("callback").value<QObject *>();
     QVERIFY(callback);
-    QTRY_VERIFY_WITH_TIMEOUT(callback->findChild<QTimer *>() && callback->findChild<QTimer *>()->isActive(), 2000);
-    QTRY_VERIFY_WITH_TIMEOUT(m_simOutput.contains("self-check -> finished"), 8000);
-    QTRY_VERIFY_WITH_TIMEOUT(!callback->findChild<QTimer *>()->isActive(), 8000);
+    QTRY_VERIFY_WITH_TIMEOUT(callback->findChild<QTimer *>() && callback->findChild<QTimer *>()->isActive(), TestSupport::deadline(2000));
+    QTRY_VERIFY_WITH_TIMEOUT(m_simOutput.contains("self-check -> finished"), TestSupport::deadline(8000));
+    QTRY_VERIFY_WITH_TIMEOUT(!callback->findChild<QTimer *>()->isActive(), TestSupport::deadline(8000));
 
     struct Module { const char *name; const Layout::Field *field; const char *file; const char *folder; bool mark; };
     const Module modules[7] = {

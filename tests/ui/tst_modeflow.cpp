@@ -42,7 +42,7 @@ void tst_ModeFlow::initTestCase()
     m_sim.start(simulator(), { QStringLiteral("run"), QStringLiteral("--still"), QStringLiteral("--seed"), QStringLiteral("1") });
     QVERIFY2(m_sim.waitForStarted(5000), qPrintable(m_sim.errorString()));
     // The simulator's receiver is in the segments: a rover on the radio link, in English.
-    QTRY_VERIFY_WITH_TIMEOUT(Segments::readInt32(Layout::SvCount) > 0, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(Segments::readInt32(Layout::SvCount) > 0, TestSupport::deadline(10000));
     QCOMPARE(Segments::readByte(Layout::WorkMode), quint8('1'));
     QCOMPARE(Segments::readByte(Layout::DataLink), quint8('1'));
     m_panel.clearQmlWarnings();
@@ -83,9 +83,9 @@ void tst_ModeFlow::switchToBaseFromTheRing()
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("MainItemView"));
 
     // The simulator consumes the request and lowers the flags; back on it, the home screen follows.
-    QTRY_COMPARE_WITH_TIMEOUT(Segments::readFlag(Layout::ChangeSummary), '0', 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(Segments::readFlag(Layout::ChangeSummary), '0', TestSupport::deadline(5000));
     pressAll({ Qt::Key_Escape });
-    QTRY_COMPARE_WITH_TIMEOUT(homeText("workModeText"), inForce("基准站"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(homeText("workModeText"), inForce("基准站"), TestSupport::deadline(5000));
     QCOMPARE(homeText("workModeText"),
              Segments::readByte(Layout::Language) == '1' ? QStringLiteral("Base") : QStringLiteral("基准站"));
 }
@@ -108,7 +108,7 @@ void tst_ModeFlow::radioLinkThenRadioSave()
     pressAll({ Qt::Key_Enter });
     QCOMPARE(settingWrites(recorder), QStringList({ "2001:19592=1", "8004:1=1", "8004:0=1" }));
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("radioSettings"));
-    QTRY_COMPARE_WITH_TIMEOUT(homeText("dataLinkText"), inForce("内置电台"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(homeText("dataLinkText"), inForce("内置电台"), TestSupport::deadline(5000));
 
     recorder.clear();
     pressAll({ Qt::Key_Enter, Qt::Key_Right, Qt::Key_Enter });
@@ -119,7 +119,7 @@ void tst_ModeFlow::radioLinkThenRadioSave()
              QStringList({ protocol, "2001:16503=high\\x00", "2001:16499=5\\x00\\x00\\x00",
                            "2001:16483=9600\\x00", "2001:16491=115200\\x00", "8004:24=1", "8004:0=1" }));
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("MainItemView"));
-    QTRY_COMPARE_WITH_TIMEOUT(Segments::readFlag(Layout::ChangeSummary), '0', 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(Segments::readFlag(Layout::ChangeSummary), '0', TestSupport::deadline(5000));
 }
 
 CORVANE_TEST_MAIN_PANEL(tst_ModeFlow)

@@ -58,7 +58,7 @@ void tst_Navigation::timersRunFromTheStart()
 {
     QCOMPARE(Segments::readFlag(Layout::WatchdogFeed), '\0');
     QVERIFY(m_panel.start());
-    QTRY_COMPARE_WITH_TIMEOUT(Segments::readFlag(Layout::WatchdogFeed), '1', 500);
+    QTRY_COMPARE_WITH_TIMEOUT(Segments::readFlag(Layout::WatchdogFeed), '1', TestSupport::deadline(500));
     QCOMPARE(Segments::readFlag(Layout::WatchdogEvent), '1');
 }
 

@@ -132,7 +132,7 @@ void tst_SelfCheckPage::startsTwoSecondsAfterThePush()
     }
     QCOMPARE(page->property("startDelay").toInt(), 2000);
 
-    QTRY_VERIFY_WITH_TIMEOUT(selfCheckRequests() > 0, 4000);
+    QTRY_VERIFY_WITH_TIMEOUT(selfCheckRequests() > 0, TestSupport::deadline(4000));
     QVERIFY2(clock.elapsed() >= 2000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(Segments::readFlag(Layout::ActionSelfCheck), '1');
     QCOMPARE(Segments::readFlag(Layout::ActionSummary), '1');
@@ -161,7 +161,7 @@ void tst_SelfCheckPage::marksFollowTheModuleCodes()
         { "error", Checking, false },
     };
     QObject *oemIcon = m_panel.item(QStringLiteral("selfCheckIcon_oem"), page);
-    QTRY_COMPARE_WITH_TIMEOUT(PanelHarness::source(oemIcon), icon("succee", Modules[0]), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(PanelHarness::source(oemIcon), icon("succee", Modules[0]), TestSupport::deadline(3000));
     for (int i = 0; i < 7; ++i) {
         const Module &m = Modules[i];
         QObject *moduleIcon = m_panel.item(QStringLiteral("selfCheckIcon_%1").arg(QLatin1String(m.name)), page);
@@ -175,7 +175,7 @@ void tst_SelfCheckPage::marksFollowTheModuleCodes()
     PanelHarness::setChar(Layout::WifiSelfCheck, '3');
     PanelHarness::setChar(Layout::GprsSelfCheck, '8');
     QObject *wifiIcon = m_panel.item(QStringLiteral("selfCheckIcon_wifi"), page);
-    QTRY_COMPARE_WITH_TIMEOUT(PanelHarness::source(wifiIcon), icon("succee", Modules[3]), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(PanelHarness::source(wifiIcon), icon("succee", Modules[3]), TestSupport::deadline(3000));
     QVERIFY(!PanelHarness::visible(m_panel.item(QStringLiteral("selfCheckMark_wifi"), page)));
     QCOMPARE(PanelHarness::source(m_panel.item(QStringLiteral("selfCheckIcon_r4g"), page)), icon("none", Modules[2]));
     QObject *cellularMark = m_panel.item(QStringLiteral("selfCheckMark_r4g"), page);
@@ -236,7 +236,7 @@ void tst_SelfCheckPage::comingBackToTheFrontStartsAFinishedCheckAgain()
     QCOMPARE(selfCheckRequests(), 1);
 
     // All seven finished: the check ends on its fifth update at 100 percent.
-    QTRY_VERIFY_WITH_TIMEOUT(!checkRunning(page), 8000);
+    QTRY_VERIFY_WITH_TIMEOUT(!checkRunning(page), TestSupport::deadline(8000));
     QCOMPARE(selfCheckRequests(), 1);
     m_panel.press(Qt::Key_PowerOff);
     QTRY_VERIFY(m_panel.stackIdle());

@@ -255,7 +255,7 @@ void tst_SystemSettings::menuWheelWrapsAndGoesBackWhenLeft()
     m_panel.press(leaveKey);
     QCOMPARE(m_panel.ringIndex(), ringAfter);
     QCOMPARE(menu->property("currentIndex").toInt(), 3);
-    QTRY_COMPARE_WITH_TIMEOUT(menu->property("currentIndex").toInt(), 0, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(menu->property("currentIndex").toInt(), 0, TestSupport::deadline(1000));
 }
 
 // ---- Other settings
