@@ -255,6 +255,14 @@ void PanelHarness::press(int qtKey)
     QCoreApplication::sendEvent(m_window, &up);
 }
 
+void PanelHarness::pressAll(const QList<int> &qtKeys)
+{
+    for (int key : qtKeys) {
+        press(key);
+        QTRY_VERIFY(stackIdle());
+    }
+}
+
 QObject *PanelHarness::push(const QString &url, const QVariantMap &properties)
 {
     QObject *stack = find(QStringLiteral("stackView"));

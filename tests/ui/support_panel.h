@@ -74,6 +74,9 @@ public:
 
     // One press and release of a key, delivered to the window as the keyboard would.
     void press(int qtKey);
+    // Each key in turn, waiting after each for the stack's transition to end; fails the test when
+    // one does not.
+    void pressAll(const QList<int> &qtKeys);
 
     // Pushes the document at `url` onto the window's page stack with `properties` and the stack as
     // `stackView`, through UIStyle.pushPage as a page that opens it would; returns the new page

@@ -21,7 +21,6 @@ private slots:
     void addressAndPortReachTheReceiver();
 
 private:
-    void pressAll(const QList<int> &keys);
     QProcess m_sim;
     QByteArray m_simOutput;
     PanelHarness m_panel;
@@ -53,31 +52,23 @@ void tst_EthernetSave::cleanup()
     CHECK_NO_QML_WARNINGS(m_panel);
 }
 
-void tst_EthernetSave::pressAll(const QList<int> &keys)
-{
-    for (int key : keys) {
-        m_panel.press(key);
-        QTRY_VERIFY(m_panel.stackIdle());
-    }
-}
-
 void tst_EthernetSave::addressAndPortReachTheReceiver()
 {
     const int left = Qt::Key_Left, right = Qt::Key_Right, down = Qt::Key_Down, enter = Qt::Key_Enter;
     m_panel.clearQmlWarnings();
     QVERIFY(m_panel.start());
     // The ring to the Ethernet information page, and Enter.
-    pressAll({ left, left, enter });
+    m_panel.pressAll({ left, left, enter });
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("EthernetSetting"));
 
     TestSupport::WriteRecorder recorder;
     // The address: its tens of the second octet (position 4, over the dot), Down: 168 -> 255.
-    pressAll({ down, right, right, right, right, down, enter });
+    m_panel.pressAll({ down, right, right, right, right, down, enter });
     // The HTTP port: its tens (position 3), Down: 80 -> 90.
-    pressAll({ down, down, down, right, right, right, right, down, enter });
+    m_panel.pressAll({ down, down, down, right, right, right, right, down, enter });
     QCOMPARE(PanelHarness::text(m_panel.item(QStringLiteral("ethernetValue4"), m_panel.currentPage())), QStringLiteral("90"));
     // Save: Enter opens the question, Right highlights OK, Enter confirms.
-    pressAll({ enter, right, enter });
+    m_panel.pressAll({ enter, right, enter });
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("MainItemView"));
     QCOMPARE(m_panel.ringIndex(), 4);
 
@@ -95,7 +86,7 @@ void tst_EthernetSave::addressAndPortReachTheReceiver()
 
     QObject *info = m_panel.item(QStringLiteral("ethernetInfoPage"));
     QTRY_COMPARE(m_panel.item(QStringLiteral("infoRow1"), info)->property("detail").toString(), QStringLiteral("192.255.1.120"));
-    pressAll({ down, down });
+    m_panel.pressAll({ down, down });
     QCOMPARE(m_panel.item(QStringLiteral("infoRow2"), info)->property("detail").toString(), QStringLiteral("90"));
     QCOMPARE(m_panel.item(QStringLiteral("infoRow3"), info)->property("detail").toString(), QStringLiteral("21"));
 }

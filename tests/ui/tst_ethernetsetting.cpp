@@ -29,7 +29,6 @@ private slots:
     void savingNothingChangedWritesNothing();
 
 private:
-    void pressAll(const QList<int> &keys);
     void openPage();
     QObject *part(const QString &name) const { return m_panel.item(name, m_page); }
     QString cells() const;
@@ -74,19 +73,11 @@ void tst_EthernetSetting::cleanup()
     CHECK_NO_QML_WARNINGS(m_panel);
 }
 
-void tst_EthernetSetting::pressAll(const QList<int> &keys)
-{
-    for (int key : keys) {
-        m_panel.press(key);
-        QTRY_VERIFY(m_panel.stackIdle());
-    }
-}
-
 // From the home screen: two steps left to the Ethernet information page, then Enter.
 void tst_EthernetSetting::openPage()
 {
     QVERIFY(m_panel.start());
-    pressAll({ Qt::Key_Left, Qt::Key_Left, Qt::Key_Enter });
+    m_panel.pressAll({ Qt::Key_Left, Qt::Key_Left, Qt::Key_Enter });
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("EthernetSetting"));
     m_page = m_panel.currentPage();
 }
@@ -160,16 +151,16 @@ void tst_EthernetSetting::dhcpSwitchIsSavedWithTheTexts()
     PanelHarness::setChar(Layout::EthDhcpCopy, dhcp);
     openPage();
 
-    pressAll({ key });
+    m_panel.pressAll({ key });
     QCOMPARE(PanelHarness::source(part(QStringLiteral("ethernetDhcpIcon0"))), icon);
     QCOMPARE(m_page->property("inEditMode").toBool(), false);
     QCOMPARE(m_page->property("currentOptionIndex").toInt(), dhcp == '1' ? 0 : 1);
 
     TestSupport::WriteRecorder recorder;
-    pressAll({ Qt::Key_Enter, Qt::Key_Right });
+    m_panel.pressAll({ Qt::Key_Enter, Qt::Key_Right });
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("saveSettingConfirm"));
     QCOMPARE(settingWrites(recorder), QStringList());
-    pressAll({ Qt::Key_Enter });
+    m_panel.pressAll({ Qt::Key_Enter });
     QCOMPARE(settingWrites(recorder), writes);
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("MainItemView"));
     QCOMPARE(m_panel.ringIndex(), 4);
@@ -180,7 +171,7 @@ void tst_EthernetSetting::dhcpSwitchIsSavedWithTheTexts()
 void tst_EthernetSetting::addressEditedCharacterByCharacter()
 {
     openPage();
-    pressAll({ Qt::Key_Down, Qt::Key_Right });
+    m_panel.pressAll({ Qt::Key_Down, Qt::Key_Right });
     QCOMPARE(m_page->property("inEditMode").toBool(), true);
     QVERIFY(PanelHarness::visible(part(QStringLiteral("ethernetEditLine"))));
     QVERIFY(!PanelHarness::visible(part(QStringLiteral("ethernetValue1"))));
@@ -193,14 +184,14 @@ void tst_EthernetSetting::addressEditedCharacterByCharacter()
     QCOMPARE(PanelHarness::color(part(QStringLiteral("ethernetCell0"))), QColor("#00ff00"));
     QCOMPARE(PanelHarness::color(part(QStringLiteral("ethernetCellText0"))), QColor("black"));
 
-    pressAll({ Qt::Key_Right, Qt::Key_Right, Qt::Key_Right });
+    m_panel.pressAll({ Qt::Key_Right, Qt::Key_Right, Qt::Key_Right });
     QCOMPARE(m_page->property("currentOptionIndex").toInt(), 4);
     QCOMPARE(PanelHarness::color(part(QStringLiteral("ethernetCell4"))), QColor("#00ff00"));
     QCOMPARE(PanelHarness::color(part(QStringLiteral("ethernetCellText0"))), QColor("#ffffff"));
     QCOMPARE(PanelHarness::color(part(QStringLiteral("ethernetCell0"))).alpha(), 0);
-    pressAll({ Qt::Key_Down });
+    m_panel.pressAll({ Qt::Key_Down });
     QCOMPARE(cells(), QStringLiteral("192.255.  1. 10"));
-    pressAll({ Qt::Key_Enter });
+    m_panel.pressAll({ Qt::Key_Enter });
     QCOMPARE(m_page->property("inEditMode").toBool(), false);
     QVERIFY(!PanelHarness::visible(part(QStringLiteral("ethernetEditLine"))));
     QCOMPARE(PanelHarness::text(part(QStringLiteral("ethernetValue1"))), QStringLiteral("192.255.1.10"));
@@ -250,8 +241,8 @@ void tst_EthernetSetting::editKeys()
     QFETCH(QString, lineValue);
     openPage();
     for (int i = 0; i < row; ++i)
-        pressAll({ Qt::Key_Down });
-    pressAll(keys);
+        m_panel.pressAll({ Qt::Key_Down });
+    m_panel.pressAll(keys);
 
     QCOMPARE(m_page->property("inEditMode").toBool(), editing);
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("EthernetSetting"));
@@ -273,7 +264,7 @@ void tst_EthernetSetting::scrollsToTheFtpRow()
     openPage();
     for (const QList<int> &keys : { QList<int> { Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down },
                                     QList<int> { Qt::Key_Down, Qt::Key_Up } }) {
-        pressAll(keys);
+        m_panel.pressAll(keys);
         QCOMPARE(m_page->property("currentLabelIndex").toInt(), 5);
         QCOMPARE(m_page->property("topIndex").toInt(), 1);
         QCOMPARE(PanelHarness::text(part(QStringLiteral("ethernetLabel4"))), QStringLiteral("FTP Port:"));
@@ -287,9 +278,9 @@ void tst_EthernetSetting::scrollsToTheFtpRow()
         QVERIFY(arrow->property("isUpMore").toBool());
         QVERIFY(!arrow->property("isDownMore").toBool());
         // The edit line opens on the fifth line.
-        pressAll({ Qt::Key_Right });
+        m_panel.pressAll({ Qt::Key_Right });
         QCOMPARE(part(QStringLiteral("ethernetEditLine"))->property("y").toInt(), 10 + 44 * 4);
-        pressAll({ Qt::Key_Escape });
+        m_panel.pressAll({ Qt::Key_Escape });
     }
 }
 
@@ -310,7 +301,7 @@ void tst_EthernetSetting::savingNothingChangedWritesNothing()
     QFETCH(QList<int>, keys);
     openPage();
     TestSupport::WriteRecorder recorder;
-    pressAll(keys);
+    m_panel.pressAll(keys);
     QCOMPARE(settingWrites(recorder), QStringList());
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("MainItemView"));
     QCOMPARE(m_panel.ringIndex(), 4);

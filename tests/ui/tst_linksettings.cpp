@@ -26,7 +26,6 @@ private slots:
     void simCardChoice();
 
 private:
-    void pressAll(const QList<int> &keys);
     // Chooses the data link `link` on the data link page; its settings page opens.
     void openFor(char link, const QString &pageName);
     // The rows of the page in front: detail and position of each.
@@ -56,19 +55,11 @@ void tst_LinkSettings::cleanup()
     CHECK_NO_QML_WARNINGS(m_panel);
 }
 
-void tst_LinkSettings::pressAll(const QList<int> &keys)
-{
-    for (int key : keys) {
-        m_panel.press(key);
-        QTRY_VERIFY(m_panel.stackIdle());
-    }
-}
-
 void tst_LinkSettings::openFor(char link, const QString &pageName)
 {
     PanelHarness::setChar(Layout::DataLink, link);
     QVERIFY(m_panel.start());
-    pressAll({ Qt::Key_Right, Qt::Key_Right, Qt::Key_Enter });
+    m_panel.pressAll({ Qt::Key_Right, Qt::Key_Right, Qt::Key_Enter });
     QCOMPARE(m_panel.currentPageName(), pageName);
 }
 
@@ -154,7 +145,7 @@ void tst_LinkSettings::radioShowsStoredSettings()
     QCOMPARE(PanelHarness::text(m_panel.item(QStringLiteral("sectionTitleText1"), page)), QStringLiteral("电台通道"));
 
     // Editing the channel offers the channels of its group only.
-    pressAll({ Qt::Key_Down, Qt::Key_Right });
+    m_panel.pressAll({ Qt::Key_Down, Qt::Key_Right });
     const QVariantList options = page->property("optionList").toList();
     const int perGroup = protocol == "Zentrek" ? 10 : 20;
     QCOMPARE(options.size(), perGroup);
@@ -170,28 +161,28 @@ void tst_LinkSettings::radioProtocolAndGroupChanges()
     QCOMPARE(details().mid(0, 3), QStringList({ "21~30", "25", "Zentrek" }));
 
     // Highlighting another protocol and leaving with Left takes nothing.
-    pressAll({ Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Down, Qt::Key_Left });
+    m_panel.pressAll({ Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Down, Qt::Key_Left });
     QCOMPARE(details().mid(0, 3), QStringList({ "21~30", "25", "Zentrek" }));
     // Taking it with Enter: 120 channels, in groups of 20.
-    pressAll({ Qt::Key_Right, Qt::Key_Enter });
+    m_panel.pressAll({ Qt::Key_Right, Qt::Key_Enter });
     QCOMPARE(details().mid(0, 3), QStringList({ "21~40", "25", "VQL310" }));
     QCOMPARE(m_panel.currentPage()->property("channelNum").toInt(), 120);
     QCOMPARE(m_panel.currentPage()->property("channelperband").toInt(), 20);
 
     // Group "41~60": channel 41.
-    pressAll({ Qt::Key_Up, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down, Qt::Key_Enter });
+    m_panel.pressAll({ Qt::Key_Up, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down, Qt::Key_Enter });
     QCOMPARE(details().mid(0, 3), QStringList({ "41~60", "41", "VQL310" }));
     QCOMPARE(positions().mid(0, 2), QList<int>({ 2, 0 }));
     // The channel row now offers 41..60.
-    pressAll({ Qt::Key_Down, Qt::Key_Right });
+    m_panel.pressAll({ Qt::Key_Down, Qt::Key_Right });
     QCOMPARE(m_panel.currentPage()->property("optionList").toList().value(19).toMap().value("option").toString(),
              QStringLiteral("60"));
-    pressAll({ Qt::Key_Left });
+    m_panel.pressAll({ Qt::Key_Left });
 
     TestSupport::WriteRecorder recorder;
-    pressAll({ Qt::Key_Enter });
+    m_panel.pressAll({ Qt::Key_Enter });
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("saveSettingConfirm"));
-    pressAll({ Qt::Key_Right, Qt::Key_Enter });
+    m_panel.pressAll({ Qt::Key_Right, Qt::Key_Enter });
     QCOMPARE(settingWrites(recorder), radioWrites("VQL310", "high", "41", "9600"));
     QCOMPARE(Segments::readText(Layout::RadioDataBaudRate), QByteArray("115200"));
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("MainItemView"));
@@ -204,7 +195,7 @@ void tst_LinkSettings::radioSaveWithUnlistedProtocol()
     PanelHarness::setText(Layout::RadioProtocol, "LORA9");
     openFor('1', QStringLiteral("radioSettings"));
     TestSupport::WriteRecorder recorder;
-    pressAll({ Qt::Key_Escape, Qt::Key_Right, Qt::Key_Enter });
+    m_panel.pressAll({ Qt::Key_Escape, Qt::Key_Right, Qt::Key_Enter });
     QCOMPARE(settingWrites(recorder), radioWrites(QByteArray(), "high", "25", "9600"));
     QCOMPARE(Segments::readText(Layout::RadioProtocol), QByteArray("LORA9"));
 }
@@ -249,7 +240,7 @@ void tst_LinkSettings::wifiShowsAndSaves()
     QCOMPARE(PanelHarness::text(m_panel.item(QStringLiteral("sectionTitleText1"), page)), QStringLiteral("工作模式"));
 
     TestSupport::WriteRecorder recorder;
-    pressAll(keys);
+    m_panel.pressAll(keys);
     QCOMPARE(settingWrites(recorder), writes);
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("MainItemView"));
 }
@@ -283,7 +274,7 @@ void tst_LinkSettings::simCardChoice()
              QStringLiteral("SIM卡选择"));
 
     TestSupport::WriteRecorder recorder;
-    pressAll(keys);
+    m_panel.pressAll(keys);
     QCOMPARE(settingWrites(recorder), QStringList({ QStringLiteral("2001:9661=%1").arg(QLatin1Char(chosen)),
                                                     "8004:19=1", "8004:0=1" }));
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("MainItemView"));

@@ -26,7 +26,6 @@ private slots:
     void selfCheckRunShowsTheSimulatorsResults();
 
 private:
-    void pressAll(const QList<int> &keys);
     QStringList actionWrites() const;
 
     QProcess m_sim;
@@ -80,14 +79,6 @@ void tst_MaintenanceSim::cleanup()
     m_writes.reset();
     m_panel.stop();
     CHECK_NO_QML_WARNINGS(m_panel);
-}
-
-void tst_MaintenanceSim::pressAll(const QList<int> &keys)
-{
-    for (int key : keys) {
-        m_panel.press(key);
-        QTRY_VERIFY(m_panel.stackIdle());
-    }
 }
 
 QStringList tst_MaintenanceSim::actionWrites() const
@@ -146,7 +137,7 @@ void tst_MaintenanceSim::confirmationsReachTheSimulator()
         QVERIFY(m_panel.push(push));
         QTRY_VERIFY(m_panel.stackIdle());
     }
-    pressAll(keys);
+    m_panel.pressAll(keys);
 
     QCOMPARE(actionWrites(), writes);
     QTRY_VERIFY_WITH_TIMEOUT(m_simOutput.contains(simSays), TestSupport::deadline(3000));

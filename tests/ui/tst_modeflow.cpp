@@ -24,7 +24,6 @@ private slots:
 
 private:
     static QString simulator() { return QStringLiteral(CORVANE_BINARY_DIR "/bin/receiver-sim"); }
-    void pressAll(const QList<int> &keys);
     QString homeText(const char *name);
     // The home screen's text for `source` in the language the receiver runs.
     static QString inForce(const char *source) { return QCoreApplication::translate("MainPage", source); }
@@ -57,14 +56,6 @@ void tst_ModeFlow::cleanupTestCase()
     CHECK_NO_QML_WARNINGS(m_panel);
 }
 
-void tst_ModeFlow::pressAll(const QList<int> &keys)
-{
-    for (int key : keys) {
-        m_panel.press(key);
-        QTRY_VERIFY(m_panel.stackIdle());
-    }
-}
-
 QString tst_ModeFlow::homeText(const char *name)
 {
     return PanelHarness::text(m_panel.item(QLatin1String(name), m_panel.item(QStringLiteral("home"))));
@@ -77,14 +68,14 @@ void tst_ModeFlow::switchToBaseFromTheRing()
 {
     QTRY_COMPARE(homeText("workModeText"), inForce("移动站"));
     TestSupport::WriteRecorder recorder;
-    pressAll({ Qt::Key_Right, Qt::Key_Down, Qt::Key_Enter });
+    m_panel.pressAll({ Qt::Key_Right, Qt::Key_Down, Qt::Key_Enter });
     QCOMPARE(settingWrites(recorder), QStringList({ "2001:19591=2", "8004:1=1", "8004:0=1" }));
     QCOMPARE(m_panel.ringIndex(), 2);
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("MainItemView"));
 
     // The simulator consumes the request and lowers the flags; back on it, the home screen follows.
     QTRY_COMPARE_WITH_TIMEOUT(Segments::readFlag(Layout::ChangeSummary), '0', TestSupport::deadline(5000));
-    pressAll({ Qt::Key_Escape });
+    m_panel.pressAll({ Qt::Key_Escape });
     QTRY_COMPARE_WITH_TIMEOUT(homeText("workModeText"), inForce("基准站"), TestSupport::deadline(5000));
     QCOMPARE(homeText("workModeText"),
              Segments::readByte(Layout::Language) == '1' ? QStringLiteral("Base") : QStringLiteral("基准站"));
@@ -96,22 +87,22 @@ void tst_ModeFlow::radioLinkThenRadioSave()
 {
     // The receiver has moved to the cellular network meanwhile; leaving the data link page reads
     // it again.
-    pressAll({ Qt::Key_Escape, Qt::Key_Right, Qt::Key_Right });
+    m_panel.pressAll({ Qt::Key_Escape, Qt::Key_Right, Qt::Key_Right });
     QCOMPARE(m_panel.ringIndex(), 2);
     PanelHarness::setChar(Layout::DataLink, '2');
-    pressAll({ Qt::Key_Left });
+    m_panel.pressAll({ Qt::Key_Left });
     QObject *view = m_panel.item(QStringLiteral("dataLinkView"));
     QTRY_COMPARE(view->property("currentIndex").toInt(), 1);
-    pressAll({ Qt::Key_Right, Qt::Key_Up });
+    m_panel.pressAll({ Qt::Key_Right, Qt::Key_Up });
 
     TestSupport::WriteRecorder recorder;
-    pressAll({ Qt::Key_Enter });
+    m_panel.pressAll({ Qt::Key_Enter });
     QCOMPARE(settingWrites(recorder), QStringList({ "2001:19592=1", "8004:1=1", "8004:0=1" }));
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("radioSettings"));
     QTRY_COMPARE_WITH_TIMEOUT(homeText("dataLinkText"), inForce("内置电台"), TestSupport::deadline(5000));
 
     recorder.clear();
-    pressAll({ Qt::Key_Enter, Qt::Key_Right, Qt::Key_Enter });
+    m_panel.pressAll({ Qt::Key_Enter, Qt::Key_Right, Qt::Key_Enter });
     QString protocol = QStringLiteral("2001:16508=Zentrek");
     for (int i = 7; i < 32; ++i)
         protocol += QLatin1String("\\x00");

@@ -35,7 +35,6 @@ private slots:
     void choicesFollowTheLanguage();
 
 private:
-    void pressAll(const QList<int> &keys);
     QObject *page(const char *name) { return m_panel.item(QLatin1String(name)); }
     static Codes choiceCodes(QObject *page);
 
@@ -57,14 +56,6 @@ void tst_ModePages::cleanup()
     CHECK_NO_QML_WARNINGS(m_panel);
 }
 
-void tst_ModePages::pressAll(const QList<int> &keys)
-{
-    for (int key : keys) {
-        m_panel.press(key);
-        QTRY_VERIFY(m_panel.stackIdle());
-    }
-}
-
 Codes tst_ModePages::choiceCodes(QObject *page)
 {
     Codes codes;
@@ -81,7 +72,7 @@ void tst_ModePages::workModeWheel()
 {
     PanelHarness::setChar(Layout::WorkMode, '0');
     QVERIFY(m_panel.start());
-    pressAll({ Qt::Key_Right });
+    m_panel.pressAll({ Qt::Key_Right });
     QObject *view = page("workModeView");
     QCOMPARE(choiceCodes(view), Codes({ '1', '2', '0' }));
     QCOMPARE(view->property("currentIndex").toInt(), 2);
@@ -119,12 +110,12 @@ void tst_ModePages::workModeEnter()
     QFETCH(char, mode);
     QFETCH(int, ringAfter);
     QVERIFY(m_panel.start());
-    pressAll({ Qt::Key_Right });
+    m_panel.pressAll({ Qt::Key_Right });
     for (int i = 0; i < downs; ++i)
         m_panel.press(Qt::Key_Down);
 
     TestSupport::WriteRecorder recorder;
-    pressAll({ Qt::Key_Enter });
+    m_panel.pressAll({ Qt::Key_Enter });
     QCOMPARE(settingWrites(recorder),
              QStringList({ QStringLiteral("2001:19591=%1").arg(QLatin1Char(mode)), "8004:1=1", "8004:0=1" }));
     QCOMPARE(m_panel.ringIndex(), ringAfter);
@@ -139,15 +130,15 @@ void tst_ModePages::workModeHighlightReturnsWhenLeaving()
     QObject *view = page("workModeView");
     const int leaving[] = { Qt::Key_Escape, Qt::Key_Left, Qt::Key_Right };
     for (int key : leaving) {
-        pressAll({ Qt::Key_Right });
+        m_panel.pressAll({ Qt::Key_Right });
         QCOMPARE(m_panel.ringIndex(), 1);
         QCOMPARE(view->property("currentIndex").toInt(), 1);
         m_panel.press(Qt::Key_Down);
         QCOMPARE(view->property("currentIndex").toInt(), 2);
-        pressAll({ key });
+        m_panel.pressAll({ key });
         QVERIFY(m_panel.ringIndex() != 1);
         QTRY_COMPARE(view->property("currentIndex").toInt(), 1);
-        pressAll({ Qt::Key_Escape });
+        m_panel.pressAll({ Qt::Key_Escape });
     }
     QCOMPARE(Segments::readFlag(Layout::ChangeSummary), '\0');
 }
@@ -178,7 +169,7 @@ void tst_ModePages::dataLinkChoices()
     PanelHarness::setText(Layout::DataLinkList, offered);
     PanelHarness::setChar(Layout::DataLink, current);
     QVERIFY(m_panel.start());
-    pressAll({ Qt::Key_Right, Qt::Key_Right });
+    m_panel.pressAll({ Qt::Key_Right, Qt::Key_Right });
     QCOMPARE(m_panel.ringIndex(), 2);
     QObject *view = page("dataLinkView");
     QCOMPARE(choiceCodes(view), choices);
@@ -196,13 +187,13 @@ void tst_ModePages::dataLinkNotOfferedKeepsHighlight()
     PanelHarness::setChar(Layout::DataLink, '5');
     QVERIFY(m_panel.start());
     QObject *view = page("dataLinkView");
-    pressAll({ Qt::Key_Right, Qt::Key_Right, Qt::Key_Down });
+    m_panel.pressAll({ Qt::Key_Right, Qt::Key_Right, Qt::Key_Down });
     QCOMPARE(view->property("currentIndex").toInt(), 4);
 
     PanelHarness::setChar(Layout::DataLink, 'C');
     // The same offer read again leaves the wheel's choices alone.
     QSignalSpy rebuilt(m_panel.item(QStringLiteral("dataLinkWheel"), view), SIGNAL(itemListChanged()));
-    pressAll({ Qt::Key_Left });
+    m_panel.pressAll({ Qt::Key_Left });
     QCOMPARE(m_panel.ringIndex(), 1);
     QTest::qWait(400);
     QCOMPARE(choiceCodes(view), Codes({ '1', '2', '3', '5', '6', '9', '0' }));
@@ -212,7 +203,7 @@ void tst_ModePages::dataLinkNotOfferedKeepsHighlight()
     // The receiver now offers fewer links and runs the Ethernet one.
     PanelHarness::setText(Layout::DataLinkList, "ETHERNET|UHF|NO_DATALINK");
     PanelHarness::setChar(Layout::DataLink, '9');
-    pressAll({ Qt::Key_Right, Qt::Key_Right });
+    m_panel.pressAll({ Qt::Key_Right, Qt::Key_Right });
     QCOMPARE(m_panel.ringIndex(), 3);
     QTRY_COMPARE(choiceCodes(view), Codes({ '1', '9', '0' }));
     QCOMPARE(view->property("currentIndex").toInt(), 1);
@@ -244,7 +235,7 @@ void tst_ModePages::dataLinkEnter()
     PanelHarness::setText(Layout::DataLinkList, "NO_DATALINK|UHF|CELLULAR_NET|EXT|DUAL|BLUETOOTH|WIFI|ETHERNET|DUET");
     PanelHarness::setChar(Layout::DataLink, '0');
     QVERIFY(m_panel.start());
-    pressAll({ Qt::Key_Right, Qt::Key_Right });
+    m_panel.pressAll({ Qt::Key_Right, Qt::Key_Right });
     QObject *view = page("dataLinkView");
     const Codes codes = choiceCodes(view);
     QVERIFY(codes.contains(link));
@@ -252,7 +243,7 @@ void tst_ModePages::dataLinkEnter()
         m_panel.press(Qt::Key_Down);
 
     TestSupport::WriteRecorder recorder;
-    pressAll({ Qt::Key_Enter });
+    m_panel.pressAll({ Qt::Key_Enter });
     QCOMPARE(settingWrites(recorder),
              QStringList({ QStringLiteral("2001:19592=%1").arg(QLatin1Char(link)), "8004:1=1", "8004:0=1" }));
     if (pageInFront.isEmpty()) {
@@ -262,9 +253,9 @@ void tst_ModePages::dataLinkEnter()
         QCOMPARE(m_panel.currentPageName(), pageInFront);
         QCOMPARE(m_panel.ringIndex(), 2);
         // Leaving the page without saving keeps the data link written.
-        pressAll({ Qt::Key_Escape });
+        m_panel.pressAll({ Qt::Key_Escape });
         if (m_panel.currentPageName() == QLatin1String("saveSettingConfirm"))
-            pressAll({ Qt::Key_Enter });
+            m_panel.pressAll({ Qt::Key_Enter });
         QCOMPARE(m_panel.currentPageName(), QStringLiteral("MainItemView"));
         QCOMPARE(Segments::readByte(Layout::DataLink), quint8(link));
     }
@@ -281,13 +272,13 @@ void tst_ModePages::dataLinkKeysMakeTransitionsImmediate()
     QVERIFY(stack->property("pushEnter").value<QObject *>() != immediate);
 
     // A key on the home screen, far from the data link page, is enough.
-    pressAll({ Qt::Key_Down });
+    m_panel.pressAll({ Qt::Key_Down });
     QCOMPARE(stack->property("pushEnter").value<QObject *>(), immediate);
     QCOMPARE(stack->property("pushExit").value<QObject *>(), m_panel.item(QStringLiteral("immediatePushExit"), view));
     QCOMPARE(stack->property("popEnter").value<QObject *>(), m_panel.item(QStringLiteral("immediatePopEnter"), view));
     QCOMPARE(stack->property("popExit").value<QObject *>(), m_panel.item(QStringLiteral("immediatePopExit"), view));
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("systemInfoPage"));
-    pressAll({ Qt::Key_Escape });
+    m_panel.pressAll({ Qt::Key_Escape });
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("MainItemView"));
     QCOMPARE(stack->property("popExit").value<QObject *>(), m_panel.item(QStringLiteral("immediatePopExit"), view));
 }

@@ -28,7 +28,6 @@ private slots:
     void pushedPagesIgnoreRingKeys();
 
 private:
-    void pressAll(const QList<int> &keys);
     PanelHarness m_panel;
 };
 
@@ -43,14 +42,6 @@ void tst_Navigation::cleanup()
 {
     m_panel.stop();
     CHECK_NO_QML_WARNINGS(m_panel);
-}
-
-void tst_Navigation::pressAll(const QList<int> &keys)
-{
-    for (int key : keys) {
-        m_panel.press(key);
-        QTRY_VERIFY(m_panel.stackIdle());
-    }
 }
 
 // The watchdog is fed as soon as the window exists, before its first one-second period is over.
@@ -160,15 +151,15 @@ void tst_Navigation::upOpensPositionPageUnlessSafe()
     PanelHarness::setChar(Layout::SafeFlag, safeFlag);
     QVERIFY(m_panel.start());
 
-    pressAll({ Qt::Key_Up });
+    m_panel.pressAll({ Qt::Key_Up });
     QCOMPARE(m_panel.currentPageName(), pageInFront);
-    pressAll({ Qt::Key_Escape });
+    m_panel.pressAll({ Qt::Key_Escape });
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("MainItemView"));
     QCOMPARE(m_panel.ringIndex(), 0);
 
     // Up away from the home screen opens nothing.
     PanelHarness::setChar(Layout::SafeFlag, '0');
-    pressAll({ Qt::Key_Left, Qt::Key_Up });
+    m_panel.pressAll({ Qt::Key_Left, Qt::Key_Up });
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("MainItemView"));
 }
 
@@ -179,7 +170,7 @@ void tst_Navigation::systemInfoScrollsThroughSixEntries()
     PanelHarness::setText(Layout::DeviceSN, "SN0001");
     PanelHarness::setText(Layout::WifiIP, "192.168.10.1");
     QVERIFY(m_panel.start());
-    pressAll({ Qt::Key_Down });
+    m_panel.pressAll({ Qt::Key_Down });
     QObject *page = m_panel.currentPage();
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("systemInfoPage"));
     QObject *arrow = m_panel.item(QStringLiteral("scrollArrow"), page);
@@ -208,7 +199,7 @@ void tst_Navigation::systemInfoScrollsThroughSixEntries()
 
     m_panel.press(Qt::Key_Up);
     QCOMPARE(page->property("currentIndex").toInt(), 1);
-    pressAll({ Qt::Key_Escape });
+    m_panel.pressAll({ Qt::Key_Escape });
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("MainItemView"));
 }
 
@@ -216,10 +207,10 @@ void tst_Navigation::systemInfoScrollsThroughSixEntries()
 void tst_Navigation::pushedPagesIgnoreRingKeys()
 {
     QVERIFY(m_panel.start());
-    pressAll({ Qt::Key_Up, Qt::Key_Left, Qt::Key_Right, Qt::Key_Enter, Qt::Key_Down });
+    m_panel.pressAll({ Qt::Key_Up, Qt::Key_Left, Qt::Key_Right, Qt::Key_Enter, Qt::Key_Down });
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("positionPage"));
     QCOMPARE(m_panel.ringIndex(), 0);
-    pressAll({ Qt::Key_Escape });
+    m_panel.pressAll({ Qt::Key_Escape });
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("MainItemView"));
     QCOMPARE(m_panel.ringIndex(), 0);
 }

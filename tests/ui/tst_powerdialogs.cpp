@@ -35,7 +35,6 @@ private slots:
     void progressRingDrawsItsShare();
 
 private:
-    void pressAll(const QList<int> &keys);
     // The settings menu of the home ring in front, with nothing pushed.
     void openSettingsMenu();
     // The requests the panel wrote to the action-flag segment since the last clear, as
@@ -99,17 +98,9 @@ void tst_PowerDialogs::cleanup()
     CHECK_NO_QML_WARNINGS(m_panel);
 }
 
-void tst_PowerDialogs::pressAll(const QList<int> &keys)
-{
-    for (int key : keys) {
-        m_panel.press(key);
-        QTRY_VERIFY(m_panel.stackIdle());
-    }
-}
-
 void tst_PowerDialogs::openSettingsMenu()
 {
-    pressAll({ Qt::Key_Right, Qt::Key_Right, Qt::Key_Right });
+    m_panel.pressAll({ Qt::Key_Right, Qt::Key_Right, Qt::Key_Right });
     QCOMPARE(m_panel.ringIndex(), 3);
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("MainItemView"));
 }
@@ -157,10 +148,10 @@ void tst_PowerDialogs::shutdownChoiceKeys()
 {
     QFETCH(QList<int>, keys);
     QFETCH(int, position);
-    pressAll({ Qt::Key_Left, Qt::Key_PowerOff });
+    m_panel.pressAll({ Qt::Key_Left, Qt::Key_PowerOff });
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("shutdownConfirm"));
     QObject *page = m_panel.currentPage();
-    pressAll(keys);
+    m_panel.pressAll(keys);
 
     QCOMPARE(m_panel.currentPage(), page);
     QCOMPARE(depth(), 2);
@@ -174,7 +165,7 @@ void tst_PowerDialogs::shutdownChoiceKeys()
     }
     QVERIFY(actionWrites().isEmpty());
 
-    pressAll({ Qt::Key_Escape });
+    m_panel.pressAll({ Qt::Key_Escape });
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("MainItemView"));
     // The Esc closed the choice only: the ring stays on the status page.
     QCOMPARE(m_panel.ringIndex(), 5);
@@ -184,10 +175,10 @@ void tst_PowerDialogs::shutdownChoiceKeys()
 // second Enter asks for nothing and closes it again.
 void tst_PowerDialogs::powerKeyEnterEnterRequestsNothing()
 {
-    pressAll({ Qt::Key_PowerOff, Qt::Key_Enter });
+    m_panel.pressAll({ Qt::Key_PowerOff, Qt::Key_Enter });
     QCOMPARE(pageType(m_panel.currentPage()), QStringLiteral("PowerOff"));
     QCOMPARE(m_panel.currentPage()->property("position").toInt(), 0);
-    pressAll({ Qt::Key_Enter });
+    m_panel.pressAll({ Qt::Key_Enter });
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("shutdownConfirm"));
     QCOMPARE(depth(), 2);
     QTest::qWait(100);
@@ -227,7 +218,7 @@ void tst_PowerDialogs::confirmationsRequestOnOk()
     QFETCH(QStringList, writes);
     QFETCH(QString, timer);
     QFETCH(QString, message);
-    pressAll(keys);
+    m_panel.pressAll(keys);
     QObject *dialog = m_panel.currentPage();
     QCOMPARE(pageType(dialog), page);
     QObject *screenOff = timer.isEmpty() ? nullptr : m_panel.item(timer, dialog);
@@ -235,7 +226,7 @@ void tst_PowerDialogs::confirmationsRequestOnOk()
         QCOMPARE(screenOff->property("interval").toInt(), 3000);
         screenOff->setProperty("interval", 1200);
     }
-    pressAll({ Qt::Key_Right, Qt::Key_Enter });
+    m_panel.pressAll({ Qt::Key_Right, Qt::Key_Enter });
 
     QCOMPARE(actionWrites(), writes);
     QCOMPARE(pageType(m_panel.currentPage()), QStringLiteral("OperationInProgress"));
@@ -255,19 +246,19 @@ void tst_PowerDialogs::confirmationsRequestOnOk()
 // the top page off.
 void tst_PowerDialogs::powerOffProgressLeavesTheConfirmationAnswering()
 {
-    pressAll({ Qt::Key_PowerOff, Qt::Key_Enter, Qt::Key_Right, Qt::Key_Enter });
+    m_panel.pressAll({ Qt::Key_PowerOff, Qt::Key_Enter, Qt::Key_Right, Qt::Key_Enter });
     const QStringList once { offsetWrite(Layout::ActionPowerOff), offsetWrite(Layout::ActionSummary) };
     QCOMPARE(actionWrites(), once);
     const int shown = depth();
     QCOMPARE(shown, 4);
 
-    pressAll({ Qt::Key_Enter });
+    m_panel.pressAll({ Qt::Key_Enter });
     QCOMPARE(actionWrites(), once + once);
     QCOMPARE(pageType(m_panel.currentPage()), QStringLiteral("OperationInProgress"));
-    pressAll({ Qt::Key_Escape });
+    m_panel.pressAll({ Qt::Key_Escape });
     QCOMPARE(depth(), shown);
     QCOMPARE(pageType(m_panel.currentPage()), QStringLiteral("OperationInProgress"));
-    pressAll({ Qt::Key_Escape, Qt::Key_Escape });
+    m_panel.pressAll({ Qt::Key_Escape, Qt::Key_Escape });
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("shutdownConfirm"));
     QCOMPARE(actionWrites(), once + once);
 }
@@ -301,7 +292,7 @@ void tst_PowerDialogs::resetOemRaisesTheChosenReset()
     QVERIFY(m_panel.push(QStringLiteral("qrc:/src/pages/settings/ResetOEM.qml")));
     QTRY_VERIFY(m_panel.stackIdle());
     QCOMPARE(m_panel.currentPage()->property("position").toInt(), 0);
-    pressAll(keys);
+    m_panel.pressAll(keys);
 
     QCOMPARE(actionWrites(), writes);
     if (writes.isEmpty()) {
@@ -364,9 +355,9 @@ void tst_PowerDialogs::maintenanceRequestIsMadeOnce()
     const int delay = 1500;
     requestObject->setProperty("delay", delay);
     QTRY_VERIFY(m_panel.stackIdle());
-    pressAll({ Qt::Key_Right, Qt::Key_Enter });
+    m_panel.pressAll({ Qt::Key_Right, Qt::Key_Enter });
     QCOMPARE(pageType(m_panel.currentPage()), QStringLiteral("OperationInProgress"));
-    pressAll(keysDuringWait);
+    m_panel.pressAll(keysDuringWait);
     QCOMPARE(depth(), depthDuringWait);
     QCOMPARE(actionWrites(), writes);
 
@@ -411,13 +402,13 @@ void tst_PowerDialogs::successPageKeys()
     QTest::qWait(200);
     QCOMPARE(m_panel.currentPage(), page);
 
-    pressAll({ key });
+    m_panel.pressAll({ key });
     if (closes) {
         QCOMPARE(m_panel.currentPageName(), QStringLiteral("MainItemView"));
         QCOMPARE(m_panel.ringIndex(), 3);
     } else {
         QCOMPARE(m_panel.currentPageName(), QStringLiteral("shutdownConfirm"));
-        pressAll({ Qt::Key_Escape });
+        m_panel.pressAll({ Qt::Key_Escape });
         QCOMPARE(m_panel.currentPage(), page);
     }
 }

@@ -41,7 +41,6 @@ public slots:
     void recordLanguageAtSave() { m_languageAtSave = Application::instance()->languageType(); }
 
 private:
-    void pressAll(const QList<int> &keys);
     QObject *openFixture(const QString &file);
     QString titleText(int line) const;
     QStringList visibleOptions() const;
@@ -71,14 +70,6 @@ void tst_SettingBlocks::cleanup()
 {
     m_panel.stop();
     CHECK_NO_QML_WARNINGS(m_panel);
-}
-
-void tst_SettingBlocks::pressAll(const QList<int> &keys)
-{
-    for (int key : keys) {
-        m_panel.press(key);
-        QTRY_VERIFY(m_panel.stackIdle());
-    }
 }
 
 // Pushes a test page through the panel's own push, from the home screen.
@@ -139,12 +130,12 @@ void tst_SettingBlocks::failedPushLeavesTheStackWorking()
              && warnings.first().contains(reason), qPrintable(warnings.first()));
     m_panel.clearQmlWarnings();
 
-    pressAll({ Qt::Key_Down });
+    m_panel.pressAll({ Qt::Key_Down });
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("systemInfoPage"));
-    pressAll({ Qt::Key_Escape });
+    m_panel.pressAll({ Qt::Key_Escape });
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("MainItemView"));
     QCOMPARE(stack->property("depth").toInt(), 1);
-    pressAll({ Qt::Key_Right });
+    m_panel.pressAll({ Qt::Key_Right });
     QCOMPARE(m_panel.ringIndex(), 1);
 }
 
@@ -179,7 +170,7 @@ void tst_SettingBlocks::sixRowsScrollAndWrap()
     m_page = openFixture(QStringLiteral("SixRowSettings.qml"));
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("sixRowSettings"));
 
-    pressAll(keys);
+    m_panel.pressAll(keys);
     QCOMPARE(m_page->property("currentLabelIndex").toInt(), row);
     QCOMPARE(m_page->property("topIndex").toInt(), top);
     QCOMPARE(titleText(0), firstTitle);
@@ -195,7 +186,7 @@ void tst_SettingBlocks::sixRowsScrollAndWrap()
     QCOMPARE(arrow->property("isUpMore").toBool(), upLit);
     QCOMPARE(arrow->property("isDownMore").toBool(), downLit);
     // The keys that do nothing while browsing.
-    pressAll({ Qt::Key_Left });
+    m_panel.pressAll({ Qt::Key_Left });
     QCOMPARE(m_page->property("currentLabelIndex").toInt(), row);
     QCOMPARE(m_page->property("inEditMode").toBool(), false);
 }
@@ -208,20 +199,20 @@ void tst_SettingBlocks::optionColumnHidesLinesAtTheEnds()
     m_page = openFixture(QStringLiteral("SixRowSettings.qml"));
     QVERIFY(!PanelHarness::visible(m_panel.item(QStringLiteral("sectionOptionColumn"), m_page)));
 
-    pressAll({ Qt::Key_Right });
+    m_panel.pressAll({ Qt::Key_Right });
     QVERIFY(PanelHarness::visible(m_panel.item(QStringLiteral("sectionOptionColumn"), m_page)));
     QVERIFY(!PanelHarness::visible(m_panel.item(QStringLiteral("sectionDetailColumn"), m_page)));
     QCOMPARE(visibleOptions(), QStringList({ "-", "-", "A1", "A2", "A3" }));
-    pressAll({ Qt::Key_Down });
+    m_panel.pressAll({ Qt::Key_Down });
     QCOMPARE(visibleOptions(), QStringList({ "-", "A1", "A2", "A3", "-" }));
-    pressAll({ Qt::Key_Down });
+    m_panel.pressAll({ Qt::Key_Down });
     QCOMPARE(visibleOptions(), QStringList({ "A1", "A2", "A3", "-", "-" }));
     // Down on the last option highlights the first again.
-    pressAll({ Qt::Key_Down });
+    m_panel.pressAll({ Qt::Key_Down });
     QCOMPARE(visibleOptions(), QStringList({ "-", "-", "A1", "A2", "A3" }));
 
     // Five options, the middle one chosen: all five lines in use.
-    pressAll({ Qt::Key_Left, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right });
+    m_panel.pressAll({ Qt::Key_Left, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right });
     QCOMPARE(visibleOptions(), QStringList({ "C1", "C2", "C3", "C4", "C5" }));
     QCOMPARE(PanelHarness::color(m_panel.item(QStringLiteral("sectionOption2"), m_page)), QColor("#00ff00"));
 }
@@ -234,18 +225,18 @@ void tst_SettingBlocks::editingTakesOrDropsTheOption()
     m_page = openFixture(QStringLiteral("SixRowSettings.qml"));
     QObject *detail0 = m_panel.item(QStringLiteral("sectionDetail0"), m_page);
 
-    pressAll({ Qt::Key_Right, Qt::Key_Down, Qt::Key_Left });
+    m_panel.pressAll({ Qt::Key_Right, Qt::Key_Down, Qt::Key_Left });
     QCOMPARE(m_page->property("inEditMode").toBool(), false);
     QCOMPARE(PanelHarness::text(detail0), QStringLiteral("A1"));
-    pressAll({ Qt::Key_Right });
+    m_panel.pressAll({ Qt::Key_Right });
     QCOMPARE(m_page->property("currentOptionIndex").toInt(), 1);
-    pressAll({ Qt::Key_Down, Qt::Key_Enter });
+    m_panel.pressAll({ Qt::Key_Down, Qt::Key_Enter });
     QCOMPARE(m_page->property("inEditMode").toBool(), false);
     QCOMPARE(PanelHarness::text(detail0), QStringLiteral("A3"));
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("sixRowSettings"));
 
     // Moving to another row and back starts from the row's chosen option.
-    pressAll({ Qt::Key_Down, Qt::Key_Up });
+    m_panel.pressAll({ Qt::Key_Down, Qt::Key_Up });
     QCOMPARE(m_page->property("currentOptionIndex").toInt(), 2);
 }
 
@@ -256,9 +247,9 @@ void tst_SettingBlocks::confirmRowUsesTheToggle()
     m_page = openFixture(QStringLiteral("SixRowSettings.qml"));
     QObject *toggle = m_panel.item(QStringLiteral("sectionToggle"), m_page);
 
-    pressAll({ Qt::Key_Down });
+    m_panel.pressAll({ Qt::Key_Down });
     QVERIFY(!PanelHarness::visible(toggle));
-    pressAll({ Qt::Key_Right });
+    m_panel.pressAll({ Qt::Key_Right });
     QVERIFY(PanelHarness::visible(toggle));
     QVERIFY(!PanelHarness::visible(m_panel.item(QStringLiteral("sectionOptionColumn"), m_page)));
     QCOMPARE(toggle->property("topLabel").toString(), QStringLiteral("On"));
@@ -266,12 +257,12 @@ void tst_SettingBlocks::confirmRowUsesTheToggle()
     QCOMPARE(toggle->property("position").toInt(), 1);
     QCOMPARE(PanelHarness::source(m_panel.item(QStringLiteral("toggleBottom"), toggle)),
              QStringLiteral("qrc:/res/icons/select.png"));
-    pressAll({ Qt::Key_Up });
+    m_panel.pressAll({ Qt::Key_Up });
     QCOMPARE(toggle->property("position").toInt(), 0);
     QCOMPARE(PanelHarness::source(m_panel.item(QStringLiteral("toggleTop"), toggle)),
              QStringLiteral("qrc:/res/icons/select.png"));
     QCOMPARE(PanelHarness::color(m_panel.item(QStringLiteral("toggleTopText"), toggle)), QColor("#00ff00"));
-    pressAll({ Qt::Key_Enter });
+    m_panel.pressAll({ Qt::Key_Enter });
     QVERIFY(!PanelHarness::visible(toggle));
     QCOMPARE(PanelHarness::text(m_panel.item(QStringLiteral("sectionDetail1"), m_page)), QStringLiteral("On"));
 }
@@ -310,7 +301,7 @@ void tst_SettingBlocks::saveDialogButtons()
         const bool opensDialog = key == Qt::Key_Escape
                 || (key == Qt::Key_Enter && page && !page->property("inEditMode").toBool());
         const bool onPage = page && m_panel.currentPage() == page;
-        pressAll({ key });
+        m_panel.pressAll({ key });
         if (onPage && opensDialog) {
             QCOMPARE(m_panel.currentPageName(), QStringLiteral("saveSettingConfirm"));
             QCOMPARE(m_panel.currentPage()->property("position").toInt(), 0);
@@ -382,17 +373,17 @@ void tst_SettingBlocks::dialogBelowAnotherPageStillAnswers()
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("positionPage"));
 
     // Up, Down and the power key do nothing to it; Left and Right wrap its highlight.
-    pressAll({ Qt::Key_Up, Qt::Key_Down, Qt::Key_Right });
+    m_panel.pressAll({ Qt::Key_Up, Qt::Key_Down, Qt::Key_Right });
     QCOMPARE(dialog->property("position").toInt(), 1);
     QCOMPARE(dialog->property("lefts").toInt(), 0);
-    pressAll({ Qt::Key_Enter });
+    m_panel.pressAll({ Qt::Key_Enter });
     QCOMPARE(dialog->property("rights").toInt(), 1);
-    pressAll({ Qt::Key_Right, Qt::Key_Enter });
+    m_panel.pressAll({ Qt::Key_Right, Qt::Key_Enter });
     QCOMPARE(dialog->property("lefts").toInt(), 1);
-    pressAll({ Qt::Key_Left, Qt::Key_Left });
+    m_panel.pressAll({ Qt::Key_Left, Qt::Key_Left });
     QCOMPARE(dialog->property("position").toInt(), 0);
     // Esc presses the left button, and pops the page on top.
-    pressAll({ Qt::Key_Escape });
+    m_panel.pressAll({ Qt::Key_Escape });
     QCOMPARE(dialog->property("lefts").toInt(), 2);
     QCOMPARE(dialog->property("rights").toInt(), 1);
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("countingDialog"));
@@ -422,7 +413,7 @@ void tst_SettingBlocks::languageSwitchAfterTheSave()
     m_languageAtSave = 0;
     connect(m_page, SIGNAL(saveDone(QString)), this, SLOT(recordLanguageAtSave()));
 
-    pressAll({ key, Qt::Key_Right, Qt::Key_Enter });
+    m_panel.pressAll({ key, Qt::Key_Right, Qt::Key_Enter });
     QCOMPARE(m_languageAtSave, 48);
     QCOMPARE(Application::instance()->languageType(), language);
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("MainItemView"));

@@ -21,7 +21,6 @@ private slots:
     void recordingStartedFromTheRecordPage();
 
 private:
-    void pressAll(const QList<int> &keys);
     // Waits until the simulator has printed `line`; everything it printed is kept in m_simOutput.
     bool simPrinted(const QByteArray &line, int timeoutMs = 5000);
     static QStringList languageWrites(const TestSupport::WriteRecorder &recorder);
@@ -58,14 +57,6 @@ void tst_SettingsReceiver::cleanup()
     CHECK_NO_QML_WARNINGS(m_panel);
 }
 
-void tst_SettingsReceiver::pressAll(const QList<int> &keys)
-{
-    for (int key : keys) {
-        m_panel.press(key);
-        QTRY_VERIFY(m_panel.stackIdle());
-    }
-}
-
 bool tst_SettingsReceiver::simPrinted(const QByteArray &line, int timeoutMs)
 {
     QElapsedTimer timer;
@@ -94,12 +85,12 @@ QStringList tst_SettingsReceiver::languageWrites(const TestSupport::WriteRecorde
 void tst_SettingsReceiver::languageSwitchRetranslatesTheRing()
 {
     QVERIFY(m_panel.start());
-    pressAll({ Qt::Key_Right, Qt::Key_Right, Qt::Key_Right });
+    m_panel.pressAll({ Qt::Key_Right, Qt::Key_Right, Qt::Key_Right });
     QObject *menu = m_panel.item(QStringLiteral("settingsView"));
     QCOMPARE(PanelHarness::text(m_panel.item(QStringLiteral("titleText"), menu)), QStringLiteral("System Setup"));
-    pressAll({ Qt::Key_Down, Qt::Key_Enter });
+    m_panel.pressAll({ Qt::Key_Down, Qt::Key_Enter });
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("OtherSettings"));
-    pressAll({ Qt::Key_Right, Qt::Key_Up, Qt::Key_Enter, Qt::Key_Enter, Qt::Key_Right });
+    m_panel.pressAll({ Qt::Key_Right, Qt::Key_Up, Qt::Key_Enter, Qt::Key_Enter, Qt::Key_Right });
 
     m_simOutput.clear();
     TestSupport::WriteRecorder recorder;
@@ -120,9 +111,9 @@ void tst_SettingsReceiver::languageSwitchRetranslatesTheRing()
     CHECK_NO_QML_WARNINGS(m_panel);
 
     // Back to English for the next test, the same way.
-    pressAll({ Qt::Key_Enter });
+    m_panel.pressAll({ Qt::Key_Enter });
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("OtherSettings"));
-    pressAll({ Qt::Key_Right, Qt::Key_Down, Qt::Key_Enter, Qt::Key_Enter, Qt::Key_Right, Qt::Key_Enter });
+    m_panel.pressAll({ Qt::Key_Right, Qt::Key_Down, Qt::Key_Enter, Qt::Key_Enter, Qt::Key_Right, Qt::Key_Enter });
     QCOMPARE(PanelHarness::text(m_panel.item(QStringLiteral("titleText"), menu)), QStringLiteral("System Setup"));
     QVERIFY2(simPrinted("language -> 1"), m_simOutput.constData());
 }
@@ -135,20 +126,20 @@ void tst_SettingsReceiver::recordingStartedFromTheRecordPage()
     QObject *icon = m_panel.item(QStringLiteral("archiveIcon"));
     QTRY_VERIFY(PanelHarness::source(icon).endsWith(QLatin1String("norec.png")));
 
-    pressAll({ Qt::Key_Enter });
+    m_panel.pressAll({ Qt::Key_Enter });
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("MainSettings"));
     m_simOutput.clear();
-    pressAll({ Qt::Key_Right, Qt::Key_Up, Qt::Key_Enter, Qt::Key_Enter, Qt::Key_Right, Qt::Key_Enter });
+    m_panel.pressAll({ Qt::Key_Right, Qt::Key_Up, Qt::Key_Enter, Qt::Key_Enter, Qt::Key_Right, Qt::Key_Enter });
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("MainItemView"));
     QVERIFY2(simPrinted("recording -> start"), m_simOutput.constData());
     QTRY_COMPARE(char(Segments::readByte(Layout::RecordStatus)), '1');
     QTRY_VERIFY_WITH_TIMEOUT(!PanelHarness::source(icon).endsWith(QLatin1String("norec.png")), TestSupport::deadline(5000));
 
     // The page now opens with recording on; switching it off stops the receiver's recording.
-    pressAll({ Qt::Key_Enter });
+    m_panel.pressAll({ Qt::Key_Enter });
     QObject *page = m_panel.currentPage();
     QCOMPARE(page->property("labelList").toList().value(0).toMap().value(QStringLiteral("cur_position")).toInt(), 0);
-    pressAll({ Qt::Key_Right, Qt::Key_Down, Qt::Key_Enter, Qt::Key_Enter, Qt::Key_Right, Qt::Key_Enter });
+    m_panel.pressAll({ Qt::Key_Right, Qt::Key_Down, Qt::Key_Enter, Qt::Key_Enter, Qt::Key_Right, Qt::Key_Enter });
     QVERIFY2(simPrinted("recording -> stop"), m_simOutput.constData());
     QTRY_COMPARE(char(Segments::readByte(Layout::RecordStatus)), '0');
     QTRY_VERIFY_WITH_TIMEOUT(PanelHarness::source(icon).endsWith(QLatin1String("norec.png")), TestSupport::deadline(5000));

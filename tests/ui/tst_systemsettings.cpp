@@ -41,7 +41,6 @@ private slots:
     void baseStationStoppedFromTheRecordPage();
 
 private:
-    void pressAll(const QList<int> &keys);
     QObject *openMenu();
     QObject *openOtherSettings();
     QObject *openRecordPage();
@@ -112,19 +111,11 @@ void tst_SystemSettings::cleanup()
     CHECK_NO_QML_WARNINGS(m_panel);
 }
 
-void tst_SystemSettings::pressAll(const QList<int> &keys)
-{
-    for (int key : keys) {
-        m_panel.press(key);
-        QTRY_VERIFY(m_panel.stackIdle());
-    }
-}
-
 QObject *tst_SystemSettings::openMenu()
 {
     if (!m_panel.start())
         return nullptr;
-    pressAll({ Qt::Key_Right, Qt::Key_Right, Qt::Key_Right });
+    m_panel.pressAll({ Qt::Key_Right, Qt::Key_Right, Qt::Key_Right });
     return m_panel.ringIndex() == 3 ? m_panel.find(QStringLiteral("settingsView")) : nullptr;
 }
 
@@ -132,7 +123,7 @@ QObject *tst_SystemSettings::openOtherSettings()
 {
     if (!openMenu())
         return nullptr;
-    pressAll({ Qt::Key_Down, Qt::Key_Enter });
+    m_panel.pressAll({ Qt::Key_Down, Qt::Key_Enter });
     return m_panel.currentPageName() == QLatin1String("OtherSettings") ? m_panel.currentPage() : nullptr;
 }
 
@@ -140,15 +131,15 @@ QObject *tst_SystemSettings::openRecordPage()
 {
     if (!m_panel.start())
         return nullptr;
-    pressAll({ Qt::Key_Enter });
+    m_panel.pressAll({ Qt::Key_Enter });
     return m_panel.currentPageName() == QLatin1String("MainSettings") ? m_panel.currentPage() : nullptr;
 }
 
 void tst_SystemSettings::saveWith(int key)
 {
-    pressAll({ key });
+    m_panel.pressAll({ key });
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("saveSettingConfirm"));
-    pressAll({ Qt::Key_Right, Qt::Key_Enter });
+    m_panel.pressAll({ Qt::Key_Right, Qt::Key_Enter });
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("MainItemView"));
 }
 
@@ -204,11 +195,11 @@ void tst_SystemSettings::menuEnterOpensEachEntry()
     QObject *menu = openMenu();
     QVERIFY(menu);
     for (int i = 0; i < entry; ++i)
-        pressAll({ Qt::Key_Down });
+        m_panel.pressAll({ Qt::Key_Down });
     QCOMPARE(menu->property("currentIndex").toInt(), entry);
     QCOMPARE(PanelHarness::text(m_panel.item(QStringLiteral("itemCurrent"), menu)), label);
 
-    pressAll({ Qt::Key_Enter });
+    m_panel.pressAll({ Qt::Key_Enter });
     QObject *page = m_panel.currentPage();
     QVERIFY(page);
     QVERIFY2(m_panel.currentPageName() != QLatin1String("MainItemView"), "no page was opened");
@@ -216,7 +207,7 @@ void tst_SystemSettings::menuEnterOpensEachEntry()
     QCOMPARE(m_panel.ringIndex(), 3);
 
     for (int i = 0; i < escapes; ++i)
-        pressAll({ Qt::Key_Escape });
+        m_panel.pressAll({ Qt::Key_Escape });
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("MainItemView"));
     QCOMPARE(m_panel.ringIndex(), 3);
     QCOMPARE(menu->property("currentIndex").toInt(), entry);
@@ -244,12 +235,12 @@ void tst_SystemSettings::menuWheelWrapsAndGoesBackWhenLeft()
     m_panel.window()->update();
     QVERIFY(frames.wait(2000));
     QVERIFY(litPixels(m_panel.grab(), QRect(30, 70, 132, 132)) > 1000);
-    pressAll({ Qt::Key_Up });
+    m_panel.pressAll({ Qt::Key_Up });
     QCOMPARE(menu->property("currentIndex").toInt(), 4);
     QCOMPARE(PanelHarness::text(m_panel.item(QStringLiteral("itemNext"), menu)), QStringLiteral("WIFI Config"));
-    pressAll({ Qt::Key_Down });
+    m_panel.pressAll({ Qt::Key_Down });
     QCOMPARE(menu->property("currentIndex").toInt(), 0);
-    pressAll({ Qt::Key_Up, Qt::Key_Up });
+    m_panel.pressAll({ Qt::Key_Up, Qt::Key_Up });
     QCOMPARE(menu->property("currentIndex").toInt(), 3);
 
     m_panel.press(leaveKey);
@@ -304,7 +295,7 @@ void tst_SystemSettings::otherSettingsShowStoredValues()
     QCOMPARE(detail(page, 3), positions.at(3) == 0 ? other("U盘模式") : other("网络模式"));
     // The rows as drawn, and the 34 time zones of row 1.
     QCOMPARE(PanelHarness::text(m_panel.item(QStringLiteral("sectionDetail1"), page)), zoneText);
-    pressAll({ Qt::Key_Down, Qt::Key_Right });
+    m_panel.pressAll({ Qt::Key_Down, Qt::Key_Right });
     QCOMPARE(page->property("optionList").toList().size(), 34);
     QCOMPARE(PanelHarness::text(m_panel.item(QStringLiteral("sectionOption2"), page)), zoneText);
 }
@@ -350,13 +341,13 @@ void tst_SystemSettings::otherSettingsSave()
     PanelHarness::setChar(Layout::Language, language);
     QObject *page = openOtherSettings();
     QVERIFY(page);
-    pressAll(keys);
+    m_panel.pressAll(keys);
 
-    pressAll({ saveKey });
+    m_panel.pressAll({ saveKey });
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("saveSettingConfirm"));
-    pressAll({ Qt::Key_Right });
+    m_panel.pressAll({ Qt::Key_Right });
     TestSupport::WriteRecorder recorder;
-    pressAll({ Qt::Key_Enter });
+    m_panel.pressAll({ Qt::Key_Enter });
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("MainItemView"));
     QCOMPARE(settingWrites(recorder), writes);
     QCOMPARE(char(Segments::readByte(Layout::Language)), languageAfter);
@@ -384,9 +375,9 @@ void tst_SystemSettings::unknownUsbModeIsKeptUnlessChosen()
     QObject *page = openOtherSettings();
     QVERIFY(page);
     // The unknown mode is the third entry; Down from it wraps to the first, "USB disk".
-    pressAll({ Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right });
+    m_panel.pressAll({ Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right });
     QCOMPARE(page->property("optionList").toList().size(), 3);
-    pressAll({ Qt::Key_Down, Qt::Key_Enter });
+    m_panel.pressAll({ Qt::Key_Down, Qt::Key_Enter });
     QCOMPARE(detail(page, 3), other("U盘模式"));
     saveWith(Qt::Key_Escape);
     QCOMPARE(char(Segments::readByte(Layout::UsbMode)), '0');
@@ -428,20 +419,20 @@ void tst_SystemSettings::recordRowsFollowTheWorkMode()
     }
 
     // Down past the fifth row scrolls (six rows), Up from the first wraps to the last.
-    pressAll({ Qt::Key_Up });
+    m_panel.pressAll({ Qt::Key_Up });
     QCOMPARE(page->property("currentLabelIndex").toInt(), rowCount - 1);
     QCOMPARE(page->property("topIndex").toInt(), rowCount - 5 > 0 ? rowCount - 5 : 0);
-    pressAll({ Qt::Key_Down });
+    m_panel.pressAll({ Qt::Key_Down });
     QCOMPARE(page->property("currentLabelIndex").toInt(), 0);
     QCOMPARE(page->property("topIndex").toInt(), 0);
 
     // Recording on; in base mode also the last format.
-    pressAll({ Qt::Key_Right, Qt::Key_Up, Qt::Key_Enter });
+    m_panel.pressAll({ Qt::Key_Right, Qt::Key_Up, Qt::Key_Enter });
     if (rowCount == 6)
-        pressAll({ Qt::Key_Up, Qt::Key_Right, Qt::Key_Down, Qt::Key_Enter });
-    pressAll({ Qt::Key_Enter, Qt::Key_Right });
+        m_panel.pressAll({ Qt::Key_Up, Qt::Key_Right, Qt::Key_Down, Qt::Key_Enter });
+    m_panel.pressAll({ Qt::Key_Enter, Qt::Key_Right });
     TestSupport::WriteRecorder recorder;
-    pressAll({ Qt::Key_Enter });
+    m_panel.pressAll({ Qt::Key_Enter });
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("MainItemView"));
     QCOMPARE(settingWrites(recorder), writes);
 }
@@ -504,7 +495,7 @@ void tst_SystemSettings::storedTextNotOffered()
     QVERIFY(page);
     QCOMPARE(position(page, row), 0);
     QCOMPARE(detail(page, row), QString());
-    pressAll(keys);
+    m_panel.pressAll(keys);
     TestSupport::WriteRecorder recorder;
     saveWith(Qt::Key_Escape);
     QCOMPARE(Segments::readText(Layout::RecordSampleInterval), interval);
@@ -524,7 +515,7 @@ void tst_SystemSettings::baseStationStoppedFromTheRecordPage()
     QVERIFY(page);
     QCOMPARE(position(page, 4), 0);
     QCOMPARE(detail(page, 4), record("启动"));
-    pressAll({ Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Down, Qt::Key_Enter });
+    m_panel.pressAll({ Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Down, Qt::Key_Enter });
     QCOMPARE(detail(page, 4), record("停止"));
     TestSupport::WriteRecorder recorder;
     saveWith(Qt::Key_Enter);
