@@ -92,7 +92,8 @@ void tst_ReceiverSim::mainPageModelFollowsTheReceiver()
     // The rover receives corrections: its arrow points down for two checks, then the model clears
     // the flag and the arrow goes out until the receiver raises it again.
     QTRY_VERIFY_WITH_TIMEOUT(arrows.indexOf(MainPageStatusCheck::DTS_DOWN) >= 0, TestSupport::deadline(5000));
-    QTRY_VERIFY_WITH_TIMEOUT(arrows.size() > arrows.indexOf(MainPageStatusCheck::DTS_DOWN) + 3, TestSupport::deadline(3000));
+    QTRY_VERIFY_WITH_TIMEOUT(arrows.size() > arrows.indexOf(MainPageStatusCheck::DTS_DOWN) + 3,
+                             TestSupport::deadline(3000));
     const int down = arrows.indexOf(MainPageStatusCheck::DTS_DOWN);
     QCOMPARE(arrows.mid(down, 3), QVector<int>({ MainPageStatusCheck::DTS_DOWN, MainPageStatusCheck::DTS_DOWN,
                                                  MainPageStatusCheck::DTS_OFF }));

@@ -96,7 +96,8 @@ void tst_CommandLine::initTestCase()
     TestSupport::removeAllSegments();
     m_run.start(program(), { "run", "--still", "--seed", "1" });
     QVERIFY(m_run.waitForStarted(5000));
-    QTRY_VERIFY2_WITH_TIMEOUT(simOutput().contains("receiver-sim: running"), m_run.readAllStandardError().constData(), TestSupport::deadline(5000));
+    QTRY_VERIFY2_WITH_TIMEOUT(simOutput().contains("receiver-sim: running"), m_run.readAllStandardError().constData(),
+                              TestSupport::deadline(5000));
     Segments::attachAll();
     for (const Layout::Segment &s : Layout::Segments)
         QVERIFY2(Segments::isAttached(s.id), s.name);
@@ -320,7 +321,8 @@ void tst_CommandLine::actionRequestsAreApplied()
     QFETCH(QString, line);
     QCOMPARE(sim({ "set", action, request }).exitCode, 0);
     QCOMPARE(sim({ "set", "ActionSummary", "1" }).exitCode, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(sim({ "get", field }).out, (expected + QLatin1Char('\n')).toUtf8(), TestSupport::deadline(1000));
+    QTRY_COMPARE_WITH_TIMEOUT(sim({ "get", field }).out, (expected + QLatin1Char('\n')).toUtf8(),
+                              TestSupport::deadline(1000));
     QCOMPARE(sim({ "get", action }).out, QByteArray("0\n"));
     QCOMPARE(sim({ "get", "ActionSummary" }).out, QByteArray("0\n"));
     QTRY_VERIFY_WITH_TIMEOUT(simOutput().contains(line.toUtf8()), TestSupport::deadline(1000));

@@ -80,7 +80,8 @@ void tst_EthernetSave::addressAndPortReachTheReceiver()
     QCOMPARE(writes, QStringList({ "2001:9211=192.255.1.120\\x00", "2001:9748=90\\x00", "8004:18=1", "8004:0=2" }));
 
     // The simulator takes the request, lowers the flags and reports the new addressing.
-    QTRY_VERIFY_WITH_TIMEOUT(m_simOutput.contains("ethernet -> 192.255.1.120 mask 255.255.255.0 gateway 192.168.1.1, http 90, ftp 21"), TestSupport::deadline(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(m_simOutput.contains("ethernet -> 192.255.1.120 mask 255.255.255.0 gateway 192.168.1.1, http 90, ftp 21"),
+                             TestSupport::deadline(10000));
     QTRY_COMPARE(Segments::readFlag(Layout::ChangeSummary), '0');
     QCOMPARE(Segments::readFlag(Layout::ChangeEthernet), '0');
 

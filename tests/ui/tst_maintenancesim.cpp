@@ -148,7 +148,8 @@ void tst_MaintenanceSim::confirmationsReachTheSimulator()
             QVERIFY2(Segments::readByte(*field) == '0' || Segments::readByte(*field) == 0, field->name);
     }
     if (!push.isEmpty())
-        QTRY_COMPARE_WITH_TIMEOUT(m_panel.currentPageName(), QStringLiteral("OperationSucceed"), TestSupport::deadline(5000));
+        QTRY_COMPARE_WITH_TIMEOUT(m_panel.currentPageName(), QStringLiteral("OperationSucceed"),
+                                  TestSupport::deadline(5000));
 }
 
 // A whole self-check from the page: two seconds after the push the request reaches the simulator,
@@ -161,7 +162,8 @@ void tst_MaintenanceSim::selfCheckRunShowsTheSimulatorsResults()
     QTRY_VERIFY_WITH_TIMEOUT(m_simOutput.contains("self-check -> started"), TestSupport::deadline(4000));
     QObject *callback = page->property("callback").value<QObject *>();
     QVERIFY(callback);
-    QTRY_VERIFY_WITH_TIMEOUT(callback->findChild<QTimer *>() && callback->findChild<QTimer *>()->isActive(), TestSupport::deadline(2000));
+    QTRY_VERIFY_WITH_TIMEOUT(callback->findChild<QTimer *>() && callback->findChild<QTimer *>()->isActive(),
+                             TestSupport::deadline(2000));
     QTRY_VERIFY_WITH_TIMEOUT(m_simOutput.contains("self-check -> finished"), TestSupport::deadline(8000));
     QTRY_VERIFY_WITH_TIMEOUT(!callback->findChild<QTimer *>()->isActive(), TestSupport::deadline(8000));
 

@@ -246,12 +246,14 @@ void tst_PanelScreenshot::runningPanelAnswersTheSignal()
     // its window is up it answers that it has none. Under qemu-user /proc shows the emulator's own
     // handlers, every signal caught from the start, so the panel's first watchdog feed, which
     // comes from its running window, says so as well.
-    QTRY_VERIFY_WITH_TIMEOUT(catchesSigusr1(panel.processId()) && Segments::readFlag(Layout::WatchdogFeed) == '1', TestSupport::deadline(20000));
+    QTRY_VERIFY_WITH_TIMEOUT(catchesSigusr1(panel.processId()) && Segments::readFlag(Layout::WatchdogFeed) == '1',
+                             TestSupport::deadline(20000));
     QByteArray said;
     for (int attempt = 0; attempt < 20 && !said.contains("Screenshot saved: "); ++attempt) {
         ::kill(static_cast<pid_t>(panel.processId()), SIGUSR1);
         const int lines = said.count("Screenshot ");
-        QTRY_VERIFY_WITH_TIMEOUT((said += panel.readAllStandardOutput()).count("Screenshot ") > lines, TestSupport::deadline(10000));
+        QTRY_VERIFY_WITH_TIMEOUT((said += panel.readAllStandardOutput()).count("Screenshot ") > lines,
+                                 TestSupport::deadline(10000));
         if (!said.contains("Screenshot saved: "))
             QTest::qWait(500);
     }

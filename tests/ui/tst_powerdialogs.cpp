@@ -303,7 +303,8 @@ void tst_PowerDialogs::resetOemRaisesTheChosenReset()
     QCOMPARE(pageType(m_panel.currentPage()), QStringLiteral("OperationInProgress"));
     QCOMPARE(PanelHarness::text(m_panel.item(QStringLiteral("progressMessage"), m_panel.currentPage())),
              QCoreApplication::translate("ResetOEM", "操作进行中…"));
-    QTRY_COMPARE_WITH_TIMEOUT(m_panel.currentPageName(), QStringLiteral("OperationSucceed"), TestSupport::deadline(2000));
+    QTRY_COMPARE_WITH_TIMEOUT(m_panel.currentPageName(), QStringLiteral("OperationSucceed"),
+                              TestSupport::deadline(2000));
     QTRY_VERIFY(m_panel.stackIdle());
     QCOMPARE(depth(), 2);
     QCOMPARE(m_panel.ringIndex(), 3);
@@ -361,7 +362,8 @@ void tst_PowerDialogs::maintenanceRequestIsMadeOnce()
     QCOMPARE(depth(), depthDuringWait);
     QCOMPARE(actionWrites(), writes);
 
-    QTRY_COMPARE_WITH_TIMEOUT(m_panel.currentPageName(), QStringLiteral("OperationSucceed"), TestSupport::deadline(4000));
+    QTRY_COMPARE_WITH_TIMEOUT(m_panel.currentPageName(), QStringLiteral("OperationSucceed"),
+                              TestSupport::deadline(4000));
     QTRY_VERIFY(m_panel.stackIdle());
     QCOMPARE(depth(), 2);
     QCOMPARE(m_panel.ringIndex(), 3);

@@ -133,7 +133,8 @@ void tst_SettingsReceiver::recordingStartedFromTheRecordPage()
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("MainItemView"));
     QVERIFY2(simPrinted("recording -> start"), m_simOutput.constData());
     QTRY_COMPARE(char(Segments::readByte(Layout::RecordStatus)), '1');
-    QTRY_VERIFY_WITH_TIMEOUT(!PanelHarness::source(icon).endsWith(QLatin1String("norec.png")), TestSupport::deadline(5000));
+    QTRY_VERIFY_WITH_TIMEOUT(!PanelHarness::source(icon).endsWith(QLatin1String("norec.png")),
+                             TestSupport::deadline(5000));
 
     // The page now opens with recording on; switching it off stops the receiver's recording.
     m_panel.pressAll({ Qt::Key_Enter });
@@ -142,7 +143,8 @@ void tst_SettingsReceiver::recordingStartedFromTheRecordPage()
     m_panel.pressAll({ Qt::Key_Right, Qt::Key_Down, Qt::Key_Enter, Qt::Key_Enter, Qt::Key_Right, Qt::Key_Enter });
     QVERIFY2(simPrinted("recording -> stop"), m_simOutput.constData());
     QTRY_COMPARE(char(Segments::readByte(Layout::RecordStatus)), '0');
-    QTRY_VERIFY_WITH_TIMEOUT(PanelHarness::source(icon).endsWith(QLatin1String("norec.png")), TestSupport::deadline(5000));
+    QTRY_VERIFY_WITH_TIMEOUT(PanelHarness::source(icon).endsWith(QLatin1String("norec.png")),
+                             TestSupport::deadline(5000));
 }
 
 CORVANE_TEST_MAIN_PANEL(tst_SettingsReceiver)
