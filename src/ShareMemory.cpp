@@ -84,11 +84,7 @@ char *CShareMemory::InitShareMemory(int size, int mode, int key)
 
     char *base = static_cast<char *>(m_attachAddress);
     if (m_mode == 0) {
-        char *control = base + ringControlOffset(m_dataSize);
-        m_writePos = reinterpret_cast<std::int32_t *>(control + 0);
-        m_readPos = reinterpret_cast<std::int32_t *>(control + 4);
-        m_writeWrap = reinterpret_cast<std::int32_t *>(control + 8);
-        m_readWrap = reinterpret_cast<std::int32_t *>(control + 12);
+        bindRingControl(base);
         *m_writePos = 0;
         *m_readPos = 0;
         *m_writeWrap = 0;
@@ -127,6 +123,16 @@ bool CShareMemory::IsRemoved() const
     return (state.shm_perm.mode & SHM_DEST) != 0;
 }
 
+// Points the ring's four positions at their place behind the data of the segment at `base`.
+void CShareMemory::bindRingControl(char *base)
+{
+    char *control = base + ringControlOffset(m_dataSize);
+    m_writePos = reinterpret_cast<std::int32_t *>(control + 0);
+    m_readPos = reinterpret_cast<std::int32_t *>(control + 4);
+    m_writeWrap = reinterpret_cast<std::int32_t *>(control + 8);
+    m_readWrap = reinterpret_cast<std::int32_t *>(control + 12);
+}
+
 int CShareMemory::ReattachShM()
 {
     const int id = shmget(m_key, static_cast<size_t>(m_requestedSize), 0);
@@ -143,11 +149,7 @@ int CShareMemory::ReattachShM()
     m_data = static_cast<char *>(address);
     if (m_mode == 0) {
         // Another process's ring: its positions are taken as they stand.
-        char *control = m_data + ringControlOffset(m_dataSize);
-        m_writePos = reinterpret_cast<std::int32_t *>(control + 0);
-        m_readPos = reinterpret_cast<std::int32_t *>(control + 4);
-        m_writeWrap = reinterpret_cast<std::int32_t *>(control + 8);
-        m_readWrap = reinterpret_cast<std::int32_t *>(control + 12);
+        bindRingControl(m_data);
     }
     return 1;
 }

@@ -79,6 +79,8 @@ public:
     static constexpr int ringControlOffset(int size) { return (size + 3) & ~3; }
 
 private:
+    void bindRingControl(char *base);
+
     int m_dataSize;
     std::int32_t *m_writePos;
     std::int32_t *m_readPos;

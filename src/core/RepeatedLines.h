@@ -15,7 +15,6 @@ public:
 
     explicit RepeatedLines(bool printOnce) : m_printOnce(printOnce) {}
 
-    bool printOnce() const { return m_printOnce; }
     void setPrintOnce(bool once) { m_printOnce = once; }
 
     // What to print for `line` now: the line itself when every line is printed; otherwise the line

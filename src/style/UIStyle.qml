@@ -213,6 +213,34 @@ QtObject {
         return page
     }
 
+    // Runs functor once, msec milliseconds from now, on a timer that belongs to `owner` (it dies
+    // with the owner and destroys itself once it has fired); returns the timer. The pages'
+    // singleShot functions are this one.
+    function singleShot(owner, msec, functor) {
+        var timer = uiStyle.singleShotTimer.createObject(owner, { "interval": msec })
+        timer.triggered.connect(function() {
+            functor()
+            timer.destroy()
+        })
+        timer.start()
+        return timer
+    }
+
+    readonly property Component singleShotTimer: Component {
+        Timer {
+            repeat: false
+        }
+    }
+
+    // False once a pop has taken `page` off its stack: during the pop's transition it still
+    // exists, but a key then must not press its buttons a second time. True for a page on no stack.
+    function isOnStack(page) {
+        var stack = page.StackView.view
+        if (!stack)
+            return true
+        return stack.find(function(item) { return item === page }) !== null
+    }
+
     // Returns false; kept for pages that need a no-op callback.
     function doNothing() {
         return false

@@ -13,3 +13,19 @@ QStringList settingWrites(const TestSupport::WriteRecorder &recorder)
     }
     return writes;
 }
+
+QStringList actionWrites(const TestSupport::WriteRecorder &recorder)
+{
+    const int key = Layout::segment(Layout::ActionSummary.segment).key;
+    QStringList writes;
+    for (const FieldAccess::WriteRecord &r : recorder.records()) {
+        if (r.key == key)
+            writes << QStringLiteral("%1=%2").arg(r.offset).arg(QString::fromLatin1(r.bytes));
+    }
+    return writes;
+}
+
+QString offsetWrite(const Layout::Field &field)
+{
+    return QStringLiteral("%1=1").arg(field.offset);
+}

@@ -5,7 +5,13 @@
 // the key events and the other segments left out).
 
 #include "TestSupport.h"
+#include "core/SegmentLayout.h"
 
 #include <QStringList>
 
 QStringList settingWrites(const TestSupport::WriteRecorder &recorder);
+
+// The stores into the action segment (power and maintenance requests), as "offset=bytes".
+QStringList actionWrites(const TestSupport::WriteRecorder &recorder);
+// The "offset=1" that raises the flag `field` in actionWrites().
+QString offsetWrite(const Layout::Field &field);

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 #include "support_panel.h"
+#include "support_settingwrites.h"
 
 #include "Application.h"
 #include "SharedSegments.h"
@@ -72,12 +73,7 @@ void tst_EthernetSave::addressAndPortReachTheReceiver()
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("MainItemView"));
     QCOMPARE(m_panel.ringIndex(), 4);
 
-    QStringList writes;
-    for (const QString &write : recorder.describe()) {
-        if (write.startsWith(QLatin1String("2001:")) || write.startsWith(QLatin1String("8004:")))
-            writes << write;
-    }
-    QCOMPARE(writes, QStringList({ "2001:9211=192.255.1.120\\x00", "2001:9748=90\\x00", "8004:18=1", "8004:0=2" }));
+    QCOMPARE(settingWrites(recorder), QStringList({ "2001:9211=192.255.1.120\\x00", "2001:9748=90\\x00", "8004:18=1", "8004:0=2" }));
 
     // The simulator takes the request, lowers the flags and reports the new addressing.
     QTRY_VERIFY_WITH_TIMEOUT(m_simOutput.contains("ethernet -> 192.255.1.120 mask 255.255.255.0 gateway 192.168.1.1, http 90, ftp 21"),

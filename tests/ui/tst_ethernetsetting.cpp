@@ -1,10 +1,8 @@
 #include "TestSupport.h"
 #include "support_panel.h"
+#include "support_settingwrites.h"
 
 #include "Application.h"
-#include "SharedSegments.h"
-
-#include <QQuickItem>
 
 // The Ethernet settings page, opened with Enter on the Ethernet information page: the DHCP switch,
 // editing an address or a port character by character, scrolling to the sixth row, and the save
@@ -35,22 +33,6 @@ private:
     PanelHarness m_panel;
     QObject *m_page = nullptr;
 };
-
-namespace {
-
-// The stores into the static parameter and change-flag segments (the watchdog feed and the display
-// sleep counting write elsewhere, once a second).
-QStringList settingWrites(const TestSupport::WriteRecorder &recorder)
-{
-    QStringList writes;
-    for (const QString &write : recorder.describe()) {
-        if (write.startsWith(QLatin1String("2001:")) || write.startsWith(QLatin1String("8004:")))
-            writes << write;
-    }
-    return writes;
-}
-
-} // namespace
 
 void tst_EthernetSetting::init()
 {

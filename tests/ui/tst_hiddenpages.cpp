@@ -3,7 +3,6 @@
 
 #include "Application.h"
 #include "MainPageStatusCheck.h"
-#include "SharedSegments.h"
 
 #include <functional>
 

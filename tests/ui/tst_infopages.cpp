@@ -258,8 +258,7 @@ void tst_InfoPages::positionTexts()
     PanelHarness::setFloat64(Layout::Height, 12.5);
     PanelHarness::setFloat32(Layout::PDOP, 1.5f);
     QVERIFY(m_panel.start());
-    m_panel.press(Qt::Key_Up);
-    QTRY_VERIFY(m_panel.stackIdle());
+    m_panel.pressAll({ Qt::Key_Up });
     QObject *page = m_panel.currentPage();
     QCOMPARE(page->objectName(), QStringLiteral("positionPage"));
     QCOMPARE(PanelHarness::text(m_panel.item(QStringLiteral("titleText"), page)), QStringLiteral("定位信息"));
@@ -293,8 +292,7 @@ void tst_InfoPages::longValuesEndInsideTheirRow()
     PanelHarness::setText(Layout::WifiSSID, ssid);
     PanelHarness::setText(Layout::DeviceSN, "SN1");
     QVERIFY(m_panel.start());
-    m_panel.press(Qt::Key_Down);
-    QTRY_VERIFY(m_panel.stackIdle());
+    m_panel.pressAll({ Qt::Key_Down });
     QObject *page = m_panel.currentPage();
     QCOMPARE(page->objectName(), QStringLiteral("systemInfoPage"));
     auto *row = qobject_cast<QQuickItem *>(m_panel.item(QStringLiteral("infoRow3"), page));

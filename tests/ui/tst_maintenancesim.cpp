@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 #include "support_panel.h"
+#include "support_settingwrites.h"
 
 #include "Application.h"
 #include "SharedSegments.h"
@@ -40,11 +41,6 @@ namespace {
 // radio absent, cellular failed, Wi-Fi and Bluetooth passed, sensor absent, EEPROM passed.
 const char SimResults[] = "4823383";
 
-QString offsetWrite(const Layout::Field &field)
-{
-    return QStringLiteral("%1=1").arg(field.offset);
-}
-
 } // namespace
 
 void tst_MaintenanceSim::initTestCase()
@@ -83,13 +79,7 @@ void tst_MaintenanceSim::cleanup()
 
 QStringList tst_MaintenanceSim::actionWrites() const
 {
-    const int key = Layout::segment(Layout::ActionSummary.segment).key;
-    QStringList writes;
-    for (const FieldAccess::WriteRecord &r : m_writes->records()) {
-        if (r.key == key)
-            writes << QStringLiteral("%1=%2").arg(r.offset).arg(QString::fromLatin1(r.bytes));
-    }
-    return writes;
+    return ::actionWrites(*m_writes);
 }
 
 void tst_MaintenanceSim::confirmationsReachTheSimulator_data()

@@ -5,7 +5,6 @@
 #include "Application.h"
 #include "SharedSegments.h"
 
-#include <QQuickWindow>
 #include <QSignalSpy>
 
 using Codes = QList<int>;

@@ -1,13 +1,12 @@
 #include "TestSupport.h"
 #include "support_panel.h"
+#include "support_settingwrites.h"
 
 #include "Application.h"
-#include "SharedSegments.h"
 #include "core/PanelDevices.h"
 #include "hw/DeviceIo.h"
 
 #include <QImage>
-#include <QQuickWindow>
 
 // The power key's shutdown choice and its three confirmations, the board reset and ephemeris
 // questions opened over the settings menu, their progress and success pages, and the progress
@@ -74,11 +73,6 @@ public:
 
 LcdWatch g_lcd;
 
-QString offsetWrite(const Layout::Field &field)
-{
-    return QStringLiteral("%1=1").arg(field.offset);
-}
-
 } // namespace
 
 void tst_PowerDialogs::init()
@@ -107,13 +101,7 @@ void tst_PowerDialogs::openSettingsMenu()
 
 QStringList tst_PowerDialogs::actionWrites() const
 {
-    const int key = Layout::segment(Layout::ActionSummary.segment).key;
-    QStringList writes;
-    for (const FieldAccess::WriteRecord &r : m_writes->records()) {
-        if (r.key == key)
-            writes << QStringLiteral("%1=%2").arg(r.offset).arg(QString::fromLatin1(r.bytes));
-    }
-    return writes;
+    return ::actionWrites(*m_writes);
 }
 
 QString tst_PowerDialogs::pageType(QObject *page)

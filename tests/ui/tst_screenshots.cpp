@@ -94,6 +94,8 @@ void tst_Screenshots::everyPageInEveryLanguage()
 
 void tst_Screenshots::unknownLanguageIsRefused()
 {
+    if (const QString why = TestSupport::whyOwnProgramsCannotStart(); !why.isEmpty())
+        QSKIP(qPrintable(why));
     QProcess tool;
     tool.start(QStringLiteral(CORVANE_BINARY_DIR "/bin/corvane-screenshots"), { QStringLiteral("--lang"), QStringLiteral("en_US,xx_XX") });
     QVERIFY(tool.waitForFinished(30000));

@@ -205,8 +205,7 @@ void tst_SelfCheckPage::onlyEscLeaves()
     m_panel.press(Qt::Key_Left);
     QObject *page = openPage(-1);
     QVERIFY(page);
-    m_panel.press(key);
-    QTRY_VERIFY(m_panel.stackIdle());
+    m_panel.pressAll({ key });
     if (leaves) {
         QCOMPARE(m_panel.currentPageName(), QStringLiteral("MainItemView"));
         QCOMPARE(m_panel.ringIndex(), 5);
@@ -226,11 +225,9 @@ void tst_SelfCheckPage::comingBackToTheFrontStartsAFinishedCheckAgain()
     QVERIFY(checkRunning(page));
 
     // While it runs, a visit of the shutdown choice leaves it alone.
-    m_panel.press(Qt::Key_PowerOff);
-    QTRY_VERIFY(m_panel.stackIdle());
+    m_panel.pressAll({ Qt::Key_PowerOff });
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("shutdownConfirm"));
-    m_panel.press(Qt::Key_Escape);
-    QTRY_VERIFY(m_panel.stackIdle());
+    m_panel.pressAll({ Qt::Key_Escape });
     QCOMPARE(m_panel.currentPage(), page);
     QTest::qWait(300);
     QCOMPARE(selfCheckRequests(), 1);
@@ -238,10 +235,7 @@ void tst_SelfCheckPage::comingBackToTheFrontStartsAFinishedCheckAgain()
     // All seven finished: the check ends on its fifth update at 100 percent.
     QTRY_VERIFY_WITH_TIMEOUT(!checkRunning(page), TestSupport::deadline(8000));
     QCOMPARE(selfCheckRequests(), 1);
-    m_panel.press(Qt::Key_PowerOff);
-    QTRY_VERIFY(m_panel.stackIdle());
-    m_panel.press(Qt::Key_Escape);
-    QTRY_VERIFY(m_panel.stackIdle());
+    m_panel.pressAll({ Qt::Key_PowerOff, Qt::Key_Escape });
     QCOMPARE(m_panel.currentPage(), page);
     QTRY_COMPARE(selfCheckRequests(), 2);
     QVERIFY(checkRunning(page));

@@ -297,8 +297,10 @@ int main(int argc, char **argv)
             languageList = QString::fromLocal8Bit(argv[++i]);
         } else {
             std::fprintf(stderr, "usage: %s [--out DIR] [--lang all | LANGUAGE[,LANGUAGE...]] [--sim PATH-TO-receiver-sim]\n"
-                                 "  LANGUAGE: zh_CN en_US ru_RU tr_TR es_ES ko_KR fr_FR pt_PT it_IT (default %s)\n",
-                         argv[0], qPrintable(defaults.join(QLatin1Char(','))));
+                                 "  LANGUAGE:", argv[0]);
+            for (const Languages::LanguageFile &f : Languages::Files)
+                std::fprintf(stderr, " %s", qPrintable(folderOf(f)));
+            std::fprintf(stderr, " (default %s)\n", qPrintable(defaults.join(QLatin1Char(','))));
             return 2;
         }
     }

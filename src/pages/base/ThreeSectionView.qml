@@ -25,24 +25,9 @@ Rectangle {
     signal selectMidSection()
     signal selectRightSection()
 
-    // Runs functor once, msec milliseconds from now; returns the timer.
+    // Runs functor once, msec milliseconds from now, on a timer of this page; returns the timer.
     function singleShot(msec, functor) {
-        var timer = singleShotTimer.createObject(threeSectionView, { "interval": msec })
-        timer.triggered.connect(function() {
-            functor()
-            timer.destroy()
-        })
-        timer.start()
-        return timer
-    }
-
-    // False once a pop has taken the view off its stack: during the pop's transition it still
-    // exists, but a key then must not choose a second time.
-    function isOnStack() {
-        var stack = threeSectionView.StackView.view
-        if (!stack)
-            return true
-        return stack.find(function(item) { return item === threeSectionView }) !== null
+        return UIStyle.singleShot(threeSectionView, msec, functor)
     }
 
     width: UIStyle.width
@@ -54,7 +39,7 @@ Rectangle {
         always: true
 
         onKeyPressed: {
-            if (!threeSectionView.isOnStack())
+            if (!UIStyle.isOnStack(threeSectionView))
                 return
             var count = threeSectionView.maxCount + 1
             switch (key) {
@@ -107,14 +92,6 @@ Rectangle {
             selected: index === threeSectionView.position
             source: button.selected ? threeSectionView.urlResetSelect : threeSectionView.urlResetCancel
             text: modelData
-        }
-    }
-
-    Component {
-        id: singleShotTimer
-
-        Timer {
-            repeat: false
         }
     }
 }

@@ -22,24 +22,9 @@ Rectangle {
     signal leftButtonClicked()
     signal rightButtonClicked()
 
-    // Runs functor once, msec milliseconds from now; returns the timer.
+    // Runs functor once, msec milliseconds from now, on a timer of this page; returns the timer.
     function singleShot(msec, functor) {
-        var timer = singleShotTimer.createObject(warningInfoView, { "interval": msec })
-        timer.triggered.connect(function() {
-            functor()
-            timer.destroy()
-        })
-        timer.start()
-        return timer
-    }
-
-    // False once a pop has taken the dialog off its stack: during the pop's transition it still
-    // exists, but a key then must not press its buttons a second time.
-    function isOnStack() {
-        var stack = warningInfoView.StackView.view
-        if (!stack)
-            return true
-        return stack.find(function(item) { return item === warningInfoView }) !== null
+        return UIStyle.singleShot(warningInfoView, msec, functor)
     }
 
     width: UIStyle.width
@@ -51,7 +36,7 @@ Rectangle {
         always: true
 
         onKeyPressed: {
-            if (!warningInfoView.isOnStack())
+            if (!UIStyle.isOnStack(warningInfoView))
                 return
             switch (key) {
             case GNSS10.DeviceController.KEY_PRESS_ENTER:
@@ -125,13 +110,5 @@ Rectangle {
         y: questionArea.height
         selected: warningInfoView.position === 1
         text: warningInfoView.rightText
-    }
-
-    Component {
-        id: singleShotTimer
-
-        Timer {
-            repeat: false
-        }
     }
 }

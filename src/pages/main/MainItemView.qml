@@ -6,15 +6,9 @@ import "../../style"
 SubItemView {
     id: mainItemView
 
-    // Runs functor once, msec milliseconds from now; returns the timer.
+    // Runs functor once, msec milliseconds from now, on a timer of this page; returns the timer.
     function singleShot(msec, functor) {
-        var timer = singleShotTimer.createObject(mainItemView, { "interval": msec })
-        timer.triggered.connect(function() {
-            functor()
-            timer.destroy()
-        })
-        timer.start()
-        return timer
+        return UIStyle.singleShot(mainItemView, msec, functor)
     }
 
     objectName: "MainItemView"
@@ -30,12 +24,4 @@ SubItemView {
         { "type": UIStyle.pageTypeEthInfo, "label": qsTr("以太网信息") },
         { "type": UIStyle.pageTypeStatus, "label": qsTr("主机状态") }
     ]
-
-    Component {
-        id: singleShotTimer
-
-        Timer {
-            repeat: false
-        }
-    }
 }

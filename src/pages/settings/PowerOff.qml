@@ -16,20 +16,13 @@ WarningInfoView {
     onLeftButtonClicked: {
         UIStyle.popPage(powerOff.stackView)
     }
-    onRightButtonClicked: {
-        UIStyle.pushPage(powerOff.stackView, "qrc:/src/pages/base/OperationInProgress.qml",
-                         { "message": qsTr("正在关闭主机…") })
-        device.systemPowerOff()
-        pwroffTimer.start()
-    }
+    onRightButtonClicked: pwroffTimer.request(function() { device.systemPowerOff() })
 
-    Timer {
+    PowerRequest {
         id: pwroffTimer
 
         objectName: "pwroffTimer"
-        interval: 3000
-        repeat: false
-
-        onTriggered: device.screenOff()
+        dialog: powerOff
+        message: qsTr("正在关闭主机…")
     }
 }

@@ -16,20 +16,13 @@ WarningInfoView {
     onLeftButtonClicked: {
         UIStyle.popPage(rebootDevice.stackView)
     }
-    onRightButtonClicked: {
-        UIStyle.pushPage(rebootDevice.stackView, "qrc:/src/pages/base/OperationInProgress.qml",
-                         { "message": qsTr("正在重启主机…") })
-        device.systemReboot()
-        rebootTimer.start()
-    }
+    onRightButtonClicked: rebootTimer.request(function() { device.systemReboot() })
 
-    Timer {
+    PowerRequest {
         id: rebootTimer
 
         objectName: "rebootTimer"
-        interval: 3000
-        repeat: false
-
-        onTriggered: device.screenOff()
+        dialog: rebootDevice
+        message: qsTr("正在重启主机…")
     }
 }

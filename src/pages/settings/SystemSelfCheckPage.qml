@@ -34,15 +34,9 @@ BasePage {
           "passed": UIStyle.urlSC_EEPROM_S, "failed": UIStyle.urlSC_EEPROM_F, "none": UIStyle.urlSC_EEPROM_N }
     ]
 
-    // Runs functor once, msec milliseconds from now; returns the timer.
+    // Runs functor once, msec milliseconds from now, on a timer of this page; returns the timer.
     function singleShot(msec, functor) {
-        var timer = singleShotTimer.createObject(selfCheckPage, { "interval": msec })
-        timer.triggered.connect(function() {
-            functor()
-            timer.destroy()
-        })
-        timer.start()
-        return timer
+        return UIStyle.singleShot(selfCheckPage, msec, functor)
     }
 
     // The state rule of one module: passed and failed change the icon and drop the mark, not
@@ -134,14 +128,6 @@ BasePage {
                 source: place.mark
                 visible: place.markVisible
             }
-        }
-    }
-
-    Component {
-        id: singleShotTimer
-
-        Timer {
-            repeat: false
         }
     }
 }
