@@ -45,15 +45,6 @@ char *attachIpcSegment()
     return base == reinterpret_cast<void *>(-1) ? nullptr : static_cast<char *>(base);
 }
 
-int segmentMode(int key)
-{
-    shmid_ds ds;
-    const int id = shmget(key, 0, 0);
-    if (id < 0 || shmctl(id, IPC_STAT, &ds) != 0)
-        return -1;
-    return ds.shm_perm.mode & 0777;
-}
-
 } // namespace
 
 void tst_PanelProcess::init()
@@ -145,7 +136,7 @@ void tst_PanelProcess::aSegmentModeWithoutOwnerAccessIsRefusedAndSaidAtOnce()
     QVERIFY(panel->waitForStarted());
     QVERIFY(waitForWatchdogFeed(*panel));
     for (const Layout::Segment &s : Layout::Segments)
-        QVERIFY2(segmentMode(s.key) == 0660, s.name);
+        QVERIFY2(TestSupport::segmentMode(s.key) == 0660, s.name);
     panel->kill();
     QVERIFY(panel->waitForFinished());
 

@@ -38,7 +38,6 @@ private slots:
 
 private:
     static int segmentSize(int key);
-    static int segmentMode(int key);
     static void removeKey(int key);
     // The four control words of a ring opened with data size `size`.
     static const std::int32_t *control(const CShareMemory &ring);
@@ -55,15 +54,6 @@ int tst_ShareMemory::segmentSize(int key)
     if (id < 0 || shmctl(id, IPC_STAT, &ds) != 0)
         return -1;
     return static_cast<int>(ds.shm_segsz);
-}
-
-int tst_ShareMemory::segmentMode(int key)
-{
-    shmid_ds ds;
-    const int id = shmget(key, 0, 0);
-    if (id < 0 || shmctl(id, IPC_STAT, &ds) != 0)
-        return -1;
-    return ds.shm_perm.mode & 0777;
 }
 
 void tst_ShareMemory::removeKey(int key)
@@ -365,7 +355,7 @@ void tst_ShareMemory::permissions()
     CShareMemory shm;
     QVERIFY(shm.InitShareMemory(128, 1, 8004));
     const QByteArray printed = out.take();
-    QCOMPARE(segmentMode(8004), mode);
+    QCOMPARE(TestSupport::segmentMode(8004), mode);
     QCOMPARE(printed.contains("CORVANE_SHM_MODE"), complains);
 }
 
@@ -376,7 +366,7 @@ void tst_ShareMemory::existingSegmentKeepsItsPermissions()
     qputenv("CORVANE_SHM_MODE", "0666");
     CShareMemory shm;
     QVERIFY(shm.InitShareMemory(128, 1, 8004));
-    QCOMPARE(segmentMode(8004), 0640);
+    QCOMPARE(TestSupport::segmentMode(8004), 0640);
 }
 
 CORVANE_TEST_MAIN_APPLESS(tst_ShareMemory)

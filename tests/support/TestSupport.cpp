@@ -162,4 +162,13 @@ void removeAllSegments()
     }
 }
 
+int segmentMode(int key)
+{
+    shmid_ds ds;
+    const int id = shmget(key, 0, 0);
+    if (id < 0 || shmctl(id, IPC_STAT, &ds) != 0)
+        return -1;
+    return ds.shm_perm.mode & 0777;
+}
+
 } // namespace TestSupport

@@ -69,6 +69,9 @@ private:
 // can start from freshly created, zero-filled segments. Does not detach existing attachments.
 void removeAllSegments();
 
+// The access bits (mode & 0777) of the segment with System V key `key`, or -1 when there is none.
+int segmentMode(int key);
+
 } // namespace TestSupport
 
 #include <QtTest>

@@ -29,3 +29,21 @@ QString offsetWrite(const Layout::Field &field)
 {
     return QStringLiteral("%1=1").arg(field.offset);
 }
+
+QStringList radioWrites(const QByteArray &protocol, const char *power, const QByteArray &channel, const char *air)
+{
+    QStringList writes;
+    if (!protocol.isEmpty()) {
+        QString field = QStringLiteral("2001:16508=") + QString::fromLatin1(protocol);
+        for (int i = protocol.size(); i < 32; ++i)
+            field += QLatin1String("\\x00");
+        writes << field;
+    }
+    writes << QStringLiteral("2001:16503=%1\\x00").arg(QLatin1String(power));
+    QString field = QStringLiteral("2001:16499=") + QString::fromLatin1(channel);
+    for (int i = channel.size(); i < 4; ++i)
+        field += QLatin1String("\\x00");
+    writes << field << QStringLiteral("2001:16483=%1\\x00").arg(QLatin1String(air))
+           << QStringLiteral("2001:16491=115200\\x00") << QStringLiteral("8004:24=1") << QStringLiteral("8004:0=1");
+    return writes;
+}

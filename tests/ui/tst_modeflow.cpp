@@ -103,12 +103,7 @@ void tst_ModeFlow::radioLinkThenRadioSave()
 
     recorder.clear();
     m_panel.pressAll({ Qt::Key_Enter, Qt::Key_Right, Qt::Key_Enter });
-    QString protocol = QStringLiteral("2001:16508=Zentrek");
-    for (int i = 7; i < 32; ++i)
-        protocol += QLatin1String("\\x00");
-    QCOMPARE(settingWrites(recorder),
-             QStringList({ protocol, "2001:16503=high\\x00", "2001:16499=5\\x00\\x00\\x00",
-                           "2001:16483=9600\\x00", "2001:16491=115200\\x00", "8004:24=1", "8004:0=1" }));
+    QCOMPARE(settingWrites(recorder), radioWrites("Zentrek", "high", "5", "9600"));
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("MainItemView"));
     QTRY_COMPARE_WITH_TIMEOUT(Segments::readFlag(Layout::ChangeSummary), '0', TestSupport::deadline(5000));
 }

@@ -284,20 +284,26 @@ int replay(const QStringList &args)
     const QString recorded = QDateTime::fromMSecsSinceEpoch(file.startUtcMs, Qt::UTC)
                                  .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss 'UTC'"));
     Replay::Player player(file);
-    if (atSeconds >= 0) {
-        Replay::publish(Recording::stateAt(file, atMs), live);
+    const bool playing = atSeconds < 0;
+    const Recording::State held = playing ? Recording::State() : Recording::stateAt(file, atMs);
+    // Puts `state` into the segments and lets the answers start from its settings; returns how
+    // many bytes changed.
+    const auto publishAndAdopt = [&live, &answers](const Recording::State &state) {
+        const int changed = Replay::publish(state, live);
+        answers.adoptSettingsFrom(Replay::viewsOf(state));
+        return changed;
+    };
+    if (!playing) {
+        publishAndAdopt(held);
         std::printf("receiver-sim: replaying %s held at %s s (recorded %s); stop with Ctrl-C or SIGTERM\n",
                     qPrintable(path), qPrintable(seconds(atMs)), qPrintable(recorded));
     } else {
-        Replay::publish(player.state(), live);
+        publishAndAdopt(player.state());
         std::printf("receiver-sim: replaying %s (%s s recorded %s, speed %s%s); stop with Ctrl-C or SIGTERM\n",
                     qPrintable(path), qPrintable(seconds(file.durationMs)), qPrintable(recorded),
                     qPrintable(QString::number(speed)), loop ? ", looped" : "");
     }
-    answers.adoptSettingsFrom(Replay::viewsOf(atSeconds >= 0 ? Recording::stateAt(file, atMs) : player.state()));
 
-    const Recording::State held = atSeconds >= 0 ? Recording::stateAt(file, atMs) : Recording::State();
-    const bool playing = atSeconds < 0;
     double start = SimProcess::monotonicSeconds();
     double lastHold = start;
     bool endAnnounced = false;
@@ -314,16 +320,13 @@ int replay(const QStringList &args)
         if (playing) {
             const double clock = (now - start) * speed * 1000.0;
             const std::uint32_t clockMs = static_cast<std::uint32_t>(std::min(clock, 4294967295.0));
-            if (player.advanceTo(clockMs)) {
-                Replay::publish(player.state(), live);
-                answers.adoptSettingsFrom(Replay::viewsOf(player.state()));
-            }
+            if (player.advanceTo(clockMs))
+                publishAndAdopt(player.state());
             if (player.atEnd() && clock >= double(file.durationMs)) {
                 if (loop && file.durationMs > 0) {
                     start = now;
                     player.restart();
-                    Replay::publish(player.state(), live);
-                    answers.adoptSettingsFrom(Replay::viewsOf(player.state()));
+                    publishAndAdopt(player.state());
                     std::printf("receiver-sim: the recording starts again\n");
                 } else if (!endAnnounced) {
                     endAnnounced = true;
