@@ -10,6 +10,8 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <zlib.h>
+
 #include <csignal>
 
 // `receiver-sim capture` and `replay` as child processes in this test's private IPC namespace,
@@ -27,6 +29,9 @@ private slots:
     void captureNeverWritesAndCtrlCLeavesACompleteFile();
     void replayAtHoldsOneInstant();
     void replayPlaysInTimeAnswersRequestsAndLoops();
+    void captureFollowsASegmentTheServiceMadeAnew();
+    void craftedRecordingsStayWithinBoundedMemory_data();
+    void craftedRecordingsStayWithinBoundedMemory();
 
 private:
     static QString program() { return QStringLiteral(CORVANE_BINARY_DIR "/bin/receiver-sim"); }
@@ -302,6 +307,156 @@ void tst_Capture::replayPlaysInTimeAnswersRequestsAndLoops()
     QVERIFY2(seen.mid(0, 4) == (QVector<int> { 10, 11, 12, 13 }) && seen.size() <= 5, qPrintable(QString::number(seen.size())));
     QVERIFY(workModeBack);
     QTRY_COMPARE_WITH_TIMEOUT(Segments::readInt32(Layout::SvCount), 10, TestSupport::deadline(1000));
+}
+
+// A main service that restarts removes its segments and makes new ones. The capture lets the
+// removed segment go (what is written into it afterwards is never recorded) and records the new
+// one from the moment it exists.
+void tst_Capture::captureFollowsASegmentTheServiceMadeAnew()
+{
+    TestSupport::removeAllSegments();
+    Segments::attachAll();
+    const Recording::State first = TestRecordings::patterned(5);
+    publish(first);
+    QVERIFY(start({ "capture", path("restart.rec"), "--interval", "50" }, "receiver-sim: capturing"));
+
+    const Layout::Segment &gnss = Layout::Segments[index(Layout::SegmentId::GnssInfo)];
+    QVERIFY(shmctl(shmget(gnss.key, 0, 0), IPC_RMID, nullptr) == 0);
+    QVERIFY2(waitForLine("segment GnssInfo (key 2000) was removed", TestSupport::deadline(3000)), output().constData());
+    // The removed segment lives on in this test's mapping; nobody may see what it says now.
+    const std::int32_t stale = 77;
+    QVERIFY(FieldAccess::storeBytes(Segments::view(Layout::SegmentId::GnssInfo), Layout::SvCount.offset, &stale, 4));
+
+    QVERIFY(shmget(gnss.key, static_cast<size_t>(gnss.size), IPC_CREAT | 0600) >= 0);
+    Segments::followRemovedSegments();
+    Recording::State second = first;
+    second[index(Layout::SegmentId::GnssInfo)] = TestRecordings::patterned(6).at(index(Layout::SegmentId::GnssInfo));
+    publish(second);
+    QVERIFY2(waitForLine("segment GnssInfo (key 2000) exists again", TestSupport::deadline(3000)), output().constData());
+    QTest::qWait(TestSupport::deadline(200));
+    ::kill(static_cast<pid_t>(m_child.processId()), SIGINT);
+    QVERIFY(m_child.waitForFinished(5000));
+    QCOMPARE(m_child.exitCode(), 0);
+
+    QFile f(path("restart.rec"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    Recording::File file;
+    QString error;
+    QVERIFY2(Recording::parse(f.readAll(), &file, &error), qPrintable(error));
+    for (const Recording::Record &r : file.records) {
+        const Recording::State recorded = Recording::stateAt(file, r.timeMs);
+        QVERIFY(recorded == first || recorded == second);
+    }
+    QCOMPARE(Recording::stateAt(file, file.durationMs), second);
+}
+
+namespace {
+
+// A zlib stream of `zeros` zero bytes, made a megabyte at a time.
+QByteArray deflatedZeros(qint64 zeros)
+{
+    z_stream z {};
+    if (deflateInit(&z, 1) != Z_OK)
+        return {};
+    const QByteArray chunk(1 << 20, '\0');
+    QByteArray out;
+    char buffer[1 << 16];
+    qint64 left = zeros;
+    int status = Z_OK;
+    do {
+        const int n = int(qMin<qint64>(left, chunk.size()));
+        left -= n;
+        z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(chunk.constData()));
+        z.avail_in = uInt(n);
+        const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            z.next_out = reinterpret_cast<Bytef *>(buffer);
+            z.avail_out = sizeof buffer;
+            status = deflate(&z, flush);
+            out.append(buffer, int(sizeof buffer - z.avail_out));
+        } while (z.avail_out == 0);
+    } while (left > 0);
+    deflateEnd(&z);
+    return status == Z_STREAM_END ? out : QByteArray();
+}
+
+// A record of `type` around `payload`, with its CRC.
+QByteArray recordOf(char type, const QByteArray &payload)
+{
+    QByteArray r(1, type);
+    r.append(QByteArray(4, '\0'));
+    const quint32 n = quint32(payload.size());
+    for (int i = 0; i < 4; ++i)
+        r.append(char((n >> (8 * i)) & 0xff));
+    r.append(payload);
+    const quint32 crc = Recording::crc32(r.constData(), r.size());
+    for (int i = 0; i < 4; ++i)
+        r.append(char((crc >> (8 * i)) & 0xff));
+    return r;
+}
+
+} // namespace
+
+void tst_Capture::craftedRecordingsStayWithinBoundedMemory_data()
+{
+    QTest::addColumn<QString>("source");    // a file made here, or a device
+    QTest::addColumn<QByteArray>("line");   // on standard output, or the refusal on standard error
+
+    QTest::newRow("4 MB of full copies") << "full-copies.rec" << QByteArray("receiver-sim: replaying");
+    int segmentBytes = 0;
+    for (const Layout::Segment &s : Layout::Segments)
+        segmentBytes += s.size;
+    QTest::newRow("a full copy that inflates to 1 GB")
+            << "bomb.rec" << QStringLiteral("full copy inflates past the %1 bytes it claims").arg(segmentBytes).toUtf8();
+    QTest::newRow("a file past the limit") << "huge.rec"
+                                           << QByteArray("the recording is longer than the 256 MiB a recording may have");
+    QTest::newRow("an endless device") << "/dev/zero" << QByteArray("offset 0: not a segment recording");
+}
+
+// Replay runs under an address-space limit of 384 MB, about four times what it needs to hold a
+// recording (88 MB of address space for the program itself): files crafted to make it allocate
+// gigabytes are played or refused within it.
+void tst_Capture::craftedRecordingsStayWithinBoundedMemory()
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    QSKIP("a sanitizer's shadow memory does not fit under an address-space limit");
+#endif
+#if defined(__arm__)
+    QSKIP("under qemu-user the emulator reserves the guest's whole address space up front");
+#endif
+    QFETCH(QString, source);
+    QFETCH(QByteArray, line);
+    TestSupport::removeAllSegments();
+
+    const QByteArray head = Recording::header(500, 0);
+    const QByteArray full = Recording::fullRecord(0, Recording::emptyState());
+    if (source == QLatin1String("full-copies.rec")) {
+        // Each copy of the all-zero segments is about 130 bytes in the file and 95 KB in memory.
+        const int copies = (4 << 20) / full.size();
+        QByteArray file = head + full.repeated(copies);
+        QByteArray count;
+        for (int i = 0; i < 4; ++i)
+            count.append(char((quint32(copies) >> (8 * i)) & 0xff));
+        file += recordOf('E', count);
+        writeFile(path(source), file);
+    } else if (source == QLatin1String("bomb.rec")) {
+        QByteArray payload = full.mid(9, 4);     // the length of the eight segments, as it should claim
+        payload += deflatedZeros(qint64(1) << 30);
+        QVERIFY(payload.size() > 100000);
+        writeFile(path(source), head + recordOf('F', payload) + recordOf('E', QByteArray(4, '\0')));
+    } else if (source == QLatin1String("huge.rec")) {
+        writeFile(path(source), head + full);
+        QVERIFY(QFile::resize(path(source), Recording::MaxFileSize + 1));     // sparse: no disk is used
+    }
+    const QString file = source.startsWith(QLatin1Char('/')) ? source : path(source);
+
+    m_output.clear();
+    m_child.setProcessChannelMode(QProcess::MergedChannels);
+    m_child.start(QStringLiteral("prlimit"), { QStringLiteral("--as=%1").arg(384 << 20), QStringLiteral("--"),
+                                               program(), QStringLiteral("replay"), file });
+    QVERIFY(m_child.waitForStarted(5000));
+    QVERIFY2(waitForLine(line, TestSupport::deadline(20000)), output().constData());
+    QVERIFY2(!output().contains("bad_alloc") && !output().contains("could not allocate"), output().constData());
 }
 
 CORVANE_TEST_MAIN_APPLESS(tst_Capture)

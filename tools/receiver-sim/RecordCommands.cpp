@@ -12,7 +12,9 @@
 #include <sys/shm.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -29,6 +31,9 @@ namespace {
 struct ReadOnlySegments
 {
     const std::uint8_t *base[Layout::SegmentCount] = {};
+    int id[Layout::SegmentCount] = {};
+
+    ReadOnlySegments() { std::fill(std::begin(id), std::end(id), -1); }
 
     ~ReadOnlySegments()
     {
@@ -41,28 +46,90 @@ struct ReadOnlySegments
     bool attach()
     {
         for (const Layout::Segment &s : Layout::Segments) {
-            const int id = shmget(s.key, 0, 0);
-            if (id < 0) {
+            const int segmentId = shmget(s.key, 0, 0);
+            if (segmentId < 0) {
                 fail(QStringLiteral("segment %1 (key %2) does not exist: no main service (or `receiver-sim "
                                     "run`) publishes the segments here")
                          .arg(QLatin1String(s.name)).arg(s.key));
                 return false;
             }
-            shmid_ds ds;
-            if (shmctl(id, IPC_STAT, &ds) != 0 || ds.shm_segsz < static_cast<size_t>(s.size)) {
-                fail(QStringLiteral("segment %1 (key %2) is smaller than the %3 bytes of the layout")
-                         .arg(QLatin1String(s.name)).arg(s.key).arg(s.size));
+            QString why;
+            if (!attachOne(s, segmentId, &why)) {
+                fail(why);
                 return false;
             }
-            void *address = shmat(id, nullptr, SHM_RDONLY);
-            if (address == reinterpret_cast<void *>(-1)) {
-                fail(QStringLiteral("segment %1 (key %2) cannot be attached read-only: %3")
-                         .arg(QLatin1String(s.name)).arg(s.key).arg(QString::fromLocal8Bit(std::strerror(errno))));
-                return false;
-            }
-            base[static_cast<int>(s.id)] = static_cast<const std::uint8_t *>(address);
         }
         return true;
+    }
+
+    // Attaches segment `segmentId` in the place of `s`; false, with `why`, when it is too small
+    // or cannot be attached.
+    bool attachOne(const Layout::Segment &s, int segmentId, QString *why)
+    {
+        shmid_ds ds;
+        if (shmctl(segmentId, IPC_STAT, &ds) != 0 || ds.shm_segsz < static_cast<size_t>(s.size)) {
+            *why = QStringLiteral("segment %1 (key %2) is smaller than the %3 bytes of the layout")
+                       .arg(QLatin1String(s.name)).arg(s.key).arg(s.size);
+            return false;
+        }
+        void *address = shmat(segmentId, nullptr, SHM_RDONLY);
+        if (address == reinterpret_cast<void *>(-1)) {
+            *why = QStringLiteral("segment %1 (key %2) cannot be attached read-only: %3")
+                       .arg(QLatin1String(s.name)).arg(s.key).arg(QString::fromLocal8Bit(std::strerror(errno)));
+            return false;
+        }
+        const int i = static_cast<int>(s.id);
+        if (base[i])
+            shmdt(base[i]);     // the removed segment lived on only through this attachment
+        base[i] = static_cast<const std::uint8_t *>(address);
+        id[i] = segmentId;
+        return true;
+    }
+
+    static bool removed(int segmentId)
+    {
+        shmid_ds ds;
+        if (shmctl(segmentId, IPC_STAT, &ds) != 0)
+            return errno == EIDRM || errno == EINVAL;
+        return (ds.shm_perm.mode & SHM_DEST) != 0;
+    }
+
+    // A main service that restarts removes its segments and creates new ones; the capture would
+    // otherwise keep the removed ones alive and go on recording values nobody updates. A removed
+    // segment is let go at once; the new segment of the same key is attached as soon as it exists.
+    // Returns what changed, a line each.
+    QStringList followRemoved()
+    {
+        QStringList lines;
+        for (const Layout::Segment &s : Layout::Segments) {
+            const int i = static_cast<int>(s.id);
+            if (base[i] && removed(id[i])) {
+                shmdt(base[i]);
+                base[i] = nullptr;
+                lines << QStringLiteral("segment %1 (key %2) was removed; nothing is recorded until it "
+                                        "exists again")
+                             .arg(QLatin1String(s.name)).arg(s.key);
+            }
+            if (base[i])
+                continue;
+            const int segmentId = shmget(s.key, 0, 0);
+            if (segmentId < 0 || segmentId == id[i])
+                continue;
+            QString why;
+            if (attachOne(s, segmentId, &why)) {
+                lines << QStringLiteral("segment %1 (key %2) exists again; recording the new one")
+                             .arg(QLatin1String(s.name)).arg(s.key);
+            } else {
+                id[i] = segmentId;      // said once; a later segment of the key is tried again
+                lines << why;
+            }
+        }
+        return lines;
+    }
+
+    bool allAttached() const
+    {
+        return std::all_of(std::begin(base), std::end(base), [](const std::uint8_t *b) { return b != nullptr; });
     }
 
     // A copy of the layout's bytes of every segment (the main service may be writing meanwhile;
@@ -205,17 +272,27 @@ int capture(const QStringList &args)
             SimProcess::pause(std::min(next, end > 0 ? end : next) - now);
             continue;
         }
+        next += intervalMs / 1000.0;
+        if (next < now)
+            next = now + intervalMs / 1000.0;   // a late wake-up skips the intervals it missed
+        for (const QString &line : segments.followRemoved())
+            std::printf("receiver-sim: %s\n", line.toLocal8Bit().constData());
+        if (!segments.allAttached())
+            continue;
         const Recording::State current = segments.snapshot();
         const QByteArray changes = Recording::changeRecord(millisecondsSince(start), last, current);
         if (!changes.isEmpty()) {
+            // What replay reads has a limit; the file ends, complete, before it would pass it.
+            if (out.written() + changes.size() + Recording::RecordOverhead + 4 > Recording::MaxFileSize) {
+                std::printf("receiver-sim: the recording has reached the %lld MiB a recording may have; it ends here\n",
+                            static_cast<long long>(Recording::MaxFileSize / (1024 * 1024)));
+                break;
+            }
             if (!out.write(changes))
                 return 1;
             ++records;
             last = current;
         }
-        next += intervalMs / 1000.0;
-        if (next < now)
-            next = now + intervalMs / 1000.0;   // a late wake-up skips the intervals it missed
     }
 
     const std::uint32_t duration = millisecondsSince(start);
@@ -258,15 +335,20 @@ int replay(const QStringList &args)
         return usage(QStringLiteral("--at holds one instant; it takes neither --speed nor --loop"));
 
     // The whole file is read and checked before any segment is created or written.
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("cannot read %1: %2").arg(path, in.errorString()));
-    const QByteArray bytes = in.readAll();
-    in.close();
-    Recording::File file;
+    QByteArray bytes;
     QString error;
+    switch (Recording::readFile(path, &bytes, &error)) {
+    case Recording::ReadResult::Read:
+        break;
+    case Recording::ReadResult::CannotRead:
+        return fail(error);
+    case Recording::ReadResult::Refused:
+        return fail(QStringLiteral("%1 is refused, nothing was published: %2").arg(path, error));
+    }
+    Recording::File file;
     if (!Recording::parse(bytes, &file, &error))
         return fail(QStringLiteral("%1 is refused, nothing was published: %2").arg(path, error));
+    bytes.clear();      // the parsed file holds the bytes now
     const std::uint32_t atMs = atSeconds >= 0 ? static_cast<std::uint32_t>(std::llround(atSeconds * 1000)) : 0;
     if (atSeconds >= 0 && atMs > file.durationMs)
         return usage(QStringLiteral("--at %1 lies beyond the end of the recording (%2 s)")

@@ -1,5 +1,9 @@
 #include "Recording.h"
 
+#include <QFile>
+
+#include <zlib.h>
+
 #include <cstring>
 
 namespace Recording {
@@ -116,62 +120,111 @@ bool parseHeader(const QByteArray &b, File *file, QString *error)
     return true;
 }
 
-bool parseFull(const QByteArray &payload, qint64 payloadAt, Record *r, QString *error)
+enum class Inflated { Exactly, TooLong, TooShort, Broken };
+
+// Inflates a zlib stream into exactly `size` bytes at `out`. The output buffer is never grown: a
+// stream that holds more than `size` bytes is refused as soon as it has filled the buffer, so a
+// crafted stream (a "zip bomb") costs no more memory than the segments themselves.
+Inflated inflateExactly(const char *stream, int length, char *out, int size)
+{
+    z_stream z {};
+    if (inflateInit(&z) != Z_OK)
+        return Inflated::Broken;
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(stream));
+    z.avail_in = static_cast<uInt>(length);
+    z.next_out = reinterpret_cast<Bytef *>(out);
+    z.avail_out = static_cast<uInt>(size);
+    int status = inflate(&z, Z_FINISH);
+    Inflated result = Inflated::Broken;
+    if (status == Z_STREAM_END) {
+        result = z.total_out == static_cast<uLong>(size) ? Inflated::Exactly : Inflated::TooShort;
+    } else if (z.avail_out == 0) {
+        // The buffer is full and the stream goes on: one more byte tells whether it holds more.
+        unsigned char extra;
+        z.next_out = &extra;
+        z.avail_out = 1;
+        status = inflate(&z, Z_FINISH);
+        result = status == Z_STREAM_END && z.avail_out == 1 ? Inflated::Exactly : Inflated::TooLong;
+        if (status != Z_STREAM_END && status != Z_OK && status != Z_BUF_ERROR)
+            result = Inflated::Broken;
+    } else if (status == Z_BUF_ERROR) {
+        result = Inflated::TooShort;    // the input ended before the stream did
+    }
+    inflateEnd(&z);
+    return result;
+}
+
+std::uint32_t bigEndian32(const char *p)
+{
+    return (std::uint32_t(std::uint8_t(p[0])) << 24) | (std::uint32_t(std::uint8_t(p[1])) << 16)
+            | (std::uint32_t(std::uint8_t(p[2])) << 8) | std::uint32_t(std::uint8_t(p[3]));
+}
+
+// A full copy's payload inflated into `out`, the eight segments one after another.
+Inflated inflateFull(const char *payload, int length, char *out)
+{
+    return inflateExactly(payload + 4, length - 4, out, totalSize());
+}
+
+bool checkFull(const char *payload, int length, qint64 payloadAt, QByteArray *scratch, QString *error)
 {
     const int expected = totalSize();
-    const std::uint32_t claimed = payload.size() >= 4
-            ? (std::uint32_t(std::uint8_t(payload[0])) << 24) | (std::uint32_t(std::uint8_t(payload[1])) << 16)
-              | (std::uint32_t(std::uint8_t(payload[2])) << 8) | std::uint32_t(std::uint8_t(payload[3]))
-            : 0;
-    // The length is checked before qUncompress sees it, so a bad file never asks for a huge buffer.
-    if (payload.size() < 5 || claimed != static_cast<std::uint32_t>(expected)) {
+    const std::uint32_t claimed = length >= 4 ? bigEndian32(payload) : 0;
+    if (length < 5 || claimed != static_cast<std::uint32_t>(expected)) {
         *error = at(payloadAt, QStringLiteral("full copy of %1 bytes, expected the %2 bytes of the eight segments")
                                    .arg(claimed).arg(expected));
         return false;
     }
-    const QByteArray all = qUncompress(payload);
-    if (all.size() != expected) {
-        *error = at(payloadAt, QStringLiteral("full copy does not decompress"));
+    scratch->resize(expected);
+    switch (inflateFull(payload, length, scratch->data())) {
+    case Inflated::Exactly:
+        return true;
+    case Inflated::TooLong:
+        *error = at(payloadAt, QStringLiteral("full copy inflates past the %1 bytes it claims").arg(expected));
         return false;
+    case Inflated::TooShort:
+    case Inflated::Broken:
+        break;
     }
-    int offset = 0;
-    for (const Layout::Segment &s : Layout::Segments) {
-        r->runs.append(Run { static_cast<int>(s.id), 0, all.mid(offset, s.size) });
-        offset += s.size;
-    }
-    return true;
+    *error = at(payloadAt, QStringLiteral("full copy does not decompress"));
+    return false;
 }
 
-bool parseChanges(const QByteArray &p, qint64 payloadAt, Record *r, QString *error)
+// Calls `run(segment, offset, bytes, length)` for each run of a changes payload; false, with
+// `error`, at the first run that does not lie inside its segment or its record.
+template<typename RunFunction>
+bool forEachRun(const char *p, int size, qint64 payloadAt, QString *error, RunFunction run)
 {
     int pos = 0;
-    while (pos < p.size()) {
-        if (p.size() - pos < RunOverhead) {
+    while (pos < size) {
+        if (size - pos < RunOverhead) {
             *error = at(payloadAt + pos, QStringLiteral("change run cut short"));
             return false;
         }
-        const int segment = static_cast<std::uint8_t>(p.at(pos));
-        const std::uint32_t offset = static_cast<std::uint32_t>(getLe(p, pos + 1, 4));
-        const int length = static_cast<int>(getLe(p, pos + 5, 2));
+        const int segment = static_cast<std::uint8_t>(p[pos]);
+        std::uint32_t offset = 0;
+        for (int i = 3; i >= 0; --i)
+            offset = (offset << 8) | static_cast<std::uint8_t>(p[pos + 1 + i]);
+        const int length = static_cast<std::uint8_t>(p[pos + 5]) | (static_cast<std::uint8_t>(p[pos + 6]) << 8);
         if (segment >= Layout::SegmentCount) {
             *error = at(payloadAt + pos, QStringLiteral("change run names segment %1 of %2")
                                             .arg(segment).arg(Layout::SegmentCount));
             return false;
         }
-        const int size = Layout::Segments[segment].size;
-        if (length == 0 || offset > static_cast<std::uint32_t>(size)
-                || static_cast<std::uint32_t>(length) > static_cast<std::uint32_t>(size) - offset) {
+        const int segmentSize = Layout::Segments[segment].size;
+        if (length == 0 || offset > static_cast<std::uint32_t>(segmentSize)
+                || static_cast<std::uint32_t>(length) > static_cast<std::uint32_t>(segmentSize) - offset) {
             *error = at(payloadAt + pos, QStringLiteral("change run of %1 bytes at %2 does not lie inside "
                                                         "segment %3 (%4 bytes)")
                                             .arg(length).arg(offset)
-                                            .arg(QLatin1String(Layout::Segments[segment].name)).arg(size));
+                                            .arg(QLatin1String(Layout::Segments[segment].name)).arg(segmentSize));
             return false;
         }
-        if (length > p.size() - pos - RunOverhead) {
+        if (length > size - pos - RunOverhead) {
             *error = at(payloadAt + pos, QStringLiteral("change run of %1 bytes passes the end of its record").arg(length));
             return false;
         }
-        r->runs.append(Run { segment, static_cast<int>(offset), p.mid(pos + RunOverhead, length) });
+        run(segment, static_cast<int>(offset), p + pos + RunOverhead, length);
         pos += RunOverhead + length;
     }
     return true;
@@ -279,6 +332,12 @@ bool parse(const QByteArray &b, File *file, QString *error)
     File out;
     if (!parseHeader(b, &out, error))
         return false;
+    if (b.size() > MaxFileSize) {
+        *error = at(MaxFileSize, QStringLiteral("the recording is longer than the %1 MiB a recording may have")
+                                     .arg(MaxFileSize / (1024 * 1024)));
+        return false;
+    }
+    QByteArray scratch;     // one full copy at a time, inflated to check it
 
     qint64 pos = HeaderSize;
     std::uint32_t lastTime = 0;
@@ -306,13 +365,13 @@ bool parse(const QByteArray &b, File *file, QString *error)
             *error = at(pos, QStringLiteral("record CRC mismatch: the record is corrupted"));
             return false;
         }
-        const QByteArray payload = b.mid(payloadAt, static_cast<int>(length));
+        const char *payload = b.constData() + payloadAt;
         if ((type == 'F' || type == 'D' || type == 'E') && time < lastTime) {
             *error = at(pos + 1, QStringLiteral("time %1 ms goes back from %2 ms").arg(time).arg(lastTime));
             return false;
         }
         if (type == 'E') {
-            if (length != 4 || getLe(payload, 0, 4) != static_cast<std::uint64_t>(out.records.size())) {
+            if (length != 4 || getLe(b, payloadAt, 4) != static_cast<std::uint64_t>(out.records.size())) {
                 *error = at(pos, QStringLiteral("end record does not match the %1 records before it")
                                      .arg(out.records.size()));
                 return false;
@@ -324,9 +383,11 @@ bool parse(const QByteArray &b, File *file, QString *error)
                 *error = at(pos, QStringLiteral("the first record is not a full copy"));
                 return false;
             }
-            Record r { time, type == 'F', {} };
-            if (!(type == 'F' ? parseFull(payload, payloadAt, &r, error)
-                              : parseChanges(payload, payloadAt, &r, error)))
+            const Record r { time, type == 'F', payloadAt, static_cast<int>(length) };
+            const bool good = type == 'F'
+                    ? checkFull(payload, r.payloadLength, payloadAt, &scratch, error)
+                    : forEachRun(payload, r.payloadLength, payloadAt, error, [](int, int, const char *, int) {});
+            if (!good)
                 return false;
             out.records.append(r);
             lastTime = time;
@@ -345,26 +406,91 @@ bool parse(const QByteArray &b, File *file, QString *error)
         *error = at(HeaderSize, QStringLiteral("the recording holds no state"));
         return false;
     }
+    out.bytes = b;
+    out.records.squeeze();
     *file = out;
     return true;
 }
 
-void apply(const Record &record, State *state)
+ReadResult readFile(const QString &path, QByteArray *bytes, QString *error)
 {
-    for (const Run &run : record.runs) {
-        QByteArray &seg = (*state)[run.segment];
-        std::memcpy(seg.data() + run.offset, run.bytes.constData(), static_cast<size_t>(run.bytes.size()));
+    QFile in(path);
+    // Unbuffered: QFile's buffer would read ahead past the header.
+    if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        *error = QStringLiteral("cannot read %1: %2").arg(path, in.errorString());
+        return ReadResult::CannotRead;
     }
+    const QString tooLong = at(MaxFileSize, QStringLiteral("the recording is longer than the %1 MiB a recording may have")
+                                                .arg(MaxFileSize / (1024 * 1024)));
+    // Reads until `want` bytes are there or the input ends (a pipe gives what it has); false on a
+    // read error.
+    QByteArray b;
+    const auto fill = [&in, &b](qint64 want) {
+        while (b.size() < want) {
+            const QByteArray more = in.read(qMin<qint64>(want - b.size(), 1 << 20));
+            if (more.isEmpty())
+                return in.error() == QFileDevice::NoError;
+            b.append(more);
+        }
+        return true;
+    };
+    if (fill(HeaderSize)) {
+        File header;
+        if (!parseHeader(b, &header, error))
+            return ReadResult::Refused;
+        if (in.size() > MaxFileSize) {
+            *error = tooLong;
+            return ReadResult::Refused;
+        }
+        if (in.size() > 0)
+            b.reserve(static_cast<int>(in.size()));
+        // One byte more than allowed tells a file that is too long from one that is just long enough.
+        if (fill(MaxFileSize + 1)) {
+            if (b.size() > MaxFileSize) {
+                *error = tooLong;
+                return ReadResult::Refused;
+            }
+            *bytes = b;
+            return ReadResult::Read;
+        }
+    }
+    *error = QStringLiteral("cannot read %1: %2").arg(path, in.errorString());
+    return ReadResult::CannotRead;
+}
+
+void apply(const File &file, const Record &record, State *state)
+{
+    const char *payload = file.bytes.constData() + record.payloadAt;
+    if (record.full) {
+        QByteArray all(totalSize(), Qt::Uninitialized);
+        if (inflateFull(payload, record.payloadLength, all.data()) != Inflated::Exactly)
+            return;     // checked by parse(); a File not made by parse() changes nothing
+        int offset = 0;
+        for (const Layout::Segment &s : Layout::Segments) {
+            std::memcpy((*state)[static_cast<int>(s.id)].data(), all.constData() + offset, static_cast<size_t>(s.size));
+            offset += s.size;
+        }
+        return;
+    }
+    QString ignored;
+    forEachRun(payload, record.payloadLength, 0, &ignored, [state](int segment, int offset, const char *bytes, int length) {
+        std::memcpy((*state)[segment].data() + offset, bytes, static_cast<size_t>(length));
+    });
 }
 
 State stateAt(const File &file, std::uint32_t timeMs)
 {
-    State state = emptyState();
-    for (const Record &r : file.records) {
-        if (r.timeMs > timeMs)
-            break;
-        apply(r, &state);
+    // From the last full copy at or before `timeMs` on: it replaces everything before it.
+    int from = 0;
+    int end = 0;
+    while (end < file.records.size() && file.records.at(end).timeMs <= timeMs) {
+        if (file.records.at(end).full)
+            from = end;
+        ++end;
     }
+    State state = emptyState();
+    for (int i = from; i < end; ++i)
+        apply(file, file.records.at(i), &state);
     return state;
 }
 

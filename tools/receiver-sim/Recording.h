@@ -28,6 +28,13 @@
 // Reading checks every length and offset against the file and the segment sizes before it uses
 // them, and every CRC; a file that fails any check is refused as a whole with a message naming
 // the offset, so nothing of it is ever published.
+//
+// What a recording may cost in memory is bounded: a file is read only up to MaxFileSize bytes (its
+// header first, so that something that is not a recording is refused after 92 bytes), a full copy
+// is inflated into a buffer of exactly the eight segments' size and refused when its stream holds
+// more, and the parsed file keeps the file's bytes and one small index entry per record rather
+// than a decoded copy of every record. A parsed recording thus takes at most about twice its
+// file's size.
 
 #include "core/SegmentLayout.h"
 
@@ -48,6 +55,9 @@ constexpr int MaxRunLength = 65535;
 // Unchanged bytes between two changed ones that are sent along rather than starting a new run
 // (a new run costs RunOverhead bytes).
 constexpr int MergeGap = RunOverhead;
+// The largest recording that is read (and that a capture writes): 256 MiB, several days of a
+// receiver that changes its segments as often as the simulator does.
+constexpr qint64 MaxFileSize = qint64(256) * 1024 * 1024;
 
 // One snapshot of the eight segments, indexed by Layout::SegmentId, each of its table size.
 using State = QVector<QByteArray>;
@@ -63,35 +73,39 @@ QByteArray endRecord(std::uint32_t timeMs, std::uint32_t recordCount);
 
 // ---- reading
 
-struct Run
-{
-    int segment;            // Layout::SegmentId as int
-    int offset;
-    QByteArray bytes;
-};
-
+// Where a record's payload lies in the file's bytes; it was checked by parse() and is decoded
+// again each time it is applied.
 struct Record
 {
     std::uint32_t timeMs;
-    bool full;              // a full copy: its runs are the eight whole segments
-    QVector<Run> runs;
+    bool full;              // a full copy of the eight segments, else a list of changes
+    int payloadAt;
+    int payloadLength;
 };
 
 struct File
 {
     int intervalMs = 0;
     std::int64_t startUtcMs = 0;
+    QByteArray bytes;           // the whole file, which the records point into
     QVector<Record> records;    // the first one is a full copy
     std::uint32_t durationMs = 0;   // the length of the capture (the end record's time)
 };
+
+// Reads a recording from `path` (a file, or anything that can be read: a pipe, a device), its
+// header first, and at most MaxFileSize bytes. CannotRead with `error` saying why ("cannot read
+// PATH: ..."); Refused with `error` naming the offset when it does not start like a recording or
+// is longer than MaxFileSize. The rest is checked by parse().
+enum class ReadResult { Read, CannotRead, Refused };
+ReadResult readFile(const QString &path, QByteArray *bytes, QString *error);
 
 // Parses and checks a whole file. False, with `error` naming the offset and what is wrong there
 // ("offset 120: record CRC mismatch", ...), when the file is truncated, corrupted or not a
 // recording of this receiver's eight segments.
 bool parse(const QByteArray &bytes, File *file, QString *error);
 
-// Applies a record's runs to a state (the runs were checked by parse()).
-void apply(const Record &record, State *state);
+// Applies one of the file's records to a state (the record was checked by parse()).
+void apply(const File &file, const Record &record, State *state);
 // The state at `timeMs`: every record up to and including that time applied in order.
 State stateAt(const File &file, std::uint32_t timeMs);
 

@@ -83,13 +83,19 @@ void Player::restart()
 
 bool Player::advanceTo(std::uint32_t timeMs)
 {
-    bool any = false;
-    while (m_next < m_file.records.size() && m_file.records.at(m_next).timeMs <= timeMs) {
-        Recording::apply(m_file.records.at(m_next), &m_state);
-        ++m_next;
-        any = true;
+    const QVector<Recording::Record> &records = m_file.records;
+    int end = m_next;
+    int from = m_next;
+    while (end < records.size() && records.at(end).timeMs <= timeMs) {
+        // A full copy replaces the whole state: what came before it need not be applied.
+        if (records.at(end).full)
+            from = end;
+        ++end;
     }
-    return any;
+    for (int i = from; i < end; ++i)
+        Recording::apply(m_file, records.at(i), &m_state);
+    m_next = end;
+    return end > from;
 }
 
 } // namespace Replay
