@@ -157,6 +157,7 @@ void DeviceController::setkeyPressIndex(enKeyStatus key)
 
 // The rules of the queries, settings commands, option lists and Ethernet editing below.
 #include "core/EthernetEdit.h"
+#include "core/Languages.h"
 #include "core/OptionLists.h"
 #include "core/PositionText.h"
 #include "core/RadioSettings.h"
@@ -815,7 +816,19 @@ bool DeviceController::setBaseAction(int flag, QString DiffType)
 
 QVariantList DeviceController::getLanguageAvailab()
 {
-    return variantList(OptionLists::Languages);
+    QVariantList list;
+    for (const Languages::LanguageFile &language : Languages::Files)
+        list.append(language.code);
+    return list;
+}
+
+QString DeviceController::getLanguageName(int code)
+{
+    for (const Languages::LanguageFile &language : Languages::Files) {
+        if (language.code == code)
+            return QString::fromUtf8(language.name);
+    }
+    return QString();
 }
 
 QVariantList DeviceController::getWorkModeAvailab()

@@ -159,8 +159,12 @@ public:
     Q_INVOKABLE virtual float getTotalCapacity();
 
     // ---- Language
-    // The languages offered: LANGUAGE_CHINESE, LANGUAGE_ENGLISH.
+    // The languages offered: every language of the language table (Languages::Files), in its
+    // order, from LANGUAGE_CHINESE to LANGUAGE_ITALIANO.
     Q_INVOKABLE virtual QVariantList getLanguageAvailab();
+    // A language's own name ("中文", "English", "Русский", ...), the same whatever language the
+    // panel speaks; empty for a code outside the table.
+    Q_INVOKABLE virtual QString getLanguageName(int code);
     Q_INVOKABLE virtual bool setLanguage(Language language);
     Q_INVOKABLE virtual Language getLanguage();
 

@@ -349,14 +349,6 @@
 <context>
     <name>OtherSetting</name>
     <message>
-        <source>中文</source>
-        <translation>Chino</translation>
-    </message>
-    <message>
-        <source>英语</source>
-        <translation>Inglés</translation>
-    </message>
-    <message>
         <source>30秒</source>
         <translation>30 segundos</translation>
     </message>

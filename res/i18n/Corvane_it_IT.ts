@@ -349,14 +349,6 @@
 <context>
     <name>OtherSetting</name>
     <message>
-        <source>中文</source>
-        <translation>Cinese</translation>
-    </message>
-    <message>
-        <source>英语</source>
-        <translation>Inglese</translation>
-    </message>
-    <message>
         <source>30秒</source>
         <translation>30 secondi</translation>
     </message>

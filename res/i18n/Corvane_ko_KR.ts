@@ -349,14 +349,6 @@
 <context>
     <name>OtherSetting</name>
     <message>
-        <source>中文</source>
-        <translation>중국어</translation>
-    </message>
-    <message>
-        <source>英语</source>
-        <translation>영어</translation>
-    </message>
-    <message>
         <source>30秒</source>
         <translation>30초</translation>
     </message>

@@ -349,14 +349,6 @@
 <context>
     <name>OtherSetting</name>
     <message>
-        <source>中文</source>
-        <translation>中文</translation>
-    </message>
-    <message>
-        <source>英语</source>
-        <translation>英语</translation>
-    </message>
-    <message>
         <source>30秒</source>
         <translation>30秒</translation>
     </message>

@@ -2,7 +2,8 @@ import QtQuick 2.9
 import "../style"
 
 // One button of a choice: the select image with its text in the chosen colour while it is the
-// highlighted one, the cancel image with the text in the other colour otherwise.
+// highlighted one, the cancel image with the text in the other colour otherwise. A text too wide
+// for the button shrinks rather than touch its outline.
 Image {
     id: choiceButton
 
@@ -13,11 +14,11 @@ Image {
 
     source: choiceButton.selected ? UIStyle.urlSelect : UIStyle.urlCancel
 
-    Text {
+    FramedText {
         objectName: choiceButton.objectName !== "" ? choiceButton.objectName + "Text" : ""
         anchors.fill: parent
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
+        // The button images draw an outline along their edges; the air is kept inside it.
+        inset: UIStyle.buttonOutline + UIStyle.textInset
         font.pixelSize: 18
         color: choiceButton.selected ? choiceButton.selectColor : choiceButton.cancelColor
         text: choiceButton.text

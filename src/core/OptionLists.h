@@ -37,9 +37,6 @@ inline constexpr Word WorkModeWords[] = {
     { "BASE", '2' },
 };
 
-// The languages offered: Chinese and English.
-inline constexpr int Languages[] = { '0', '1' };
-
 inline constexpr char WorkModeText[] = "ROVER|BASE|STATIC";
 inline constexpr char PowerText[] = "high|mid|low";
 inline constexpr char DefaultDataLinkText[] = "NO_DATALINK|UHF|CELLULAR_NET|EXT|BLUETOOTH|WIFI|ETHERNET";

@@ -15,6 +15,12 @@ QtObject {
 
     // The family every text asks for (start-up lets it resolve to the application font).
     readonly property string fontFamily: "Microsoft YaHei"
+    // A text inside a button or a highlight keeps textInset pixels of air from its frame (inside a
+    // button image's outline, buttonOutline wide) and shrinks down to smallestTextSize before it is
+    // elided (FramedText).
+    readonly property int textInset: 4
+    readonly property int buttonOutline: 2
+    readonly property int smallestTextSize: 12
 
     // ---- Navigation and page-type constants
     readonly property int naviEdgeTop: 0

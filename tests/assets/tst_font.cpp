@@ -6,6 +6,7 @@
 #include "support_assets.h"
 
 #include "Startup.h"
+#include "core/Languages.h"
 
 #include <QFile>
 #include <QFont>
@@ -91,6 +92,11 @@ void tst_Font::coversTexts_data()
     for (const Assets::Phrase &p : phrases)
         book += p.source + p.texts.join(QString());
     QTest::newRow("phrasebook.tsv") << book;
+
+    QString names;
+    for (const Languages::LanguageFile &language : Languages::Files)
+        names += QString::fromUtf8(language.name);
+    QTest::newRow("the languages' own names") << names;
 
     for (const QString &doc : Assets::qmlDocuments())
         QTest::newRow(qPrintable(doc)) << Assets::readText(Assets::sourcePath(doc));

@@ -43,6 +43,7 @@ private slots:
     void init();
 
     void fixedLists();
+    void languageNames();
     void dataLinks_data();
     void dataLinks();
     void capabilityTexts_data();
@@ -66,10 +67,27 @@ void tst_OptionLists::init()
     zeroAllSegments();
 }
 
+// Each offered language by its own name, the same whatever language the panel speaks; a code
+// outside the table has none.
+void tst_OptionLists::languageNames()
+{
+    QStringList names;
+    for (const QVariant &code : m_device->getLanguageAvailab())
+        names << m_device->getLanguageName(code.toInt());
+    QCOMPARE(names, QStringList({ "中文", "English", "Русский", "Türkçe", "Español", "한국어", "Français",
+                                  "Português", "Italiano" }));
+    for (int code : { 0, '0' - 1, '8' + 1, int('Z') })
+        QVERIFY2(m_device->getLanguageName(code).isNull(), qPrintable(QString::number(code)));
+}
+
 void tst_OptionLists::fixedLists()
 {
     QCOMPARE(ints(m_device->getLanguageAvailab()),
-             QList<int>({ DeviceController::LANGUAGE_CHINESE, DeviceController::LANGUAGE_ENGLISH }));
+             QList<int>({ DeviceController::LANGUAGE_CHINESE, DeviceController::LANGUAGE_ENGLISH,
+                          DeviceController::LANGUAGE_RUSSIAN, DeviceController::LANGUAGE_TURKISH,
+                          DeviceController::LANGUAGE_SPANISH, DeviceController::LANGUAGE_KOREAN,
+                          DeviceController::LANGUAGE_FRENCH, DeviceController::LANGUAGE_PORTUGUESE,
+                          DeviceController::LANGUAGE_ITALIANO }));
     QCOMPARE(ints(m_device->getWorkModeAvailab()),
              QList<int>({ DeviceController::WORKMODE_ROVE, DeviceController::WORKMODE_BASE,
                           DeviceController::WORKMODE_STATIC }));

@@ -77,6 +77,7 @@ void tst_ChoiceRules::initTestCase()
         import QtQml 2.0
         import "qrc:/src/pages/main/RingChoices.js" as RingChoices
         import "qrc:/src/pages/settings/RadioChannels.js" as RadioChannels
+        import "qrc:/src/pages/base/SettingOptions.js" as SettingOptions
 
         QtObject {
             function inListOrder(choices, codes) { return RingChoices.choicesInListOrder(choices, codes) }
@@ -94,10 +95,7 @@ void tst_ChoiceRules::initTestCase()
             function plan(count, channel) { return RadioChannels.channelPlan(count, channel) }
             function groups(perGroup) { return RadioChannels.groupTexts(perGroup) }
             function optionPosition(texts, text) {
-                var options = []
-                for (var i = 0; i < texts.length; ++i)
-                    options.push({ "option": texts[i] })
-                return RadioChannels.optionPosition(options, text)
+                return SettingOptions.positionOf(SettingOptions.fromTexts(texts), text)
             }
         }
     )", QUrl(QStringLiteral("qrc:/tests/choicerules.qml")));

@@ -161,7 +161,7 @@ void tst_EthernetSetting::addressEditedCharacterByCharacter()
     QCOMPARE(cells(), QStringLiteral("192.168.  1. 10"));
     for (int i = 0; i < 15; ++i) {
         const bool dot = i == 3 || i == 7 || i == 11;
-        QCOMPARE(part(QStringLiteral("ethernetCell%1").arg(i))->property("width").toInt(), dot ? 8 : 14);
+        QCOMPARE(part(QStringLiteral("ethernetCell%1").arg(i))->property("width").toInt(), dot ? 8 : 16);
     }
     QCOMPARE(PanelHarness::color(part(QStringLiteral("ethernetCell0"))), QColor("#00ff00"));
     QCOMPARE(PanelHarness::color(part(QStringLiteral("ethernetCellText0"))), QColor("black"));
@@ -232,7 +232,7 @@ void tst_EthernetSetting::editKeys()
         QCOMPARE(m_page->property("currentOptionIndex").toInt(), position);
         QCOMPARE(cells().left(cellsShown.size()), cellsShown);
         QCOMPARE(cells().mid(cellsShown.size()).trimmed(), QString());
-        QCOMPARE(part(QStringLiteral("ethernetCell3"))->property("width").toInt(), row == 1 ? 8 : 14);
+        QCOMPARE(part(QStringLiteral("ethernetCell3"))->property("width").toInt(), row == 1 ? 8 : 16);
     } else {
         QCOMPARE(PanelHarness::text(part(QStringLiteral("ethernetValue%1").arg(row))), lineValue);
         QVERIFY(PanelHarness::visible(part(QStringLiteral("ethernetValue%1").arg(row))));

@@ -17,6 +17,7 @@ private slots:
     void cleanupTestCase();
     void cleanup();
 
+    void languageSwitchRetranslatesTheRing_data();
     void languageSwitchRetranslatesTheRing();
     void recordingStartedFromTheRecordPage();
 
@@ -79,41 +80,61 @@ QStringList tst_SettingsReceiver::languageWrites(const TestSupport::WriteRecorde
     return out;
 }
 
-// Chinese chosen on the other settings page and saved with Enter: the receiver gets the language
-// byte before its change flag and summary flag, and takes them; the ring's pages are in Chinese
-// as soon as the stack is back on the ring.
+void tst_SettingsReceiver::languageSwitchRetranslatesTheRing_data()
+{
+    QTest::addColumn<QList<int>>("toLanguage");     // in the picker, from English
+    QTest::addColumn<QList<int>>("backToEnglish");  // in the picker, from the chosen language
+    QTest::addColumn<char>("code");
+    QTest::addColumn<QStringList>("ringTexts");     // the menu's title and entry, the ring's label 1
+
+    QTest::newRow("Chinese") << QList<int> { Qt::Key_Up } << QList<int> { Qt::Key_Down } << '0'
+        << QStringList { "系统配置", "其他配置", "工作模式设置" };
+    QTest::newRow("Korean") << QList<int> { Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down }
+        << QList<int> { Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up } << '5'
+        << QStringList { "시스템 설정", "기타 설정", "작업 모드 설정" };
+}
+
+// A language chosen on the other settings page and saved with Enter: the receiver gets the
+// language byte before its change flag and summary flag, and takes them; the ring's pages speak
+// the language as soon as the stack is back on the ring.
 void tst_SettingsReceiver::languageSwitchRetranslatesTheRing()
 {
+    QFETCH(QList<int>, toLanguage);
+    QFETCH(QList<int>, backToEnglish);
+    QFETCH(char, code);
+    QFETCH(QStringList, ringTexts);
     QVERIFY(m_panel.start());
     m_panel.pressAll({ Qt::Key_Right, Qt::Key_Right, Qt::Key_Right });
     QObject *menu = m_panel.item(QStringLiteral("settingsView"));
     QCOMPARE(PanelHarness::text(m_panel.item(QStringLiteral("titleText"), menu)), QStringLiteral("System Setup"));
     m_panel.pressAll({ Qt::Key_Down, Qt::Key_Enter });
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("OtherSettings"));
-    m_panel.pressAll({ Qt::Key_Right, Qt::Key_Up, Qt::Key_Enter, Qt::Key_Enter, Qt::Key_Right });
+    m_panel.pressAll(QList<int> { Qt::Key_Right } + toLanguage + QList<int> { Qt::Key_Enter, Qt::Key_Enter, Qt::Key_Right });
 
     m_simOutput.clear();
     TestSupport::WriteRecorder recorder;
     m_panel.press(Qt::Key_Enter);
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("MainItemView"));
     QCOMPARE(m_panel.ringIndex(), 3);
-    QCOMPARE(PanelHarness::text(m_panel.item(QStringLiteral("titleText"), menu)), QStringLiteral("系统配置"));
-    QCOMPARE(PanelHarness::text(m_panel.item(QStringLiteral("itemCurrent"), menu)), QStringLiteral("其他配置"));
+    QCOMPARE(PanelHarness::text(m_panel.item(QStringLiteral("titleText"), menu)), ringTexts.at(0));
+    QCOMPARE(PanelHarness::text(m_panel.item(QStringLiteral("itemCurrent"), menu)), ringTexts.at(1));
     QCOMPARE(m_panel.find(QStringLiteral("MainItemView"))->property("ringLabels").toStringList().value(1),
-             QStringLiteral("工作模式设置"));
-    QCOMPARE(languageWrites(recorder), QStringList({ "2001:19740=0", "8004:74=1", "8004:0=1" }));
+             ringTexts.at(2));
+    const QString stored = QStringLiteral("2001:19740=") + QLatin1Char(code);
+    QCOMPARE(languageWrites(recorder), QStringList({ stored, "8004:74=1", "8004:0=1" }));
 
-    QVERIFY2(simPrinted("language -> 0"), m_simOutput.constData());
+    QVERIFY2(simPrinted(QByteArray("language -> ") + code), m_simOutput.constData());
     QTRY_COMPARE(Segments::readFlag(Layout::ChangeSummary), '0');
     QCOMPARE(Segments::readFlag(Layout::ChangeLanguage), '0');
-    QCOMPARE(char(Segments::readByte(Layout::Language)), '0');
+    QCOMPARE(char(Segments::readByte(Layout::Language)), code);
     QTRY_VERIFY(m_panel.stackIdle());
     CHECK_NO_QML_WARNINGS(m_panel);
 
     // Back to English for the next test, the same way.
     m_panel.pressAll({ Qt::Key_Enter });
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("OtherSettings"));
-    m_panel.pressAll({ Qt::Key_Right, Qt::Key_Down, Qt::Key_Enter, Qt::Key_Enter, Qt::Key_Right, Qt::Key_Enter });
+    m_panel.pressAll(QList<int> { Qt::Key_Right } + backToEnglish
+                     + QList<int> { Qt::Key_Enter, Qt::Key_Enter, Qt::Key_Right, Qt::Key_Enter });
     QCOMPARE(PanelHarness::text(m_panel.item(QStringLiteral("titleText"), menu)), QStringLiteral("System Setup"));
     QVERIFY2(simPrinted("language -> 1"), m_simOutput.constData());
 }

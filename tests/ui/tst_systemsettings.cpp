@@ -28,6 +28,8 @@ private slots:
 
     void otherSettingsShowStoredValues_data();
     void otherSettingsShowStoredValues();
+    void languagePickerOffersNineOwnNames_data();
+    void languagePickerOffersNineOwnNames();
     void otherSettingsSave_data();
     void otherSettingsSave();
     void unknownUsbModeIsKeptUnlessChosen();
@@ -258,16 +260,23 @@ void tst_SystemSettings::otherSettingsShowStoredValues_data()
     QTest::addColumn<char>("sleep");
     QTest::addColumn<char>("usb");
     QTest::addColumn<QList<int>>("positions");
+    QTest::addColumn<QString>("languageName");
     QTest::addColumn<QString>("zoneText");
 
     QTest::newRow("Chinese, UTC+8, never, disk") << '0' << QByteArray("+8.0") << '2' << '0'
-        << QList<int> { 0, 27, 2, 0 } << "GMT+08:00";
+        << QList<int> { 0, 27, 2, 0 } << "中文" << "GMT+08:00";
     QTest::newRow("English, half hour west, 30 s, network") << '1' << QByteArray("-4.5") << '0' << '1'
-        << QList<int> { 1, 8, 0, 1 } << "GMT-04:30";
-    QTest::newRow("Russian shows as English") << '2' << QByteArray("0.0") << '1' << '0'
-        << QList<int> { 1, 14, 1, 0 } << "GMT+00:00";
+        << QList<int> { 1, 8, 0, 1 } << "English" << "GMT-04:30";
+    QTest::newRow("Russian shows as itself") << '2' << QByteArray("0.0") << '1' << '0'
+        << QList<int> { 2, 14, 1, 0 } << "Русский" << "GMT+00:00";
+    QTest::newRow("Turkish shows as itself") << '3' << QByteArray("+8.0") << '0' << '0'
+        << QList<int> { 3, 27, 0, 0 } << "Türkçe" << "GMT+08:00";
+    QTest::newRow("Italian, the last language") << '8' << QByteArray("+8.0") << '1' << '1'
+        << QList<int> { 8, 27, 1, 1 } << "Italiano" << "GMT+08:00";
+    QTest::newRow("a code outside the table shows as English") << 'Z' << QByteArray("+8.0") << '2' << '0'
+        << QList<int> { 1, 27, 2, 0 } << "English" << "GMT+08:00";
     QTest::newRow("unreadable time zone: UTC+8") << '1' << QByteArray("+5.75") << '2' << '0'
-        << QList<int> { 1, 27, 2, 0 } << "GMT+08:00";
+        << QList<int> { 1, 27, 2, 0 } << "English" << "GMT+08:00";
 }
 
 void tst_SystemSettings::otherSettingsShowStoredValues()
@@ -277,6 +286,7 @@ void tst_SystemSettings::otherSettingsShowStoredValues()
     QFETCH(char, sleep);
     QFETCH(char, usb);
     QFETCH(QList<int>, positions);
+    QFETCH(QString, languageName);
     QFETCH(QString, zoneText);
     PanelHarness::setChar(Layout::Language, language);
     PanelHarness::setText(Layout::TimeZone, timeZone);
@@ -288,7 +298,8 @@ void tst_SystemSettings::otherSettingsShowStoredValues()
     QCOMPARE(rows(page).size(), 4);
     for (int row = 0; row < 4; ++row)
         QCOMPARE(position(page, row), positions.at(row));
-    QCOMPARE(detail(page, 0), positions.at(0) == 0 ? other("中文") : other("英语"));
+    QCOMPARE(detail(page, 0), languageName);
+    QCOMPARE(PanelHarness::text(m_panel.item(QStringLiteral("sectionDetail0"), page)), languageName);
     QCOMPARE(detail(page, 1), zoneText);
     const char *sleepTexts[] = { "30秒", "2分钟", "不息屏" };
     QCOMPARE(detail(page, 2), other(sleepTexts[positions.at(2)]));
@@ -298,6 +309,40 @@ void tst_SystemSettings::otherSettingsShowStoredValues()
     m_panel.pressAll({ Qt::Key_Down, Qt::Key_Right });
     QCOMPARE(page->property("optionList").toList().size(), 34);
     QCOMPARE(PanelHarness::text(m_panel.item(QStringLiteral("sectionOption2"), page)), zoneText);
+}
+
+// The picker offers the nine languages of the language table, each under its own name whatever
+// the panel's language, starting at the stored one and wrapping round.
+void tst_SystemSettings::languagePickerOffersNineOwnNames_data()
+{
+    QTest::addColumn<char>("language");
+    QTest::newRow("in Chinese") << '0';
+    QTest::newRow("in Russian") << '2';
+    QTest::newRow("in Korean") << '5';
+}
+
+void tst_SystemSettings::languagePickerOffersNineOwnNames()
+{
+    QFETCH(char, language);
+    PanelHarness::setChar(Layout::Language, language);
+    QObject *page = openOtherSettings();
+    QVERIFY(page);
+    m_panel.pressAll({ Qt::Key_Right });
+    const QStringList names { "中文", "English", "Русский", "Türkçe", "Español", "한국어", "Français",
+                              "Português", "Italiano" };
+    QStringList offered;
+    for (const QVariant &option : page->property("optionList").toList())
+        offered << option.toMap().value(QStringLiteral("option")).toString();
+    QCOMPARE(offered, names);
+
+    // The highlighted line as drawn, from the stored language on, once round.
+    QStringList shown;
+    for (int i = 0; i < names.size(); ++i) {
+        shown << PanelHarness::text(m_panel.item(QStringLiteral("sectionOption2"), page));
+        m_panel.press(Qt::Key_Down);
+    }
+    QCOMPARE(shown, names.mid(language - '0') + names.mid(0, language - '0'));
+    QCOMPARE(PanelHarness::text(m_panel.item(QStringLiteral("sectionOption2"), page)), names.at(language - '0'));
 }
 
 void tst_SystemSettings::otherSettingsSave_data()
@@ -312,8 +357,15 @@ void tst_SystemSettings::otherSettingsSave_data()
     QTest::newRow("nothing changed, Enter: all three written, USB mode applied") << '1' << QList<int> {}
         << int(Qt::Key_Enter) << unchanged << '1';
     QTest::newRow("nothing changed, Esc: the same") << '1' << QList<int> {} << int(Qt::Key_Escape) << unchanged << '1';
-    QTest::newRow("Russian, Enter: switches to English after the save") << '2' << QList<int> {}
+    QTest::newRow("Russian, Enter: stays Russian") << '2' << QList<int> {} << int(Qt::Key_Enter) << unchanged << '2';
+    QTest::newRow("a code outside the table, Enter: English is stored") << 'Z' << QList<int> {}
         << int(Qt::Key_Enter) << (QStringList(unchanged) << "2001:19740=1" << "8004:74=1" << "8004:0=1") << '1';
+    QTest::newRow("Korean chosen, Enter: switches") << '1'
+        << QList<int> { Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Enter }
+        << int(Qt::Key_Enter) << (QStringList(unchanged) << "2001:19740=5" << "8004:74=1" << "8004:0=1") << '5';
+    QTest::newRow("up from Chinese wraps to Italian") << '0'
+        << QList<int> { Qt::Key_Right, Qt::Key_Up, Qt::Key_Enter }
+        << int(Qt::Key_Enter) << (QStringList(unchanged) << "2001:19740=8" << "8004:74=1" << "8004:0=1") << '8';
     QTest::newRow("Chinese chosen, Enter: switches") << '1'
         << QList<int> { Qt::Key_Right, Qt::Key_Up, Qt::Key_Enter }
         << int(Qt::Key_Enter) << (QStringList(unchanged) << "2001:19740=0" << "8004:74=1" << "8004:0=1") << '0';

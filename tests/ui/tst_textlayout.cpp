@@ -9,7 +9,8 @@
 #include <QScopedPointer>
 
 // The whole-page text check over small windows that each show one fault (or none): what a reviewer
-// would call clipped or overlapping is reported, and what is laid out well is not.
+// would call clipped, overlapping or crammed against the edge of its button is reported, and what
+// is laid out well is not.
 class tst_TextLayout : public QObject
 {
     Q_OBJECT
@@ -50,13 +51,39 @@ void tst_TextLayout::reportsWhatAReviewerWould_data()
     )") << QStringList { "\"Base station\" (a text in row) overlaps \"Static\" (a text in row)" };
     QTest::newRow("cut by a clipping parent") << QByteArray(R"(
         Rectangle { objectName: "panel"; width: 80; height: 30; clip: true; Text { text: "Wider than the panel around it" } }
-    )") << QStringList { "is clipped by panel by" };
+    )") << QStringList { "is clipped by panel by", "px over the edge of its frame panel" };
     QTest::newRow("off the right edge") << QByteArray(R"(
         Text { x: 350; y: 100; text: "Ethernet information" }
     )") << QStringList { "runs off the screen by" };
     QTest::newRow("off the edge of a turned stack") << QByteArray(R"(
         Item { width: 400; height: 240; rotation: 180; Text { x: 350; y: 100; text: "Ethernet information" } }
     )") << QStringList { "runs off the screen by" };
+    // A text inside a button or a highlight keeps 2 px from every edge of it.
+    // The edge of a button image is the inner edge of its 2 px outline.
+    QTest::newRow("touching the outline of its button") << QByteArray(R"(
+        Image { objectName: "resetButton"; source: "qrc:/res/icons/hotreset.png"
+                Text { objectName: "resetText"; x: 2; anchors.verticalCenter: parent.verticalCenter; text: "Cold" } }
+    )") << QStringList { "\"Cold\" (resetText) is 0.0 px from the edge of its frame resetButton (at least 2 px)" };
+    QTest::newRow("on the outline of a stretched button") << QByteArray(R"(
+        Image { objectName: "okButton"; width: 240; height: 88; source: "qrc:/res/icons/select.png"
+                Text { anchors.right: parent.right; anchors.rightMargin: 3; anchors.verticalCenter: parent.verticalCenter; text: "OK" } }
+    )") << QStringList { "\"OK\" (a text in okButton) reaches 1.0 px over the edge of its frame okButton" };
+    QTest::newRow("touching the right edge of a highlight") << QByteArray(R"(
+        Rectangle { objectName: "highlight"; x: 10; y: 10; width: 200; height: 44; color: "#19ffffff"
+                    Text { anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter; text: "Radio" } }
+    )") << QStringList { "\"Radio\" (a text in highlight) is 0.0 px from the edge of its frame highlight" };
+    QTest::newRow("1 px below the top of a panel") << QByteArray(R"(
+        Rectangle { objectName: "box"; x: 10; y: 10; width: 200; height: 60; color: "#19ffffff"; Text { x: 20; y: 1; text: "Port" } }
+    )") << QStringList { "is 1.0 px from the edge of its frame box" };
+    QTest::newRow("reaching over a highlight it does not clip") << QByteArray(R"(
+        Rectangle { objectName: "highlight"; width: 40; height: 44; color: "gray"; Text { x: 10; text: "Wider than it" } }
+    )") << QStringList { "(a text in highlight) reaches" };
+    QTest::newRow("2 px inside, an unpainted row, a label under its icon") << QByteArray(R"(
+        Rectangle { x: 10; y: 10; width: 200; height: 44; color: "gray"; Text { x: 2; y: 2; text: "Two pixels in" } }
+        Image { x: 250; y: 10; source: "qrc:/res/icons/cancel.png"; Text { x: 4; anchors.verticalCenter: parent.verticalCenter; text: "Cancel" } }
+        Rectangle { x: 10; y: 60; width: 200; height: 44; color: "transparent"; Text { text: "Row" } }
+        Rectangle { x: 10; y: 120; width: 40; height: 40; color: "gray"; Text { y: 48; text: "Label" } }
+    )") << QStringList();
     QTest::newRow("hidden, transparent, empty and off-screen texts") << QByteArray(R"(
         Text { x: 10; text: "Shown" }
         Text { x: 10; visible: false; text: "Hidden" }

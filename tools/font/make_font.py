@@ -68,6 +68,9 @@ def wanted_characters():
     for path in sorted(glob.glob(os.path.join(ROOT, "src", "**", "*.qml"), recursive=True)):
         with open(path, encoding="utf-8") as f:
             chars |= set(f.read())
+    # The language table, whose names the language picker shows untranslated.
+    with open(os.path.join(ROOT, "src", "core", "Languages.h"), encoding="utf-8") as f:
+        chars |= set(f.read())
     # Control characters and the byte-order mark are never drawn.
     return sorted(c for c in chars if ord(c) >= 0x20 and c not in "\u007f\ufeff")
 

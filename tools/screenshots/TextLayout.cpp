@@ -1,7 +1,11 @@
 #include "TextLayout.h"
 
 #include <QColor>
+#include <QHash>
+#include <QImage>
+#include <QMarginsF>
 #include <QQuickItem>
+#include <QUrl>
 #include <QVector>
 
 namespace TextLayout {
@@ -70,6 +74,82 @@ QString excess(const QRectF &inner, const QRectF &outer)
     return QStringLiteral("%1 x %2 px").arg(qRound(w)).arg(qRound(h));
 }
 
+// An item that draws a box around what it holds: an image that shows a picture, or a rectangle
+// with a visible fill. A text inside a button or a highlight has one such item above it.
+bool drawsAFrame(const QQuickItem *item)
+{
+    if (item->inherits("QQuickImageBase"))
+        return !item->property("source").toUrl().isEmpty() && item->property("status").toInt() == 1;   // Ready
+    return item->inherits("QQuickRectangle") && item->property("color").value<QColor>().alpha() > 0;
+}
+
+// The outline an image draws along its edges (a button's line), as fractions of the image's width
+// and height: from each edge towards the middle, along the centre row or column, the run of pixels
+// at least half as opaque as the edge pixel. A run over a quarter of the image is its picture, not
+// an outline.
+QMarginsF outlineOf(const QImage &image)
+{
+    const int w = image.width();
+    const int h = image.height();
+    if (w < 4 || h < 4)
+        return {};
+    auto run = [&](int x, int y, int dx, int dy, int limit) {
+        const int edge = qAlpha(image.pixel(x, y));
+        if (edge < 128)
+            return 0;
+        int n = 0;
+        while (n < limit && qAlpha(image.pixel(x + n * dx, y + n * dy)) * 2 >= edge)
+            ++n;
+        return n < limit ? n : 0;
+    };
+    return QMarginsF(run(0, h / 2, 1, 0, w / 4) / double(w), run(w / 2, 0, 0, 1, h / 4) / double(h),
+                     run(w - 1, h / 2, -1, 0, w / 4) / double(w), run(w / 2, h - 1, 0, -1, h / 4) / double(h));
+}
+
+// The box inside which an item frames what it holds, in its own coordinates: a rectangle's whole
+// area; for an image stretched over the item, the area inside its outline.
+QRectF innerBox(const QQuickItem *item)
+{
+    const QRectF box(0, 0, item->width(), item->height());
+    if (!item->inherits("QQuickImage") || item->property("fillMode").toInt() != 0)     // Stretch
+        return box;
+    static QHash<QUrl, QMarginsF> outlines;
+    const QUrl source = item->property("source").toUrl();
+    auto found = outlines.find(source);
+    if (found == outlines.end()) {
+        const QString path = source.scheme() == QLatin1String("qrc") ? QLatin1Char(':') + source.path()
+                                                                      : source.toLocalFile();
+        const QImage image = QImage(path).convertToFormat(QImage::Format_ARGB32);
+        found = outlines.insert(source, image.isNull() ? QMarginsF() : outlineOf(image));
+    }
+    return box.marginsRemoved(QMarginsF(found->left() * box.width(), found->top() * box.height(),
+                                        found->right() * box.width(), found->bottom() * box.height()));
+}
+
+// The nearest item above the text that draws a frame and has the drawn text (partly) inside it,
+// with the inside of the frame in scene coordinates; null when nothing frames the text.
+const QQuickItem *frameOf(const QQuickItem *text, const QRectF &drawn, QRectF *box)
+{
+    for (const QQuickItem *up = text->parentItem(); up; up = up->parentItem()) {
+        if (!drawsAFrame(up))
+            continue;
+        const QRectF rect = up->mapRectToScene(QRectF(0, 0, up->width(), up->height()));
+        if (!rect.intersects(drawn))
+            return nullptr;
+        *box = up->mapRectToScene(innerBox(up));
+        return up;
+    }
+    return nullptr;
+}
+
+// The smallest gap between the drawn text and an edge of the box around it (negative when the
+// text reaches over that edge).
+double gapToEdge(const QRectF &inner, const QRectF &outer)
+{
+    return qMin(qMin(inner.left() - outer.left(), outer.right() - inner.right()),
+                qMin(inner.top() - outer.top(), outer.bottom() - inner.bottom()));
+}
+
 bool inside(const QRectF &inner, const QRectF &outer)
 {
     return inner.left() >= outer.left() - Tolerance && inner.top() >= outer.top() - Tolerance
@@ -104,6 +184,18 @@ void collect(QQuickItem *item, const QRectF &screen, QVector<ShownText> *out, QS
                                           excess(drawn, clip));
                     break;
                 }
+            }
+            QRectF frame;
+            if (const QQuickItem *framing = frameOf(item, drawn, &frame)) {
+                const double gap = gapToEdge(drawn, frame);
+                const QString frameName = framing->objectName().isEmpty()
+                        ? QString::fromLatin1(framing->metaObject()->className()) : framing->objectName();
+                if (gap < 0)
+                    *problems << QStringLiteral("%1 reaches %2 px over the edge of its frame %3")
+                                     .arg(name, QString::number(-gap, 'f', 1), frameName);
+                else if (gap < FrameMargin)
+                    *problems << QStringLiteral("%1 is %2 px from the edge of its frame %3 (at least %4 px)")
+                                     .arg(name, QString::number(gap, 'f', 1), frameName).arg(FrameMargin);
             }
             out->append(ShownText { item, name, drawn });
         }

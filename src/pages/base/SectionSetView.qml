@@ -281,13 +281,12 @@ Rectangle {
                 radius: 6
                 color: current ? UIStyle.colorGray : UIStyle.colorTransparent
 
-                Text {
+                // A title too wide for the highlight shrinks rather than touch its edges.
+                FramedText {
                     id: titleText
 
                     objectName: "sectionTitleText" + index
                     anchors.fill: parent
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
                     font.pixelSize: 18
                     color: parent.current ? UIStyle.colorGreen : UIStyle.colorGray2
                 }

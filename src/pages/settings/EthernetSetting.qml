@@ -289,7 +289,9 @@ Rectangle {
         }
     }
 
-    // The text being edited, one cell per character; the dots of an address get narrow cells.
+    // The text being edited, one cell per character; the dots of an address get narrow cells. A
+    // digit cell is 16 px wide, so that the highlighted digit (about 11 px at 18 px) keeps 2 px of
+    // highlight on either side.
     Row {
         id: editLine
 
@@ -307,7 +309,7 @@ Rectangle {
                 readonly property bool highlighted: index === ethernetSetting.currentOptionIndex
 
                 objectName: "ethernetCell" + index
-                width: (index === 7 || index === 11 || (index === 3 && ethernetSetting.isAddressRow())) ? 8 : 14
+                width: (index === 7 || index === 11 || (index === 3 && ethernetSetting.isAddressRow())) ? 8 : 16
                 height: 44
                 color: highlighted ? UIStyle.colorGreen : UIStyle.colorTransparent
 

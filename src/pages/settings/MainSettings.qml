@@ -1,5 +1,6 @@
 import QtQuick 2.9
 import "../base"
+import "../base/SettingOptions.js" as SettingOptions
 import "../../style"
 
 // Static recording and, in base station mode, the base station: opened with Enter on the home
@@ -47,38 +48,21 @@ SectionSetView {
                 ? mainSettings.fileTypeCodes[position] : mainSettings.storedFileType
     }
 
-    // One option per text of a capability list.
-    function textOptions(texts) {
-        var options = []
-        for (var i = 0; i < texts.length; ++i)
-            options.push({ "option": String(texts[i]) })
-        return options
-    }
-
-    // The position of the option equal to `text`, or -1.
-    function positionOf(options, text) {
-        for (var i = 0; i < options.length; ++i) {
-            if (options[i].option === text)
-                return i
-        }
-        return -1
-    }
-
     // Row `row` at the option equal to the stored text; when none is, position 0 and an empty text.
     function showStoredText(row, options, stored) {
-        var position = mainSettings.positionOf(options, stored)
+        var position = SettingOptions.positionOf(options, stored)
         var entry = mainSettings.labelList[row]
         entry.cur_position = position >= 0 ? position : 0
         entry.detail = position >= 0 ? options[position].option : ""
     }
 
     function refreshSample() {
-        mainSettings.recordSampleList = mainSettings.textOptions(device.getSampleIntervalAvailable())
+        mainSettings.recordSampleList = SettingOptions.fromTexts(device.getSampleIntervalAvailable())
         mainSettings.showStoredText(1, mainSettings.recordSampleList, device.getRecordSampleInterval())
     }
 
     function refreshDiffType() {
-        mainSettings.diffTypeList = mainSettings.textOptions(device.getDiffTypeAvailable())
+        mainSettings.diffTypeList = SettingOptions.fromTexts(device.getDiffTypeAvailable())
         mainSettings.showStoredText(5, mainSettings.diffTypeList, device.getDiffType())
     }
 

@@ -1,6 +1,7 @@
 import QtQuick 2.9
 import Quarvelin.Quick.Controls 1.0 as GNSS10
 import "../base"
+import "../base/SettingOptions.js" as SettingOptions
 import "../../style"
 
 // Language, time zone, screen sleep time and USB mode. Saving writes the time zone, the sleep time
@@ -9,14 +10,17 @@ import "../../style"
 SectionSetView {
     id: otherSetting
 
-    // The language row's position when the page was left with Enter: 0 Chinese, 1 English.
+    // The language row's position when the page was left with Enter.
     property int languageConfirm: 0
     // The USB mode the receiver had when the page opened (getUsbMode: the stored digit less '0').
     property int storedUsbMode: 0
 
-    readonly property var languageOptions: [{ "option": qsTr("中文") }, { "option": qsTr("英语") }]
+    // Every language of the device's language table, in its order, each under its own name: the
+    // names are data of that table, the same in every language (as the time zones are), so that an
+    // operator who cannot read the current language still finds their own.
+    readonly property var languageOptions: otherSetting.languageChoices(device.getLanguageAvailab())
     // The time zones by row, formed by the device from its one time-zone table; never translated.
-    readonly property var timeZoneOptions: otherSetting.textOptions(device.getTimeZoneAvailable())
+    readonly property var timeZoneOptions: SettingOptions.fromTexts(device.getTimeZoneAvailable())
     readonly property var sleepOptions: [{ "option": qsTr("30秒") }, { "option": qsTr("2分钟") }, { "option": qsTr("不息屏") }]
     // The two USB modes; a stored mode that is neither gets a third entry that keeps it.
     readonly property var usbModeOptions: otherSetting.usbModeKnown(otherSetting.storedUsbMode)
@@ -24,11 +28,25 @@ SectionSetView {
                                           : otherSetting.usbModeChoices.concat([{ "option": qsTr("未知") }])
     readonly property var usbModeChoices: [{ "option": qsTr("U盘模式") }, { "option": qsTr("网络模式") }]
 
-    function textOptions(texts) {
+    // One option per language code: { option: the language's own name, code }.
+    function languageChoices(codes) {
         var options = []
-        for (var i = 0; i < texts.length; ++i)
-            options.push({ "option": String(texts[i]) })
+        for (var i = 0; i < codes.length; ++i)
+            options.push({ "option": device.getLanguageName(codes[i]), "code": Number(codes[i]) })
         return options
+    }
+
+    // The position of the stored language; a code outside the table shows as English, the
+    // language the panel speaks then.
+    function languagePosition(code) {
+        var english = 0
+        for (var i = 0; i < otherSetting.languageOptions.length; ++i) {
+            if (otherSetting.languageOptions[i].code === code)
+                return i
+            if (otherSetting.languageOptions[i].code === GNSS10.DeviceController.LANGUAGE_ENGLISH)
+                english = i
+        }
+        return english
     }
 
     function usbModeKnown(mode) {
@@ -60,8 +78,8 @@ SectionSetView {
             { "type": otherSetting.sectionTypeSelect, "label": qsTr("USB模式"), "cur_position": 0, "detail": "" }
         ]
         otherSetting.storedUsbMode = device.getUsbMode()
-        // Only Chinese and English are offered: every other language shows as English.
-        otherSetting.setRowOption(0, device.getLanguage() == 48 ? 0 : 1, otherSetting.languageOptions)
+        otherSetting.setRowOption(0, otherSetting.languagePosition(Number(device.getLanguage())),
+                                  otherSetting.languageOptions)
         otherSetting.setRowOption(1, device.getTimeZone(), otherSetting.timeZoneOptions)
         otherSetting.setRowOption(2, device.getScreenOffTime(), otherSetting.sleepOptions)
         otherSetting.setRowOption(3, otherSetting.usbModeKnown(otherSetting.storedUsbMode)
@@ -85,7 +103,7 @@ SectionSetView {
         if (key !== GNSS10.DeviceController.KEY_PRESS_ENTER)
             return {}
         otherSetting.languageConfirm = otherSetting.labelList[0].cur_position
-        return { "languageConfig": otherSetting.languageConfirm + 48 }
+        return { "languageConfig": otherSetting.languageOptions[otherSetting.languageConfirm].code }
     }
 
     objectName: "OtherSettings"

@@ -50,12 +50,3 @@ function channelPlan(channelCount, storedChannel) {
         "channelPosition": channel - group * perGroup - 1
     }
 }
-
-// The position of the option whose text is exactly `text`; -1 when none is.
-function optionPosition(options, text) {
-    for (var i = 0; i < options.length; ++i) {
-        if (options[i].option === text)
-            return i
-    }
-    return -1
-}

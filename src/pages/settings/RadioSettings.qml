@@ -1,6 +1,7 @@
 import QtQuick 2.9
 import "RadioChannels.js" as RadioChannels
 import "../base"
+import "../base/SettingOptions.js" as SettingOptions
 import "../../style"
 
 // The internal radio: channel group, channel, protocol, air baud rate and transmit power. The
@@ -19,7 +20,7 @@ SectionSetView {
     property int channelperband: 20
     // The option list of the group row.
     property var groupModel: []
-    readonly property var airBaudRateModel: radioSettings.options(["4800", "9600", "19200"])
+    readonly property var airBaudRateModel: SettingOptions.fromTexts(["4800", "9600", "19200"])
     // In the order of the receiver's power index: 0 low, 1 middle, 2 high.
     readonly property var powerModel: [{ "option": qsTr("低") }, { "option": qsTr("中") }, { "option": qsTr("高") }]
     // Saving always sets the radio's data baud rate to "115200".
@@ -31,15 +32,8 @@ SectionSetView {
     readonly property int rowAirBaudRate: 3
     readonly property int rowPower: 4
 
-    function options(texts) {
-        var list = []
-        for (var i = 0; i < texts.length; ++i)
-            list.push({ "option": String(texts[i]) })
-        return list
-    }
-
     function refreshProtocalModel() {
-        radioSettings.protocalModel = radioSettings.options(device.getRadioProtocolAvailable())
+        radioSettings.protocalModel = SettingOptions.fromTexts(device.getRadioProtocolAvailable())
     }
 
     // Groups and channel for the chosen protocol, from the receiver's stored channel; returns the
@@ -48,10 +42,10 @@ SectionSetView {
         radioSettings.channelNum = device.getRadioChannelAvailable(radioSettings.labelList[radioSettings.rowProtocol].detail)
         var plan = RadioChannels.channelPlan(radioSettings.channelNum, device.getRadioChannelCur())
         radioSettings.channelperband = plan.channelsPerGroup
-        radioSettings.groupModel = radioSettings.options(plan.groups)
+        radioSettings.groupModel = SettingOptions.fromTexts(plan.groups)
         radioSettings.lastBand = plan.group
         radioSettings.setRowOption(radioSettings.rowGroup, plan.group, radioSettings.groupModel)
-        radioSettings.channelModel = radioSettings.options(plan.channels)
+        radioSettings.channelModel = SettingOptions.fromTexts(plan.channels)
         radioSettings.setRowOption(radioSettings.rowChannel, plan.channelPosition, radioSettings.channelModel)
         return radioSettings.channelperband
     }
@@ -60,7 +54,7 @@ SectionSetView {
         radioSettings.refreshProtocalModel()
         var current = device.getRadioProtocolCur()
         console.log("getRadioProtocolCur", current)
-        var position = RadioChannels.optionPosition(radioSettings.protocalModel, current)
+        var position = SettingOptions.positionOf(radioSettings.protocalModel, current)
         if (position >= 0) {
             radioSettings.setRowOption(radioSettings.rowProtocol, position, radioSettings.protocalModel)
         } else {
@@ -115,7 +109,7 @@ SectionSetView {
             radioSettings.refreshChannelModel()
         if (rows[radioSettings.rowGroup].cur_position !== radioSettings.lastBand) {
             radioSettings.lastBand = rows[radioSettings.rowGroup].cur_position
-            radioSettings.channelModel = radioSettings.options(
+            radioSettings.channelModel = SettingOptions.fromTexts(
                         RadioChannels.groupChannels(radioSettings.lastBand, radioSettings.channelperband))
             radioSettings.setRowOption(radioSettings.rowChannel, 0, radioSettings.channelModel)
         }
