@@ -67,6 +67,27 @@ QTimer *BaseQmlStatusCheck::checkTimer() const
     return m_timer.data();
 }
 
+void BaseQmlStatusCheck::setTimerRunning(bool running)
+{
+    if (running == m_timerRunning)
+        return;
+    m_timerRunning = running;
+    QTimer *timer = m_timer.data();
+    if (!timer)
+        return;
+    // The timer is started and stopped in its own thread.
+    const auto apply = [timer, running]() {
+        if (running)
+            timer->start();
+        else
+            timer->stop();
+    };
+    if (timer->thread() == QThread::currentThread())
+        apply();
+    else
+        QMetaObject::invokeMethod(timer, apply, Qt::QueuedConnection);
+}
+
 void BaseQmlStatusCheck::createTimer()
 {
     auto *timer = new QTimer;
@@ -74,7 +95,8 @@ void BaseQmlStatusCheck::createTimer()
     // Automatic connection: queued, since the timer lives in another thread; a virtual slot, so
     // the derived model's onCheck() runs.
     connect(timer, &QTimer::timeout, this, &BaseQmlStatusCheck::onCheck);
-    timer->start();
+    if (m_timerRunning)
+        timer->start();
 
     Application *app = Application::instance();
     QThread *checkThread = app ? app->checkThread() : nullptr;

@@ -39,10 +39,14 @@ protected:
     // The current periodic timer (null only while it is being replaced, or after the check thread
     // has ended and deleted it).
     QTimer *checkTimer() const;
+    // Stops the periodic checks (false) or starts them again with a full period (true); a new
+    // interval keeps the timer stopped while it is. Running when constructed.
+    void setTimerRunning(bool running);
 
 private:
     void createTimer();
 
     QPointer<QTimer> m_timer;
     int m_interval;
+    bool m_timerRunning = true;
 };
