@@ -21,6 +21,7 @@ private slots:
     void ringWalk_data();
     void ringWalk();
     void escReturnsHome();
+    void oneSwipeMovesTheRingByOnePage();
     void indicatorOnlyOnSettingsAndInfoPages();
     void upOpensPositionPageUnlessSafe_data();
     void upOpensPositionPageUnlessSafe();
@@ -118,6 +119,23 @@ void tst_Navigation::escReturnsHome()
 }
 
 // The dots show on the four settings and information pages, never on home and status.
+// A touch swipe, however long, moves the ring to the next page and no further: the ring ends the
+// drag at the page it reaches.
+void tst_Navigation::oneSwipeMovesTheRingByOnePage()
+{
+    QVERIFY(m_panel.start());
+    QQuickWindow *window = m_panel.window();
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, QPoint(395, 120));
+    for (int x = 385; x >= -800; x -= 10) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(x, 120), QPointF(x, 120), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &move);
+        QTest::qWait(5);
+    }
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, QPoint(-800, 120));
+    QTest::qWait(1000);                 // the snap has settled
+    QCOMPARE(m_panel.ringIndex(), 1);
+}
+
 void tst_Navigation::indicatorOnlyOnSettingsAndInfoPages()
 {
     QVERIFY(m_panel.start());
