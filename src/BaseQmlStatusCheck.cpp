@@ -65,7 +65,7 @@ void BaseQmlStatusCheck::setTimerRunning(bool running)
     if (!m_timer)
         return;
     if (running)
-        startTimer();
+        restartTimer();
     else
         m_timer->stop();
 }
@@ -77,10 +77,10 @@ void BaseQmlStatusCheck::createTimer()
     connect(timer, &QTimer::timeout, this, &BaseQmlStatusCheck::onTimeout);
     m_timer = timer;
     if (m_timerRunning)
-        startTimer();
+        restartTimer();
 }
 
-void BaseQmlStatusCheck::startTimer()
+void BaseQmlStatusCheck::restartTimer()
 {
     m_timer->start();
     m_since.start();

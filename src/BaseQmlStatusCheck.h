@@ -49,7 +49,7 @@ protected:
 
 private:
     void createTimer();
-    void startTimer();
+    void restartTimer();
     // A timeout: one check for each period that has passed since the last one.
     void onTimeout();
 
