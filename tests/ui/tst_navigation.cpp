@@ -125,13 +125,17 @@ void tst_Navigation::oneSwipeMovesTheRingByOnePage()
 {
     QVERIFY(m_panel.start());
     QQuickWindow *window = m_panel.window();
-    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, QPoint(395, 120));
+    // Sent as the touch panel's synthesised mouse events would arrive.
+    const auto send = [window](QEvent::Type type, int x, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(x, 120), QPointF(x, 120), button, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &event);
+    };
+    send(QEvent::MouseButtonPress, 395, Qt::LeftButton, Qt::LeftButton);
     for (int x = 385; x >= -800; x -= 10) {
-        QMouseEvent move(QEvent::MouseMove, QPointF(x, 120), QPointF(x, 120), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(window, &move);
+        send(QEvent::MouseMove, x, Qt::NoButton, Qt::LeftButton);
         QTest::qWait(5);
     }
-    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, QPoint(-800, 120));
+    send(QEvent::MouseButtonRelease, -800, Qt::LeftButton, Qt::NoButton);
     QTest::qWait(1000);                 // the snap has settled
     QCOMPARE(m_panel.ringIndex(), 1);
 }
