@@ -9,7 +9,6 @@
 #include <QDebug>
 #include <QKeyEvent>
 #include <QQmlEngine>
-#include <QThread>
 #include <QTranslator>
 
 #include <cstdio>
@@ -34,13 +33,9 @@ Application::Application(int &argc, char **argv, const QString &applicationName,
                          const QString &applicationVersion)
     : QGuiApplication(argc, argv),
       m_deviceController(nullptr),
-      m_checkThread(new QThread(this)),
       loadedLanguage(-1),
       m_engine(nullptr)
 {
-    m_checkThread->setObjectName(QStringLiteral("check"));
-    m_checkThread->start(QThread::InheritPriority);
-
     setOrganizationName(QStringLiteral("Quarvelin"));
     setOrganizationDomain(QStringLiteral("quarvelin.local"));
     setApplicationName(applicationName);
@@ -54,10 +49,6 @@ Application::Application(int &argc, char **argv, const QString &applicationName,
 
 Application::~Application()
 {
-    // The check thread only runs an event loop; wait for it to leave, since destroying a QThread
-    // that still runs aborts the process.
-    m_checkThread->quit();
-    m_checkThread->wait();
     if (staticInstance == this)
         staticInstance = nullptr;
 }
@@ -89,11 +80,6 @@ QString Application::cameraUrl()
 DeviceController *Application::getDeviceController()
 {
     return &m_deviceController;
-}
-
-QThread *Application::checkThread() const
-{
-    return m_checkThread;
 }
 
 void Application::setEngine(QQmlEngine *engine)

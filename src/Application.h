@@ -2,8 +2,7 @@
 
 // Application: the process-wide application object, published to QML as `app`.
 //
-// It owns the DeviceController (`device`) and the check thread that hosts the status models'
-// timers, intercepts the front-panel keys before any window sees them and hands them to the
+// It owns the DeviceController (`device`), intercepts the front-panel keys before any window sees them and hands them to the
 // device controller as enKeyStatus values, and manages the user-interface language.
 
 #include "DeviceController.h"
@@ -13,7 +12,6 @@
 
 class QKeyEvent;
 class QQmlEngine;
-class QThread;
 
 class Application : public QGuiApplication
 {
@@ -35,7 +33,6 @@ public:
     static QString cameraUrl();
 
     DeviceController *getDeviceController();
-    QThread *checkThread() const;
 
     bool notify(QObject *receiver, QEvent *event) override;
     void keyEventPressed(QKeyEvent *event);
@@ -61,7 +58,6 @@ signals:
 
 private:
     DeviceController m_deviceController;
-    QThread *m_checkThread;
     int loadedLanguage;         // code of the installed translation; -1 before the first load
     QQmlEngine *m_engine;
 

@@ -4,22 +4,12 @@
 
 QUARVELIN_QUICK_CONTROL_REGISTER(BaseQmlStatusCheck)
 
-#include "Application.h"
-
 #include <QDebug>
-#include <QThread>
 #include <QTimer>
 
-// Timer ownership. The periodic timer has no parent: it lives in the check thread while this
-// object lives in the GUI thread, and a parent must share its child's thread. It is deleted in
-// its own thread, through deleteLater(), when it is replaced or when this object goes.
-//
-// At exit the Application stops the check thread (and waits for it) after the QML engine, and
-// with it every model, is gone. Should a model outlive the check thread all the same, the thread
-// deletes the timers still living in it as it finishes (finished() -> deleteLater(), processed
-// by the thread on its way out), and m_timer, a QPointer, then reads null, so the destructor
-// touches nothing. Without an Application (or with its check thread not running) the timer stays
-// in this object's thread: the checks still run, on the GUI thread's own timers.
+// Timer ownership. The periodic timer has no parent and lives in this object's thread; it is
+// deleted through deleteLater() when it is replaced or when this object goes (a check that the
+// timer's own timeout started may be what destroys this object).
 
 BaseQmlStatusCheck::BaseQmlStatusCheck(QObject *parent)
     : QObject(parent),
@@ -33,8 +23,8 @@ BaseQmlStatusCheck::BaseQmlStatusCheck(QObject *parent)
 
 BaseQmlStatusCheck::~BaseQmlStatusCheck()
 {
-    // deleteLater() also where the timer shares this thread: this object may be going from
-    // within a check that the timer's own timeout started.
+    // deleteLater(): this object may be going from within a check that the timer's own timeout
+    // started.
     if (QTimer *timer = m_timer.data())
         timer->deleteLater();
 }
@@ -67,21 +57,49 @@ QTimer *BaseQmlStatusCheck::checkTimer() const
     return m_timer.data();
 }
 
+void BaseQmlStatusCheck::setTimerRunning(bool running)
+{
+    if (running == m_timerRunning)
+        return;
+    m_timerRunning = running;
+    if (!m_timer)
+        return;
+    if (running)
+        restartTimer();
+    else
+        m_timer->stop();
+}
+
 void BaseQmlStatusCheck::createTimer()
 {
     auto *timer = new QTimer;
     timer->setInterval(m_interval);
-    // Automatic connection: queued, since the timer lives in another thread; a virtual slot, so
-    // the derived model's onCheck() runs.
-    connect(timer, &QTimer::timeout, this, &BaseQmlStatusCheck::onCheck);
-    timer->start();
-
-    Application *app = Application::instance();
-    QThread *checkThread = app ? app->checkThread() : nullptr;
-    if (checkThread && checkThread->isRunning()) {
-        // An active timer is stopped here and restarted by the check thread with its period.
-        timer->moveToThread(checkThread);
-        connect(checkThread, &QThread::finished, timer, &QObject::deleteLater);
-    }
+    connect(timer, &QTimer::timeout, this, &BaseQmlStatusCheck::onTimeout);
     m_timer = timer;
+    if (m_timerRunning)
+        restartTimer();
+}
+
+void BaseQmlStatusCheck::restartTimer()
+{
+    m_timer->start();
+    m_since.start();
+    m_periodsChecked = 0;
+}
+
+void BaseQmlStatusCheck::onTimeout()
+{
+    QTimer *const timer = m_timer.data();
+    // Periods passed, rounded: a coarse timer may fire a little early or late.
+    const qint64 period = qMax(1, m_interval);
+    const qint64 due = qMax(m_periodsChecked + 1, (m_since.elapsed() + period / 2) / period);
+    const qint64 checks = qMin<qint64>(due - m_periodsChecked, MaxCatchUp);
+    m_periodsChecked = due;
+    const QPointer<BaseQmlStatusCheck> self(this);
+    for (qint64 i = 0; i < checks; ++i) {
+        onCheck();
+        // A check may replace the timer (a new interval) or destroy this object.
+        if (!self || m_timer.data() != timer || !timer->isActive())
+            return;
+    }
 }

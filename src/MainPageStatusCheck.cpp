@@ -9,6 +9,13 @@ QUARVELIN_QUICK_CONTROL_REGISTER(MainPageStatusCheck)
 
 namespace {
 
+// Every check that is not a HiddenCheck.
+constexpr int OtherChecks = 1 << 16;
+constexpr int AllChecks = OtherChecks | MainPageStatusCheck::HC_TIME | MainPageStatusCheck::HC_WORKMODE
+        | MainPageStatusCheck::HC_BATTERY | MainPageStatusCheck::HC_POWER_REQUEST;
+constexpr unsigned AllGroups = MainStatus::DataArrow | MainStatus::RecordAndWorkMode | MainStatus::Frequent
+        | MainStatus::PowerRequest | MainStatus::Slow;
+
 DeviceController *device()
 {
     Application *app = Application::instance();
@@ -82,34 +89,72 @@ void MainPageStatusCheck::setUsedCapacity(float used) { m_usedCapacity = used; e
 void MainPageStatusCheck::onCheck()
 {
     const int c = tickCount;
-    const unsigned groups = MainStatus::groupsForTick(c);
+    runChecks(MainStatus::groupsForTick(c), m_active ? AllChecks : m_hiddenChecks);
+    tickCount = MainStatus::nextTick(c);
+    m_checkedOnce = true;
+}
 
-    if (groups & MainStatus::DataArrow)
+void MainPageStatusCheck::runChecks(unsigned groups, int checks)
+{
+    const bool others = checks & OtherChecks;
+    if ((groups & MainStatus::DataArrow) && others)
         onDataStatusCheck();
     if (groups & MainStatus::RecordAndWorkMode) {
-        onRecordStatusCheck();
-        onWorkModeCheck();
+        if (others)
+            onRecordStatusCheck();
+        if (checks & HC_WORKMODE)
+            onWorkModeCheck();
     }
     if (groups & MainStatus::Frequent) {
-        onTimeCheck();
-        onSatNumCheck();
-        onGPRSStatusCheck();
-        onWifiStatusCheck();
-        onBTStatusCheck();
-        onSolTypeCheck();
+        if (checks & HC_TIME)
+            onTimeCheck();
+        if (others) {
+            onSatNumCheck();
+            onGPRSStatusCheck();
+            onWifiStatusCheck();
+            onBTStatusCheck();
+            onSolTypeCheck();
+        }
     }
-    if (groups & MainStatus::PowerRequest) {
+    if ((groups & MainStatus::PowerRequest) && (checks & HC_POWER_REQUEST)) {
         DeviceController *dc = device();
         if (dc && dc->getSystemPowerStatus() == 1)
             emit Application::instance()->shutdown();
     }
     if (groups & MainStatus::Slow) {
-        onBttStatusCheck();
-        onUSBDiskCheck();
-        onTemperatureCheck();
-        onDiskCapacityCheck();
+        if (checks & HC_BATTERY)
+            onBttStatusCheck();
+        if (others) {
+            onUSBDiskCheck();
+            onTemperatureCheck();
+            onDiskCapacityCheck();
+        }
     }
-    tickCount = MainStatus::nextTick(c);
+}
+
+void MainPageStatusCheck::setActive(bool active)
+{
+    if (active == m_active)
+        return;
+    m_active = active;
+    updateTimer();
+    // Shown again: what waited is read now, on the tick the schedule stands at. The checks that
+    // kept running are current and keep their rhythm (a time check here would be an extra beat),
+    // unless the first check is still to come: then everything is read now.
+    if (active)
+        runChecks(AllGroups, m_checkedOnce ? AllChecks & ~m_hiddenChecks : AllChecks);
+    emit activeChanged();
+}
+
+void MainPageStatusCheck::setHiddenChecks(int checks)
+{
+    m_hiddenChecks = checks & (AllChecks & ~OtherChecks);
+    updateTimer();
+}
+
+void MainPageStatusCheck::updateTimer()
+{
+    setTimerRunning(m_active || m_hiddenChecks != HC_NONE);
 }
 
 // ---- The checks. Without an Application (no device to read) each leaves its properties alone.
@@ -127,7 +172,7 @@ void MainPageStatusCheck::onDataStatusCheck()
     in.ntripServer = (in.workMode == '2' && MainStatus::isNetworkLink(in.dataLink) && in.differData == '1')
             ? dc->getNtripServerStatus() : 0;
     const MainStatus::ArrowResult result = MainStatus::dataArrow(in, dataBlinkCount);
-    if (result.clearFlag)
+    if (result.clearFlag && m_showsDataArrow)
         dc->setDifferDataStatus('0');
     setDtsStatus(result.status);
 }

@@ -6,7 +6,13 @@
 // publishes it. The pages each create their own instance (250 ms or 500 ms interval), so several
 // run at once, each with its own counters.
 //
-// Its one write to the receiver: it clears the differential-data flag after showing the arrow.
+// Its one write to the receiver: it clears the differential-data flag after showing the arrow,
+// and only the model whose page shows that arrow does (showsDataArrow); the other models follow
+// the flag without clearing it, so no model takes a flag away from the arrow the operator sees.
+//
+// A model whose page is out of view (active false) polls only what its page must follow while
+// hidden (hiddenChecks) and stops its timer when that is nothing; made active again it checks
+// everything else at once, then carries on with its schedule.
 
 #include "BaseQmlStatusCheck.h"
 
@@ -113,6 +119,18 @@ public:
     };
     Q_ENUM(BatteryStatus)
 
+    // The checks an inactive model keeps running on their usual ticks (a bit set for hiddenChecks):
+    // those whose page follows the history of a value rather than only its latest reading, and the
+    // main service's power-off request, which one model must watch whatever is in view.
+    enum HiddenCheck : int {
+        HC_NONE = 0,
+        HC_TIME = 1,            // onTimeCheck(): its signal is the home screen's one-second beat
+        HC_WORKMODE = 2,        // onWorkModeCheck(): work mode, data link and its description
+        HC_BATTERY = 4,         // onBttStatusCheck(): charge and power source
+        HC_POWER_REQUEST = 8,   // the power-off request of the main service
+    };
+    Q_ENUM(HiddenCheck)
+
     // Bluetooth: off, on and connected, or on and waiting.
     Q_PROPERTY(BTStatus btStatus READ btStatus WRITE setBtStatus NOTIFY btStatusChanged)
     // Wi-Fi: off, connected (an access point counts as connected), or a client not connected.
@@ -160,6 +178,15 @@ public:
     Q_PROPERTY(float oemTemp READ OEMTemperature WRITE setOEMTemperature NOTIFY oemTempChanged)
     // Internal storage in use (total minus free), in the units the receiver reports.
     Q_PROPERTY(float usedCapacity READ UsedCapacity WRITE setUsedCapacity NOTIFY usedCapacityChanged)
+    // True (the default) while the model's page is on screen: every check runs on its schedule.
+    // Set false, only the checks of hiddenChecks run; set true again, the others run at once, then
+    // activeChanged() is emitted, so that a page bringing itself up to date reads fresh values.
+    Q_PROPERTY(bool active READ isActive WRITE setActive NOTIFY activeChanged)
+    // HiddenCheck bits: what keeps running while the model is not active (HC_NONE by default).
+    Q_PROPERTY(int hiddenChecks READ hiddenChecks WRITE setHiddenChecks)
+    // True (the default) for the model whose data arrow the operator sees: it clears the
+    // receiver's data flag after showing it. False: the arrow follows the flag, which stays set.
+    Q_PROPERTY(bool showsDataArrow READ showsDataArrow WRITE setShowsDataArrow)
 
 public:
     explicit MainPageStatusCheck(QObject *parent = nullptr);
@@ -218,6 +245,13 @@ public:
     float UsedCapacity() const { return m_usedCapacity; }
     void setUsedCapacity(float used);
 
+    bool isActive() const { return m_active; }
+    void setActive(bool active);
+    int hiddenChecks() const { return m_hiddenChecks; }
+    void setHiddenChecks(int checks);
+    bool showsDataArrow() const { return m_showsDataArrow; }
+    void setShowsDataArrow(bool shows) { m_showsDataArrow = shows; }
+
 signals:
     void btStatusChanged();
     void wfStatusChanged();
@@ -237,6 +271,7 @@ signals:
     void mainTempChanged();
     void oemTempChanged();
     void usedCapacityChanged();
+    void activeChanged();
 
 public:
     // One tick: the data arrow on every tick, the other checks on their share of the ticks.
@@ -256,6 +291,10 @@ public:
     Q_INVOKABLE virtual void onDiskCapacityCheck();
 
 private:
+    // The checks of `groups` that `checks` selects (HiddenCheck bits, OtherChecks for the rest).
+    void runChecks(unsigned groups, int checks);
+    void updateTimer();
+
     BTStatus m_btStatus;
     WIFIStatus m_wfStatus;
     ArchiveStatus m_acvStatus;
@@ -285,4 +324,8 @@ private:
 
     int tickCount;          // calls of onCheck(), 0..1200000 then 0 again; selects the checks
     int dataBlinkCount;     // checks the data arrow has shown the current flag '1' (or '2' phase)
+    bool m_active = true;
+    bool m_checkedOnce = false;     // onCheck() has run (the first check comes 10 ms after construction)
+    int m_hiddenChecks = HC_NONE;
+    bool m_showsDataArrow = true;
 };

@@ -72,7 +72,7 @@ private slots:
     void switchRetranslatesLivePages();
 
     void missingFontKeepsDefault();
-    void checkThreadRuns();
+    void organisationIsSet();
 
 private:
     void press(int key, bool autoRepeat = false);
@@ -324,11 +324,8 @@ void tst_Application::missingFontKeepsDefault()
     QCOMPARE(QGuiApplication::font(), before);
 }
 
-void tst_Application::checkThreadRuns()
+void tst_Application::organisationIsSet()
 {
-    QVERIFY(app()->checkThread());
-    QVERIFY(app()->checkThread()->isRunning());
-    QCOMPARE(app()->checkThread()->parent(), app());
     QCOMPARE(QCoreApplication::organizationName(), QStringLiteral("Quarvelin"));
 }
 

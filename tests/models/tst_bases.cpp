@@ -55,7 +55,7 @@ private slots:
     void intervalSetAfterConstructionSetsThePeriod();
     void settingTheSameIntervalRestartsThePeriodAndSignalsOnce();
     void timeoutsWhileTheGuiThreadIsBusyAreAllDelivered();
-    void destroyingAModelStopsItsChecksAndTheCheckThreadDeletesItsTimer();
+    void destroyingAModelStopsItsChecksAndDeletesItsTimer();
     void baseVersionsOnlyLog();
 };
 
@@ -98,9 +98,9 @@ void tst_Bases::firstCheckAfterTenMillisecondsThenEveryInterval()
 
     QTRY_COMPARE_WITH_TIMEOUT(check.at.size(), 2, TestSupport::deadline(3000));
     QVERIFY2(check.at[1] >= 1000 * Early, qPrintable(QString::number(check.at[1])));
-    // The periodic tick comes from the check thread but the check runs on the GUI thread.
+    // The periodic tick is a timer of the GUI thread, where the check runs.
     QCOMPARE(check.threads[1], QThread::currentThread());
-    QCOMPARE(check.checkTimer()->thread(), Application::instance()->checkThread());
+    QCOMPARE(check.checkTimer()->thread(), QThread::currentThread());
 }
 
 // As QML does with "interval: 100": the constructor's 1000 ms timer is replaced at once.
@@ -115,7 +115,6 @@ void tst_Bases::intervalSetAfterConstructionSetsThePeriod()
     const qint64 fourPeriods = check.at[5] - check.at[1];
     QVERIFY2(fourPeriods >= 4 * 100 * Early, qPrintable(QString::number(fourPeriods)));
     QVERIFY2(fourPeriods < 4 * 1000, qPrintable(QString::number(fourPeriods)));
-    QCOMPARE(check.checkTimer()->thread(), Application::instance()->checkThread());
 }
 
 void tst_Bases::settingTheSameIntervalRestartsThePeriodAndSignalsOnce()
@@ -140,8 +139,8 @@ void tst_Bases::settingTheSameIntervalRestartsThePeriodAndSignalsOnce()
     QVERIFY2(gap >= 300 * Early, qPrintable(QString::number(gap)));
 }
 
-// The check thread keeps time while the GUI thread is blocked; each period it missed is checked
-// once the GUI thread is free again, none dropped.
+// The checks keep time while the GUI thread is blocked; each period it missed is checked once the
+// GUI thread is free again, none dropped, and the period goes on from there.
 void tst_Bases::timeoutsWhileTheGuiThreadIsBusyAreAllDelivered()
 {
     RecordingCheck check;
@@ -150,13 +149,18 @@ void tst_Bases::timeoutsWhileTheGuiThreadIsBusyAreAllDelivered()
 
     QThread::msleep(560);                       // the GUI thread busy for over five periods
     const int before = check.at.size();
-    QCoreApplication::processEvents();          // one pass: what the check thread queued meanwhile
+    QCoreApplication::processEvents();          // one pass: the late timeout
 
     const int late = check.at.size() - before;
-    QVERIFY2(late >= 4, qPrintable(QString::number(late)));
+    QVERIFY2(late >= 4 && late <= 7, qPrintable(QString::number(late)));
+    // Back in step: about one check a period, not a second burst.
+    const int caughtUp = check.at.size();
+    QTest::qWait(450);
+    const int next = check.at.size() - caughtUp;
+    QVERIFY2(next >= 3 && next <= 6, qPrintable(QString::number(next)));
 }
 
-void tst_Bases::destroyingAModelStopsItsChecksAndTheCheckThreadDeletesItsTimer()
+void tst_Bases::destroyingAModelStopsItsChecksAndDeletesItsTimer()
 {
     int checks = 0;
     auto *check = new RecordingCheck(&checks);
@@ -164,18 +168,9 @@ void tst_Bases::destroyingAModelStopsItsChecksAndTheCheckThreadDeletesItsTimer()
     QTRY_VERIFY(checks >= 3);
 
     QPointer<QTimer> timer = check->checkTimer();
-    QAtomicPointer<QThread> deletedIn;
-    connect(timer.data(), &QObject::destroyed, timer.data(),
-            [&deletedIn]() { deletedIn.storeRelease(QThread::currentThread()); },
-            Qt::DirectConnection);
-
     delete check;
     const int atDeletion = checks;
-    // A QPointer is cleared before the destroyed signal runs, so wait for the signal itself:
-    // waiting for the null pointer would race with the store on the check thread.
-    QTRY_VERIFY(deletedIn.loadAcquire() != nullptr);
-    QVERIFY(timer.isNull());
-    QCOMPARE(deletedIn.loadAcquire(), Application::instance()->checkThread());
+    QTRY_VERIFY(timer.isNull());
 
     // Several periods later, no check has reached the destroyed model.
     QTest::qWait(150);

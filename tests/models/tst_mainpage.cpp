@@ -65,6 +65,8 @@ void baseline()
 class DrivenModel : public MainPageStatusCheck
 {
 public:
+    using MainPageStatusCheck::checkTimer;
+
     DrivenModel()
     {
         setInterval(3600 * 1000);
@@ -102,7 +104,10 @@ private slots:
     void arrowStaysOffInStaticModeAndOnABaseWithoutNtrip_data();
     void arrowStaysOffInStaticModeAndOnABaseWithoutNtrip();
     void arrowAlternatesWithTwoWayTrafficOnWifi();
-    void theQuickestModelClearsTheFlagForAll();
+    void onlyTheModelShowingTheArrowClearsTheFlag();
+
+    void anInactiveModelRunsOnlyItsHiddenChecks_data();
+    void anInactiveModelRunsOnlyItsHiddenChecks();
 
     void satellitesInUseAreLimitedByTheTrackedCount();
     void batteryTemperaturesAndStorage();
@@ -133,6 +138,9 @@ void tst_MainPage::metaObjectIsTheQmlContract()
         { "powerSource", "int", "bttValueChanged" }, { "dataLinkDesc", "QString", "dataLinkDescChanged" },
         { "timeString", "QString", "timeStringChanged" }, { "mainTemp", "float", "mainTempChanged" },
         { "oemTemp", "float", "oemTempChanged" }, { "usedCapacity", "float", "usedCapacityChanged" },
+        // The page's controls after the status properties.
+        { "active", "bool", "activeChanged" }, { "hiddenChecks", "int", "" },
+        { "showsDataArrow", "bool", "" },
     };
     QCOMPARE(mo.propertyCount() - mo.propertyOffset(), int(std::size(properties)));
     for (int i = 0; i < int(std::size(properties)); ++i) {
@@ -147,7 +155,7 @@ void tst_MainPage::metaObjectIsTheQmlContract()
         "btStatusChanged", "wfStatusChanged", "acvStatusChanged", "gprsStatusChanged", "wmStatusChanged",
         "dtStatusChanged", "stStatusChanged", "dtsStatusChanged", "udiskStatusChanged", "svUStatusChanged",
         "svStatusChanged", "bttStatusChanged", "bttValueChanged", "dataLinkDescChanged", "timeStringChanged",
-        "mainTempChanged", "oemTempChanged", "usedCapacityChanged",
+        "mainTempChanged", "oemTempChanged", "usedCapacityChanged", "activeChanged",
         "onCheck", "onDataStatusCheck", "onRecordStatusCheck", "onSatNumCheck", "onGPRSStatusCheck",
         "onWifiStatusCheck", "onBTStatusCheck", "onBttStatusCheck", "onWorkModeCheck", "onSolTypeCheck",
         "onUSBDiskCheck", "onTimeCheck", "onTemperatureCheck", "onDiskCapacityCheck",
@@ -170,7 +178,12 @@ void tst_MainPage::metaObjectIsTheQmlContract()
         { "USBDiskStatus", { "UDISK_OFF", "UDISK_ON" } },
         { "BatteryStatus", { "BTT_NORMAL", "BTT_SAVE" } },
     };
-    QCOMPARE(mo.enumeratorCount() - mo.enumeratorOffset(), enums.size());
+    // Besides them, the bits of hiddenChecks.
+    QCOMPARE(mo.enumeratorCount() - mo.enumeratorOffset(), enums.size() + 1);
+    const QMetaEnum hidden = mo.enumerator(mo.indexOfEnumerator("HiddenCheck"));
+    QCOMPARE(hidden.keyCount(), 5);
+    for (const char *key : { "HC_NONE", "HC_TIME", "HC_WORKMODE", "HC_BATTERY", "HC_POWER_REQUEST" })
+        QVERIFY2(hidden.keyToValue(key) >= 0, key);
     for (auto it = enums.cbegin(); it != enums.cend(); ++it) {
         const int index = mo.indexOfEnumerator(qPrintable(it.key()));
         QVERIFY2(index >= 0, qPrintable(it.key()));
@@ -520,20 +533,101 @@ void tst_MainPage::arrowAlternatesWithTwoWayTrafficOnWifi()
     }
 }
 
-// Several pages' models share the flag: the first to reach its third check clears it for all.
-void tst_MainPage::theQuickestModelClearsTheFlagForAll()
+// Several pages' models read the flag; only the one whose arrow is on screen clears it. A quicker
+// model on another page then takes no raise away from that arrow: each raise shows for two checks.
+void tst_MainPage::onlyTheModelShowingTheArrowClearsTheFlag()
 {
-    DrivenModel quick;
-    DrivenModel slow;
+    DrivenModel arrow;
+    DrivenModel follower;
+    follower.setShowsDataArrow(false);
+    QString arrows;
+    QString followed;
+    const auto letter = [](const M &m) { return m.dtsStatus() == M::DTS_DOWN ? 'D' : 'O'; };
+    for (int raise = 0; raise < 4; ++raise) {
+        Segments::writeByte(Layout::DifferDataStatus, '1');
+        for (int i = 0; i < 3; ++i) {
+            // The follower checks twice as often, as a 250 ms page beside a 500 ms one.
+            for (int k = 0; k < 2; ++k) {
+                follower.onDataStatusCheck();
+                followed += letter(follower);
+            }
+            arrow.onDataStatusCheck();
+            arrows += letter(arrow);
+        }
+        QCOMPARE(Segments::readByte(Layout::DifferDataStatus), quint8('0'));
+    }
+    QCOMPARE(arrows, QStringLiteral("DDO").repeated(4));
+    QCOMPARE(followed, QStringLiteral("DDODDO").repeated(4));
+
+    // Alone, a follower leaves the flag raised and shows it in its own rhythm.
     Segments::writeByte(Layout::DifferDataStatus, '1');
-    quick.onDataStatusCheck();
-    quick.onDataStatusCheck();
-    slow.onDataStatusCheck();
-    QCOMPARE(slow.dtsStatus(), M::DTS_DOWN);
-    quick.onDataStatusCheck();
-    QCOMPARE(quick.dtsStatus(), M::DTS_OFF);
-    slow.onDataStatusCheck();
-    QCOMPARE(slow.dtsStatus(), M::DTS_OFF);
+    TestSupport::WriteRecorder writes;
+    DrivenModel alone;
+    alone.setShowsDataArrow(false);
+    followed.clear();
+    for (int i = 0; i < 6; ++i) {
+        alone.onDataStatusCheck();
+        followed += letter(alone);
+    }
+    QCOMPARE(followed, QStringLiteral("DODDOD"));   // the first check (tick 0) counted once already
+    QVERIFY(writes.records().isEmpty());
+    QCOMPARE(Segments::readByte(Layout::DifferDataStatus), quint8('1'));
+}
+
+void tst_MainPage::anInactiveModelRunsOnlyItsHiddenChecks_data()
+{
+    QTest::addColumn<int>("hidden");
+    QTest::newRow("nothing") << int(M::HC_NONE);
+    QTest::newRow("time") << int(M::HC_TIME);
+    QTest::newRow("work mode") << int(M::HC_WORKMODE);
+    QTest::newRow("battery") << int(M::HC_BATTERY);
+    QTest::newRow("power request") << int(M::HC_POWER_REQUEST);
+    QTest::newRow("the home screen's") << int(M::HC_TIME | M::HC_WORKMODE | M::HC_POWER_REQUEST);
+}
+
+// Out of view a model runs only the checks its page keeps, on their usual ticks, and rests its
+// timer when there are none. Made active, it reads the rest at once, before it says so, and does
+// not run the kept checks a second time (the time check is the home screen's beat).
+void tst_MainPage::anInactiveModelRunsOnlyItsHiddenChecks()
+{
+    QFETCH(int, hidden);
+    writeInt32(Layout::TimeMinute, 1);
+    writeInt32(Layout::ElectricQuantity, 10);
+    DrivenModel model;                  // tick 0 done: rover, radio, nothing tracked
+    model.setHiddenChecks(hidden);
+    model.setActive(false);
+    QTRY_COMPARE(model.checkTimer()->isActive(), hidden != M::HC_NONE);
+    QSignalSpy time(&model, &M::timeStringChanged);
+    QSignalSpy shutdown(Application::instance(), &Application::shutdown);
+    writeInt32(Layout::TimeMinute, 42);
+    Segments::writeByte(Layout::WorkMode, '2');
+    writeInt32(Layout::ElectricQuantity, 33);
+    writeInt32(Layout::SvCount, 9);
+    Segments::writeByte(Layout::DifferDataStatus, '1');
+    Segments::writeFlag(Layout::ShutdownFlag2, '1');
+    const QString before = model.TimeString();
+
+    for (int i = 0; i < 12; ++i)        // ticks 1 to 12
+        model.onCheck();
+    QCOMPARE(time.count(), hidden & M::HC_TIME ? 3 : 0);
+    QCOMPARE(model.wmStatus(), hidden & M::HC_WORKMODE ? M::WM_BASE : M::WM_ROVER);
+    QCOMPARE(model.bttValue(), hidden & M::HC_BATTERY ? 33 : 10);
+    QCOMPARE(shutdown.count(), hidden & M::HC_POWER_REQUEST ? 2 : 0);
+    QCOMPARE(model.svNum(), 0);         // never kept
+    QCOMPARE(model.dtsStatus(), M::DTS_OFF);
+    QCOMPARE(model.isActive(), false);
+
+    bool currentWhenSaid = false;
+    connect(&model, &M::activeChanged, &model, [&] {
+        currentWhenSaid = model.svNum() == 9 && model.wmStatus() == M::WM_BASE && model.bttValue() == 33;
+    });
+    model.setActive(true);
+    QVERIFY(currentWhenSaid);
+    QCOMPARE(model.dtsStatus(), M::DTS_UP);        // the base sends
+    QCOMPARE(time.count(), hidden & M::HC_TIME ? 3 : 1);
+    QVERIFY(model.TimeString() != before);
+    QTRY_VERIFY(model.checkTimer()->isActive());
+    Segments::writeFlag(Layout::ShutdownFlag2, '0');
 }
 
 void tst_MainPage::satellitesInUseAreLimitedByTheTrackedCount()

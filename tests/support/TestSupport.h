@@ -93,7 +93,7 @@ int segmentMode(int key);
         return QTest::qExec(&tc, argc, argv); \
     }
 
-// The real Application (device controller, check thread, QML types, translator) for the whole run.
+// The real Application (device controller, QML types, translator) for the whole run.
 #define CORVANE_TEST_MAIN_PANEL(TestObject) \
     int main(int argc, char **argv) \
     { \

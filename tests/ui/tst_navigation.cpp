@@ -21,6 +21,7 @@ private slots:
     void ringWalk_data();
     void ringWalk();
     void escReturnsHome();
+    void oneSwipeMovesTheRingByOnePage();
     void indicatorOnlyOnSettingsAndInfoPages();
     void upOpensPositionPageUnlessSafe_data();
     void upOpensPositionPageUnlessSafe();
@@ -118,6 +119,27 @@ void tst_Navigation::escReturnsHome()
 }
 
 // The dots show on the four settings and information pages, never on home and status.
+// A touch swipe, however long, moves the ring to the next page and no further: the ring ends the
+// drag at the page it reaches.
+void tst_Navigation::oneSwipeMovesTheRingByOnePage()
+{
+    QVERIFY(m_panel.start());
+    QQuickWindow *window = m_panel.window();
+    // Sent as the touch panel's synthesised mouse events would arrive.
+    const auto send = [window](QEvent::Type type, int x, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(x, 120), QPointF(x, 120), button, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &event);
+    };
+    send(QEvent::MouseButtonPress, 395, Qt::LeftButton, Qt::LeftButton);
+    for (int x = 385; x >= -800; x -= 10) {
+        send(QEvent::MouseMove, x, Qt::NoButton, Qt::LeftButton);
+        QTest::qWait(5);
+    }
+    send(QEvent::MouseButtonRelease, -800, Qt::LeftButton, Qt::NoButton);
+    QTest::qWait(1000);                 // the snap has settled
+    QCOMPARE(m_panel.ringIndex(), 1);
+}
+
 void tst_Navigation::indicatorOnlyOnSettingsAndInfoPages()
 {
     QVERIFY(m_panel.start());

@@ -98,6 +98,8 @@ Rectangle {
         }
     }
 
+    // The ring is disabled while it follows a move: that also ends a touch drag at the page it
+    // has reached, so that one swipe moves the ring by one page.
     function syncRingPosition() {
         itemPathView.enabled = false
         if (itemPathView.currentIndex !== id_PathView.currentIndex)

@@ -33,12 +33,6 @@ Rectangle {
             itemPathView.currentIndex = subItemView.currentIndex
     }
 
-    StackView.onActivating: itemPathView.enabled = false
-    StackView.onActivated: {
-        itemPathView.enabled = true
-        itemPathView.visible = true
-    }
-
     ItemPathView {
         id: itemPathView
 

@@ -238,9 +238,11 @@ BasePage {
     }
 
     // Everything the screen shows follows from the model's latest values, except the beat of the
-    // constellation rows and the data link a beacon link leaves on screen: those two are kept up
-    // all the time, the rest only while the screen is shown (and brought up to date when it is
-    // shown again).
+    // constellation rows and the data link a beacon link leaves on screen: those two follow the
+    // model all the time, the rest only while the screen is shown. Out of view the model runs only
+    // the checks those two need (time, work mode and data link) and the power-off request, which
+    // this page, alive as long as the window, watches for every page; shown again, it checks the
+    // rest at once and the screen is brought up to date from it.
     function showAll() {
         bluetoothIcon.source = mainPage.bluetoothIcon(statusCheck.btStatus)
         if (mainPage.checked)
@@ -274,15 +276,20 @@ BasePage {
     // True once the model has run its first check (its time and battery values are the device's).
     property bool checked: false
 
-    onShownChanged: {
-        if (mainPage.shown)
-            mainPage.showAll()
-    }
-
     GNSS10.MainPageStatusCheck {
         id: statusCheck
 
         interval: 250
+        active: mainPage.shown
+        hiddenChecks: GNSS10.MainPageStatusCheck.HC_TIME | GNSS10.MainPageStatusCheck.HC_WORKMODE
+                      | GNSS10.MainPageStatusCheck.HC_POWER_REQUEST
+        // This page shows the data arrow: its model alone clears the receiver's data flag.
+        showsDataArrow: true
+
+        onActiveChanged: {
+            if (statusCheck.active)
+                mainPage.showAll()
+        }
 
         onTimeStringChanged: {
             mainPage.checked = true

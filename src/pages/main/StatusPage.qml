@@ -95,7 +95,7 @@ BasePage {
     }
 
     // While the page is not shown its readings wait; once the model has published them they are
-    // all shown again when the page comes into view.
+    // all shown again when the page comes into view (after the model's own check at that moment).
     property bool checked: false
 
     function showModelValues() {
@@ -105,15 +105,20 @@ BasePage {
         statusPage.showStorage(statusCheck.usedCapacity, device.getTotalCapacity())
     }
 
-    onShownChanged: {
-        if (statusPage.shown && statusPage.checked)
-            statusPage.showModelValues()
-    }
-
     GNSS10.MainPageStatusCheck {
         id: statusCheck
 
         interval: 250
+        // Out of view only the battery is read, for the icon that follows every reading; shown
+        // again, the model reads the rest at once and the page shows it.
+        active: statusPage.shown
+        hiddenChecks: GNSS10.MainPageStatusCheck.HC_BATTERY
+        showsDataArrow: false
+
+        onActiveChanged: {
+            if (statusCheck.active && statusPage.checked)
+                statusPage.showModelValues()
+        }
 
         // The slow group (battery, temperatures, storage) runs at the first check and every 12th.
         onUsedCapacityChanged: statusPage.checked = true
