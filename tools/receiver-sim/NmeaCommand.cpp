@@ -216,7 +216,7 @@ int playFile(Input &input, const SimFields::SegmentSet &live, SimRules::Receiver
         }
         if (!queue.isEmpty()) {
             const Nmea::Epoch &next = queue.first();
-            const double due = published ? lastAt + secondsBetween(last, next) / speed : now;
+            const double due = published ? lastAt + Nmea::secondsBetween(last, next) / speed : now;
             if (now >= due) {
                 publishEpoch(&next, live);
                 last = next;
@@ -293,16 +293,6 @@ int playStream(Input &input, const SimFields::SegmentSet &live, SimRules::Receiv
 }
 
 } // namespace
-
-double secondsBetween(const Nmea::Epoch &from, const Nmea::Epoch &to)
-{
-    int ms = to.utcMs - from.utcMs;
-    if (ms < -43200000)
-        ms += 86400000;     // over midnight
-    if (ms <= 0 || ms > MaxGapSeconds * 1000)
-        return 1.0;
-    return ms / 1000.0;
-}
 
 void publishEpoch(const Nmea::Epoch *epoch, const SimFields::SegmentSet &seg)
 {

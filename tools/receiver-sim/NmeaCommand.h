@@ -17,9 +17,4 @@ int nmea(const QStringList &args);
 // satellites, no position, time 00:00:00.
 void publishEpoch(const Nmea::Epoch *epoch, const SimFields::SegmentSet &segments);
 
-// The seconds a log waits between two epochs: the difference of their times (over midnight too);
-// a jump backwards (a reboot) or forwards by more than MaxGapSeconds waits one second.
-double secondsBetween(const Nmea::Epoch &from, const Nmea::Epoch &to);
-constexpr double MaxGapSeconds = 10.0;
-
 } // namespace NmeaCommand

@@ -762,6 +762,14 @@ void Reader::close(Lists lists, QVector<Epoch> *out)
     out->append(e);
 }
 
+double secondsBetween(const Epoch &from, const Epoch &to)
+{
+    const int ms = ageMs(from.utcMs, to.utcMs);
+    if (ms <= 0 || ms > MaxGapSeconds * 1000)
+        return 1.0;
+    return ms / 1000.0;
+}
+
 QVector<Epoch> readAll(const QByteArray &bytes, Stats *stats)
 {
     Reader reader;

@@ -158,6 +158,11 @@ private:
     int m_gsaMs = -1, m_gsvMs = -1;
 };
 
+// The seconds a log waits between two epochs: the difference of their times (over midnight too);
+// a jump backwards (a reboot) or forwards by more than MaxGapSeconds waits one second.
+double secondsBetween(const Epoch &from, const Epoch &to);
+constexpr double MaxGapSeconds = 10.0;
+
 // All epochs of a whole input.
 QVector<Epoch> readAll(const QByteArray &bytes, Stats *stats = nullptr);
 
