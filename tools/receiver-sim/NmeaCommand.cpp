@@ -230,8 +230,8 @@ int playFile(Input &input, const SimFields::SegmentSet &live, SimRules::Receiver
             reader = Nmea::Reader();
             if (!input.rewind())
                 return fail(QStringLiteral("cannot read %1 again").arg(input.path()));
+            // The first epoch follows the last after a second, as after a jump backwards.
             atEnd = false;
-            published = false;
             std::printf("receiver-sim: the log starts again\n");
             continue;
         } else if (atEnd && !holding) {

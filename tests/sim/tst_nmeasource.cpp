@@ -1,0 +1,358 @@
+#include "TestSupport.h"
+#include "support_nmea.h"
+
+#include "SharedSegments.h"
+#include "core/StatusCodes.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cmath>
+
+// `receiver-sim nmea` as a child process in this test's private IPC namespace: the epochs it
+// prints, and what it publishes from a log, from standard input and from a serial device (a
+// pseudo-terminal), read back from the segments by the panel's own accessors.
+class tst_NmeaSource : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void epochsFromAFileAndFromStandardInput();
+    void refusalsCreateNothing_data();
+    void refusalsCreateNothing();
+    void logPlaysInItsTimeHoldsItsLastEpochAndAnswersFlags();
+    void logLoops();
+    void standardInputPublishesEachEpochAsItCompletes();
+    void serialDeviceIsSetRawAndReopenedAfterAHangUp();
+
+private:
+    static QString program() { return QStringLiteral(CORVANE_BINARY_DIR "/bin/receiver-sim"); }
+    bool start(const QStringList &args, const QByteArray &line);
+    bool waitForLine(const QByteArray &line, int ms);
+    QByteArray output();
+    static bool anySegmentExists();
+    QString path(const QString &name) const { return m_dir.path() + QLatin1Char('/') + name; }
+    void writeFile(const QString &file, const QByteArray &bytes);
+
+    QTemporaryDir m_dir;
+    QProcess m_child;
+    QByteArray m_output;
+};
+
+namespace {
+
+using TestNmea::log;
+
+// One epoch of a receiver that sends its lists after its fix: GGA quality `quality` at hh:mm:ss,
+// GPS, GLONASS, BDS, Galileo and SBAS satellites.
+QByteArray epoch(const QByteArray &time, int quality, double pdop = 1.8)
+{
+    const QByteArray p = QByteArray::number(pdop, 'f', 1);
+    return log({ "GNGGA," + time + ",4807.03812,N,01131.00000,E," + QByteArray::number(quality) + ",12,0.9,545.4,M,46.9,M,1.0,0000",
+                 "GNRMC," + time + ",A,4807.03812,N,01131.00000,E,0.02,,230394,,,R,V",
+                 "GNGSA,A,3,04,05,09,12,24,,,,,,,," + p + ",1.0,1.5,1",
+                 "GNGSA,A,3,70,71,,,,,,,,,,," + p + ",1.0,1.5,2",
+                 "GNGSA,A,3,07,12,,,,,,,,,,," + p + ",1.0,1.5,3",
+                 "GNGSA,A,3,11,23,34,,,,,,,,,," + p + ",1.0,1.5,4",
+                 "GPGSV,2,1,06,04,60,100,45,05,40,200,40,09,30,300,38,12,20,50,35,1",
+                 "GPGSV,2,2,06,24,10,80,30,46,30,200,33,1",
+                 "GLGSV,1,1,03,70,50,100,41,71,30,150,39,80,10,20,,1",
+                 "GAGSV,1,1,02,07,50,100,41,12,30,150,39,7",
+                 "GBGSV,1,1,03,11,50,100,41,23,30,150,39,34,20,10,30,1" });
+}
+
+// The used counts as the panel's satellite check takes them from the table.
+std::array<std::uint8_t, StatusCodes::CountSlots> panelCounts()
+{
+    char system[Layout::SatSystem.width];
+    return StatusCodes::countUsedSatellites(Layout::SatelliteEntryCount, [&system](int i) {
+        StatusCodes::SatelliteEntry e;
+        e.valid = Segments::readInt32(Layout::satelliteField(Layout::SatEntryValid, i));
+        if (e.valid != 0) {
+            const int length = Segments::copyText(Layout::satelliteField(Layout::SatSystem, i), system, sizeof system);
+            e.system = std::string_view(system, static_cast<std::size_t>(length));
+            e.used = Segments::readByte(Layout::satelliteField(Layout::SatUsed, i));
+        }
+        return e;
+    });
+}
+
+int tableEntries()
+{
+    int n = 0;
+    while (n < Layout::SatelliteEntryCount && Segments::readInt32(Layout::satelliteField(Layout::SatEntryValid, n)) != 0)
+        ++n;
+    return n;
+}
+
+constexpr double Pi = 3.14159265358979323846;
+
+} // namespace
+
+void tst_NmeaSource::initTestCase()
+{
+    if (const QString why = TestSupport::whyOwnProgramsCannotStart(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    QVERIFY2(QFile::exists(program()), "build receiver-sim first");
+    QVERIFY(m_dir.isValid());
+}
+
+void tst_NmeaSource::cleanup()
+{
+    if (m_child.state() != QProcess::NotRunning) {
+        m_child.kill();
+        m_child.waitForFinished(3000);
+    }
+    m_output.clear();
+}
+
+bool tst_NmeaSource::start(const QStringList &args, const QByteArray &line)
+{
+    m_output.clear();
+    m_child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_child.start(program(), args);
+    if (!m_child.waitForStarted(5000))
+        return false;
+    return waitForLine(line, TestSupport::deadline(10000));
+}
+
+bool tst_NmeaSource::waitForLine(const QByteArray &line, int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!output().contains(line) && timer.elapsed() < ms)
+        m_child.waitForReadyRead(20);
+    return output().contains(line);
+}
+
+QByteArray tst_NmeaSource::output()
+{
+    m_output += m_child.readAllStandardOutput();
+    return m_output;
+}
+
+bool tst_NmeaSource::anySegmentExists()
+{
+    for (const Layout::Segment &s : Layout::Segments) {
+        if (shmget(s.key, 0, 0) >= 0)
+            return true;
+    }
+    return false;
+}
+
+void tst_NmeaSource::writeFile(const QString &file, const QByteArray &bytes)
+{
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), qint64(bytes.size()));
+}
+
+// --epochs prints one JSON line per epoch, the same from a file and from standard input, counts
+// the damaged sentence on standard error and creates no segment.
+void tst_NmeaSource::epochsFromAFileAndFromStandardInput()
+{
+    TestSupport::removeAllSegments();
+    QByteArray damaged = TestNmea::sentence("GNGGA,123521.00,4807.03812,N,01131.00000,E,4,12,0.9,545.4,M,46.9,M,1.0,0000");
+    damaged.replace("545.4", "545.9");
+    const QByteArray bytes = epoch("123519.00", 5) + damaged
+            + log({ "GNGGA,123520.00,,,,,0,00,99.99,,,,,,", "GNRMC,123520.00,V,,,,,,,230394,,,N,V" });
+    writeFile(path("field.log"), bytes);
+    const QByteArray expected =
+            "{\"utc\":\"12:35:19.000\",\"date\":\"1994-03-23\",\"lat\":48.117302,\"lon\":11.5166666666667,\"height\":592.3,"
+            "\"pdop\":1.8,\"status\":50,\"used\":{\"GPS\":5,\"GLONASS\":2,\"BDS\":3,\"GALILEO\":2,\"QZSS\":0,\"SBAS\":0,\"OTHER\":0},"
+            "\"tracked\":{\"GPS\":5,\"GLONASS\":2,\"BDS\":3,\"GALILEO\":2,\"QZSS\":0,\"SBAS\":1,\"OTHER\":0},\"sv_count\":13,\"sol_sv_count\":12}\n"
+            "{\"utc\":\"12:35:20.000\",\"date\":\"1994-03-23\",\"lat\":null,\"lon\":null,\"height\":null,\"pdop\":null,\"status\":0,"
+            "\"used\":{\"GPS\":0,\"GLONASS\":0,\"BDS\":0,\"GALILEO\":0,\"QZSS\":0,\"SBAS\":0,\"OTHER\":0},"
+            "\"tracked\":{\"GPS\":5,\"GLONASS\":2,\"BDS\":3,\"GALILEO\":2,\"QZSS\":0,\"SBAS\":1,\"OTHER\":0},\"sv_count\":13,\"sol_sv_count\":0}\n";
+
+    for (const bool fromStdin : { false, true }) {
+        QProcess p;
+        p.start(program(), { "nmea", fromStdin ? QStringLiteral("-") : path("field.log"), "--epochs" });
+        QVERIFY(p.waitForStarted(5000));
+        if (fromStdin) {
+            p.write(bytes);
+            p.closeWriteChannel();
+        }
+        QVERIFY(p.waitForFinished(TestSupport::deadline(10000)));
+        QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(p.readAllStandardOutput(), expected);
+        QCOMPARE(p.readAllStandardError(), QByteArray("receiver-sim: 14 sentences read, 1 skipped (1 with a wrong checksum)\n"));
+        QVERIFY(!anySegmentExists());
+    }
+}
+
+void tst_NmeaSource::refusalsCreateNothing_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("message");
+
+    QTest::newRow("no source") << QStringList { "nmea" } << 2 << QByteArray("nmea takes a serial device");
+    QTest::newRow("no such file") << QStringList { "nmea", "missing.log" } << 1 << QByteArray("cannot read missing.log");
+    QTest::newRow("epochs with loop") << QStringList { "nmea", "field.log", "--epochs", "--loop" } << 2 << QByteArray("--epochs prints");
+    QTest::newRow("a speed of nothing") << QStringList { "nmea", "field.log", "--speed", "0" } << 2 << QByteArray("--speed takes");
+    QTest::newRow("an unusual rate") << QStringList { "nmea", "field.log", "--baud", "1234" } << 2 << QByteArray("--baud takes");
+    QTest::newRow("a rate for a file") << QStringList { "nmea", "field.log", "--baud", "9600" } << 2 << QByteArray("--baud sets a serial device");
+    QTest::newRow("loop on standard input") << QStringList { "nmea", "-", "--loop" } << 2 << QByteArray("--speed and --loop play a log file");
+}
+
+void tst_NmeaSource::refusalsCreateNothing()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, message);
+    TestSupport::removeAllSegments();
+    writeFile(path("field.log"), epoch("120000.00", 4));
+    QProcess p;
+    p.setWorkingDirectory(m_dir.path());
+    p.start(program(), args);
+    QVERIFY(p.waitForStarted(5000));
+    p.closeWriteChannel();
+    QVERIFY(p.waitForFinished(TestSupport::deadline(10000)));
+    const QByteArray err = p.readAllStandardError();
+    QCOMPARE(p.exitCode(), exitCode);
+    QVERIFY2(err.contains(message), err.constData());
+    QVERIFY(!anySegmentExists());
+}
+
+// Three epochs one second apart, played five times as fast: the last stands in the segments after
+// about 0.4 s, as the panel reads them, and the panel's requests are answered meanwhile.
+void tst_NmeaSource::logPlaysInItsTimeHoldsItsLastEpochAndAnswersFlags()
+{
+    TestSupport::removeAllSegments();
+    writeFile(path("field.log"), epoch("120000.00", 5, 2.4) + epoch("120001.00", 5, 2.0) + epoch("120002.00", 4, 1.2));
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(start({ "nmea", path("field.log"), "--speed", "5" }, "receiver-sim: publishing the NMEA log"));
+    Segments::attachAll();
+    QVERIFY2(waitForLine("receiver-sim: end of the log; holding its last epoch", TestSupport::deadline(5000)), output().constData());
+    QVERIFY(timer.elapsed() >= 400);
+
+    QCOMPARE(Segments::readInt32(Layout::SolutionStatus), 40);
+    QCOMPARE(Segments::readInt32(Layout::TimeHour), 12);
+    QCOMPARE(Segments::readInt32(Layout::TimeMinute), 0);
+    QCOMPARE(Segments::readFloat64(Layout::TimeSecond), 2.0);
+    QVERIFY(std::fabs(Segments::readFloat64(Layout::Latitude) - (48 + 7.03812 / 60) * Pi / 180) < 1e-12);
+    QVERIFY(std::fabs(Segments::readFloat64(Layout::Longitude) - (11 + 31.0 / 60) * Pi / 180) < 1e-12);
+    QVERIFY(std::fabs(Segments::readFloat64(Layout::Height) - 592.3) < 1e-9);
+    QCOMPARE(Segments::readFloat32(Layout::PDOP), 1.2f);
+    QCOMPARE(Segments::readInt32(Layout::SvCount), 13);
+    QCOMPARE(Segments::readInt32(Layout::SolutionSvCount), 12);
+    // GPS, GLONASS, BDS, Galileo, QZSS as the panel counts them; the SBAS satellite and GLONASS 80
+    // (in view, no signal) stand in the table without being counted.
+    const auto counts = panelCounts();
+    QCOMPARE((std::vector<int>(counts.begin(), counts.end())), (std::vector<int> { 5, 2, 3, 2, 0, 0, 0 }));
+    QCOMPARE(tableEntries(), 14);
+
+    Segments::writeByte(Layout::WorkMode, '0');
+    Segments::writeFlag(Layout::ChangeWorkMode, '1');
+    Segments::writeFlag(Layout::ChangeSummary, '1');
+    QVERIFY2(waitForLine("work mode -> 0", TestSupport::deadline(2000)), output().constData());
+    QCOMPARE(Segments::readFlag(Layout::ChangeSummary), '0');
+}
+
+// With --loop the log starts again from its first epoch.
+void tst_NmeaSource::logLoops()
+{
+    TestSupport::removeAllSegments();
+    writeFile(path("field.log"), epoch("120000.00", 5) + epoch("120001.00", 4));
+    QVERIFY(start({ "nmea", path("field.log"), "--speed", "4", "--loop" }, "receiver-sim: publishing the NMEA log"));
+    Segments::attachAll();
+    QVERIFY2(waitForLine("receiver-sim: the log starts again", TestSupport::deadline(3000)), output().constData());
+    QVERIFY(!output().contains("end of the log"));
+    QVector<int> seen;
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < TestSupport::deadline(1500)) {
+        const int status = Segments::readInt32(Layout::SolutionStatus);
+        if (seen.isEmpty() || seen.last() != status)
+            seen << status;
+        QTest::qWait(10);
+    }
+    QVERIFY2(seen.contains(50) && seen.contains(40), qPrintable(QString::number(seen.size())));
+}
+
+// Standard input is published as it comes: an epoch stands in the segments once the next one
+// begins, the last once the input ends.
+void tst_NmeaSource::standardInputPublishesEachEpochAsItCompletes()
+{
+    TestSupport::removeAllSegments();
+    QVERIFY(start({ "nmea", "-" }, "receiver-sim: publishing the NMEA stream on standard input"));
+    Segments::attachAll();
+    QCOMPARE(Segments::readInt32(Layout::SolutionStatus), 0);
+    QCOMPARE(tableEntries(), 0);
+
+    m_child.write(epoch("120000.00", 5));
+    m_child.write(log({ "GNGGA,120001.00,4807.03812,N,01131.00000,E,2,12,0.9,545.4,M,46.9,M,1.0,0000" }));
+    QVERIFY(m_child.waitForBytesWritten(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(Segments::readInt32(Layout::SolutionStatus), 50, TestSupport::deadline(2000));
+    QCOMPARE(Segments::readInt32(Layout::SolutionSvCount), 12);
+    m_child.closeWriteChannel();
+    QVERIFY2(waitForLine("receiver-sim: end of standard input; holding its last epoch", TestSupport::deadline(2000)), output().constData());
+    QCOMPARE(Segments::readInt32(Layout::SolutionStatus), 20);
+    QCOMPARE(Segments::readFloat64(Layout::TimeSecond), 1.0);
+}
+
+// A pseudo-terminal stands in for the receiver's serial port, reached through a link as udev makes
+// them: the line is set raw at the rate asked; when the receiver goes (the terminal hangs up) no
+// solution is published, and when it is back (a new terminal behind the link) it is read again.
+void tst_NmeaSource::serialDeviceIsSetRawAndReopenedAfterAHangUp()
+{
+    TestSupport::removeAllSegments();
+    const auto openTerminal = [this](int *master) {
+        // Not inherited by the simulator: the terminal must hang up when the test closes it.
+        *master = posix_openpt(O_RDWR | O_NOCTTY);
+        if (*master < 0 || fcntl(*master, F_SETFD, FD_CLOEXEC) != 0 || grantpt(*master) != 0 || unlockpt(*master) != 0)
+            return false;
+        const QString link = path("gnss");
+        const QString tmp = path("gnss.new");
+        QFile::remove(tmp);
+        return QFile::link(QString::fromLocal8Bit(ptsname(*master)), tmp) && ::rename(qPrintable(tmp), qPrintable(link)) == 0;
+    };
+    int master = -1;
+    QVERIFY(openTerminal(&master));
+    QVERIFY(start({ "nmea", path("gnss"), "--baud", "115200" }, "receiver-sim: publishing the NMEA serial device"));
+    QVERIFY(output().contains("115200 baud"));
+    Segments::attachAll();
+
+    termios t;
+    QCOMPARE(tcgetattr(master, &t), 0);
+    QCOMPARE(cfgetispeed(&t), speed_t(B115200));
+    QCOMPARE(t.c_lflag & (ICANON | ECHO | ISIG), tcflag_t(0));
+    QCOMPARE(t.c_iflag & (ICRNL | IXON), tcflag_t(0));
+
+    const QByteArray first = epoch("120000.00", 4) + log({ "GNGGA,120001.00,,,,,0,00,99.99,,,,,," });
+    QCOMPARE(::write(master, first.constData(), first.size()), ssize_t(first.size()));
+    QTRY_COMPARE_WITH_TIMEOUT(Segments::readInt32(Layout::SolutionStatus), 40, TestSupport::deadline(2000));
+    QCOMPARE(tableEntries(), 14);
+
+    ::close(master);
+    QVERIFY2(waitForLine("; publishing no solution until it is back", TestSupport::deadline(3000)), output().constData());
+    QCOMPARE(Segments::readInt32(Layout::SolutionStatus), 0);
+    QCOMPARE(tableEntries(), 0);
+    QCOMPARE(output().count("receiver-sim: " + path("gnss").toLocal8Bit() + " hung up"), 1);
+
+    QVERIFY(openTerminal(&master));
+    QVERIFY2(waitForLine("is back; reading it again", TestSupport::deadline(3000)), output().constData());
+    QCOMPARE(tcgetattr(master, &t), 0);
+    QCOMPARE(cfgetispeed(&t), speed_t(B115200));
+    const QByteArray second = epoch("120005.00", 2) + log({ "GNGGA,120006.00,,,,,0,00,99.99,,,,,," });
+    QCOMPARE(::write(master, second.constData(), second.size()), ssize_t(second.size()));
+    QTRY_COMPARE_WITH_TIMEOUT(Segments::readInt32(Layout::SolutionStatus), 20, TestSupport::deadline(2000));
+    QCOMPARE(Segments::readInt32(Layout::TimeSecond), 0);
+    QVERIFY2(output().count("is back; reading it again") == 1, output().constData());
+    ::close(master);
+}
+
+CORVANE_TEST_MAIN_APPLESS(tst_NmeaSource)
+#include "tst_nmeasource.moc"
