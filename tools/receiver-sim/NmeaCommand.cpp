@@ -59,7 +59,11 @@ public:
         struct stat st;
         if (fstat(m_fd, &st) != 0)
             std::memset(&st, 0, sizeof st);
-        m_kind = S_ISREG(st.st_mode) ? File : isatty(m_fd) ? Serial : Stream;
+        // Standard input is read as it comes, whatever it is (a terminal is never set raw).
+        if (m_fd == STDIN_FILENO)
+            m_kind = Stream;
+        else
+            m_kind = S_ISREG(st.st_mode) ? File : isatty(m_fd) ? Serial : Stream;
         if (m_kind != Serial)
             return true;
         // The line raw: every byte as it comes, no echo, no line editing, no flow control.
