@@ -1,16 +1,14 @@
 #include "TestSupport.h"
 #include "support_nmea.h"
+#include "support_simchild.h"
 
+#include "DeviceController.h"
 #include "SharedSegments.h"
-#include "core/StatusCodes.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
-#include <sys/ipc.h>
-#include <sys/shm.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -36,17 +34,10 @@ private slots:
     void serialDeviceIsSetRawAndReopenedAfterAHangUp();
 
 private:
-    static QString program() { return QStringLiteral(CORVANE_BINARY_DIR "/bin/receiver-sim"); }
-    bool start(const QStringList &args, const QByteArray &line);
-    bool waitForLine(const QByteArray &line, int ms);
-    QByteArray output();
-    static bool anySegmentExists();
     QString path(const QString &name) const { return m_dir.path() + QLatin1Char('/') + name; }
-    void writeFile(const QString &file, const QByteArray &bytes);
 
     QTemporaryDir m_dir;
-    QProcess m_child;
-    QByteArray m_output;
+    TestSim::Child m_sim;
 };
 
 namespace {
@@ -71,20 +62,11 @@ QByteArray epoch(const QByteArray &time, int quality, double pdop = 1.8)
                  "GBGSV,1,1,03,11,50,100,41,23,30,150,39,34,20,10,30,1" });
 }
 
-// The used counts as the panel's satellite check takes them from the table.
-std::array<std::uint8_t, StatusCodes::CountSlots> panelCounts()
+// The used counts as the panel's satellite check reads them.
+QVector<int> panelCounts(DeviceController &device)
 {
-    char system[Layout::SatSystem.width];
-    return StatusCodes::countUsedSatellites(Layout::SatelliteEntryCount, [&system](int i) {
-        StatusCodes::SatelliteEntry e;
-        e.valid = Segments::readInt32(Layout::satelliteField(Layout::SatEntryValid, i));
-        if (e.valid != 0) {
-            const int length = Segments::copyText(Layout::satelliteField(Layout::SatSystem, i), system, sizeof system);
-            e.system = std::string_view(system, static_cast<std::size_t>(length));
-            e.used = Segments::readByte(Layout::satelliteField(Layout::SatUsed, i));
-        }
-        return e;
-    });
+    const DeviceController::stSVSol c = device.getAllSolSV();
+    return { c.gpsNum, c.gloNum, c.bdsNum, c.galNum, c.qzssNum, c.sbasNum, c.irnssNum };
 }
 
 int tableEntries()
@@ -103,58 +85,13 @@ void tst_NmeaSource::initTestCase()
 {
     if (const QString why = TestSupport::whyOwnProgramsCannotStart(); !why.isEmpty())
         QSKIP(qPrintable(why));
-    QVERIFY2(QFile::exists(program()), "build receiver-sim first");
+    QVERIFY2(QFile::exists(TestSim::program()), "build receiver-sim first");
     QVERIFY(m_dir.isValid());
 }
 
 void tst_NmeaSource::cleanup()
 {
-    if (m_child.state() != QProcess::NotRunning) {
-        m_child.kill();
-        m_child.waitForFinished(3000);
-    }
-    m_output.clear();
-}
-
-bool tst_NmeaSource::start(const QStringList &args, const QByteArray &line)
-{
-    m_output.clear();
-    m_child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_child.start(program(), args);
-    if (!m_child.waitForStarted(5000))
-        return false;
-    return waitForLine(line, TestSupport::deadline(10000));
-}
-
-bool tst_NmeaSource::waitForLine(const QByteArray &line, int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!output().contains(line) && timer.elapsed() < ms)
-        m_child.waitForReadyRead(20);
-    return output().contains(line);
-}
-
-QByteArray tst_NmeaSource::output()
-{
-    m_output += m_child.readAllStandardOutput();
-    return m_output;
-}
-
-bool tst_NmeaSource::anySegmentExists()
-{
-    for (const Layout::Segment &s : Layout::Segments) {
-        if (shmget(s.key, 0, 0) >= 0)
-            return true;
-    }
-    return false;
-}
-
-void tst_NmeaSource::writeFile(const QString &file, const QByteArray &bytes)
-{
-    QFile f(file);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), qint64(bytes.size()));
+    m_sim.stop();
 }
 
 // --epochs prints one JSON line per epoch, the same from a file and from standard input, counts
@@ -166,7 +103,7 @@ void tst_NmeaSource::epochsFromAFileAndFromStandardInput()
     damaged.replace("545.4", "545.9");
     const QByteArray bytes = epoch("123519.00", 5) + damaged
             + log({ "GNGGA,123520.00,,,,,0,00,99.99,,,,,,", "GNRMC,123520.00,V,,,,,,,230394,,,N,V" });
-    writeFile(path("field.log"), bytes);
+    QVERIFY(TestSim::writeFile(path("field.log"), bytes));
     const QByteArray expected =
             "{\"utc\":\"12:35:19.000\",\"date\":\"1994-03-23\",\"lat\":48.117302,\"lon\":11.5166666666667,\"height\":592.3,"
             "\"pdop\":1.8,\"status\":50,\"used\":{\"GPS\":5,\"GLONASS\":2,\"BDS\":3,\"GALILEO\":2,\"QZSS\":0,\"SBAS\":0,\"OTHER\":0},"
@@ -177,7 +114,7 @@ void tst_NmeaSource::epochsFromAFileAndFromStandardInput()
 
     for (const bool fromStdin : { false, true }) {
         QProcess p;
-        p.start(program(), { "nmea", fromStdin ? QStringLiteral("-") : path("field.log"), "--epochs" });
+        p.start(TestSim::program(), { "nmea", fromStdin ? QStringLiteral("-") : path("field.log"), "--epochs" });
         QVERIFY(p.waitForStarted(5000));
         if (fromStdin) {
             p.write(bytes);
@@ -187,7 +124,7 @@ void tst_NmeaSource::epochsFromAFileAndFromStandardInput()
         QCOMPARE(p.exitCode(), 0);
         QCOMPARE(p.readAllStandardOutput(), expected);
         QCOMPARE(p.readAllStandardError(), QByteArray("receiver-sim: 14 sentences read, 1 skipped (1 with a wrong checksum)\n"));
-        QVERIFY(!anySegmentExists());
+        QVERIFY(!TestSim::anySegmentExists());
     }
 }
 
@@ -212,17 +149,17 @@ void tst_NmeaSource::refusalsCreateNothing()
     QFETCH(int, exitCode);
     QFETCH(QByteArray, message);
     TestSupport::removeAllSegments();
-    writeFile(path("field.log"), epoch("120000.00", 4));
+    QVERIFY(TestSim::writeFile(path("field.log"), epoch("120000.00", 4)));
     QProcess p;
     p.setWorkingDirectory(m_dir.path());
-    p.start(program(), args);
+    p.start(TestSim::program(), args);
     QVERIFY(p.waitForStarted(5000));
     p.closeWriteChannel();
     QVERIFY(p.waitForFinished(TestSupport::deadline(10000)));
     const QByteArray err = p.readAllStandardError();
     QCOMPARE(p.exitCode(), exitCode);
     QVERIFY2(err.contains(message), err.constData());
-    QVERIFY(!anySegmentExists());
+    QVERIFY(!TestSim::anySegmentExists());
 }
 
 // Three epochs one second apart, played five times as fast: the last stands in the segments after
@@ -230,12 +167,12 @@ void tst_NmeaSource::refusalsCreateNothing()
 void tst_NmeaSource::logPlaysInItsTimeHoldsItsLastEpochAndAnswersFlags()
 {
     TestSupport::removeAllSegments();
-    writeFile(path("field.log"), epoch("120000.00", 5, 2.4) + epoch("120001.00", 5, 2.0) + epoch("120002.00", 4, 1.2));
+    QVERIFY(TestSim::writeFile(path("field.log"), epoch("120000.00", 5, 2.4) + epoch("120001.00", 5, 2.0) + epoch("120002.00", 4, 1.2)));
     QElapsedTimer timer;
     timer.start();
-    QVERIFY(start({ "nmea", path("field.log"), "--speed", "5" }, "receiver-sim: publishing the NMEA log"));
+    QVERIFY(m_sim.start({ "nmea", path("field.log"), "--speed", "5" }, "receiver-sim: publishing the NMEA log"));
     Segments::attachAll();
-    QVERIFY2(waitForLine("receiver-sim: end of the log; holding its last epoch", TestSupport::deadline(5000)), output().constData());
+    QVERIFY2(m_sim.waitForLine("receiver-sim: end of the log; holding its last epoch", TestSupport::deadline(5000)), m_sim.output().constData());
     QVERIFY(timer.elapsed() >= 400);
 
     QCOMPARE(Segments::readInt32(Layout::SolutionStatus), 40);
@@ -246,18 +183,22 @@ void tst_NmeaSource::logPlaysInItsTimeHoldsItsLastEpochAndAnswersFlags()
     QVERIFY(std::fabs(Segments::readFloat64(Layout::Longitude) - (11 + 31.0 / 60) * Pi / 180) < 1e-12);
     QVERIFY(std::fabs(Segments::readFloat64(Layout::Height) - 592.3) < 1e-9);
     QCOMPARE(Segments::readFloat32(Layout::PDOP), 1.2f);
-    QCOMPARE(Segments::readInt32(Layout::SvCount), 13);
-    QCOMPARE(Segments::readInt32(Layout::SolutionSvCount), 12);
-    // GPS, GLONASS, BDS, Galileo, QZSS as the panel counts them; the SBAS satellite and GLONASS 80
-    // (in view, no signal) stand in the table without being counted.
-    const auto counts = panelCounts();
-    QCOMPARE((std::vector<int>(counts.begin(), counts.end())), (std::vector<int> { 5, 2, 3, 2, 0, 0, 0 }));
+    // As the panel reads them: GPS, GLONASS, BDS, Galileo and QZSS counted; the SBAS satellite and
+    // GLONASS 80 (in view, no signal) stand in the table without being counted.
+    DeviceController device;
+    QCOMPARE(device.getSolType(), DeviceController::SOLUTION_FIX);
+    QCOMPARE(device.getSVNum(), 13);
+    QCOMPARE(device.getSolSVNum(), 12);
+    QCOMPARE(panelCounts(device), (QVector<int> { 5, 2, 3, 2, 0, 0, 0 }));
+    QCOMPARE(device.getHeightString(), QStringLiteral("592.300"));
+    QCOMPARE(device.getPDOPString(), QStringLiteral("1.20"));
+    QCOMPARE(device.getTimeString(), QStringLiteral("12 : 00 : 02"));
     QCOMPARE(tableEntries(), 14);
 
     Segments::writeByte(Layout::WorkMode, '0');
     Segments::writeFlag(Layout::ChangeWorkMode, '1');
     Segments::writeFlag(Layout::ChangeSummary, '1');
-    QVERIFY2(waitForLine("work mode -> 0", TestSupport::deadline(2000)), output().constData());
+    QVERIFY2(m_sim.waitForLine("work mode -> 0", TestSupport::deadline(2000)), m_sim.output().constData());
     QCOMPARE(Segments::readFlag(Layout::ChangeSummary), '0');
 }
 
@@ -265,11 +206,11 @@ void tst_NmeaSource::logPlaysInItsTimeHoldsItsLastEpochAndAnswersFlags()
 void tst_NmeaSource::logLoops()
 {
     TestSupport::removeAllSegments();
-    writeFile(path("field.log"), epoch("120000.00", 5) + epoch("120001.00", 4));
-    QVERIFY(start({ "nmea", path("field.log"), "--speed", "4", "--loop" }, "receiver-sim: publishing the NMEA log"));
+    QVERIFY(TestSim::writeFile(path("field.log"), epoch("120000.00", 5) + epoch("120001.00", 4)));
+    QVERIFY(m_sim.start({ "nmea", path("field.log"), "--speed", "4", "--loop" }, "receiver-sim: publishing the NMEA log"));
     Segments::attachAll();
-    QVERIFY2(waitForLine("receiver-sim: the log starts again", TestSupport::deadline(3000)), output().constData());
-    QVERIFY(!output().contains("end of the log"));
+    QVERIFY2(m_sim.waitForLine("receiver-sim: the log starts again", TestSupport::deadline(3000)), m_sim.output().constData());
+    QVERIFY(!m_sim.output().contains("end of the log"));
     QVector<int> seen;
     QElapsedTimer timer;
     timer.start();
@@ -287,18 +228,18 @@ void tst_NmeaSource::logLoops()
 void tst_NmeaSource::standardInputPublishesEachEpochAsItCompletes()
 {
     TestSupport::removeAllSegments();
-    QVERIFY(start({ "nmea", "-" }, "receiver-sim: publishing the NMEA stream on standard input"));
+    QVERIFY(m_sim.start({ "nmea", "-" }, "receiver-sim: publishing the NMEA stream on standard input"));
     Segments::attachAll();
     QCOMPARE(Segments::readInt32(Layout::SolutionStatus), 0);
     QCOMPARE(tableEntries(), 0);
 
-    m_child.write(epoch("120000.00", 5));
-    m_child.write(log({ "GNGGA,120001.00,4807.03812,N,01131.00000,E,2,12,0.9,545.4,M,46.9,M,1.0,0000" }));
-    QVERIFY(m_child.waitForBytesWritten(5000));
+    m_sim.process().write(epoch("120000.00", 5));
+    m_sim.process().write(log({ "GNGGA,120001.00,4807.03812,N,01131.00000,E,2,12,0.9,545.4,M,46.9,M,1.0,0000" }));
+    QVERIFY(m_sim.process().waitForBytesWritten(5000));
     QTRY_COMPARE_WITH_TIMEOUT(Segments::readInt32(Layout::SolutionStatus), 50, TestSupport::deadline(2000));
     QCOMPARE(Segments::readInt32(Layout::SolutionSvCount), 12);
-    m_child.closeWriteChannel();
-    QVERIFY2(waitForLine("receiver-sim: end of standard input; holding its last epoch", TestSupport::deadline(2000)), output().constData());
+    m_sim.process().closeWriteChannel();
+    QVERIFY2(m_sim.waitForLine("receiver-sim: end of standard input; holding its last epoch", TestSupport::deadline(2000)), m_sim.output().constData());
     QCOMPARE(Segments::readInt32(Layout::SolutionStatus), 20);
     QCOMPARE(Segments::readFloat64(Layout::TimeSecond), 1.0);
 }
@@ -321,8 +262,8 @@ void tst_NmeaSource::serialDeviceIsSetRawAndReopenedAfterAHangUp()
     };
     int master = -1;
     QVERIFY(openTerminal(&master));
-    QVERIFY(start({ "nmea", path("gnss"), "--baud", "115200" }, "receiver-sim: publishing the NMEA serial device"));
-    QVERIFY(output().contains("115200 baud"));
+    QVERIFY(m_sim.start({ "nmea", path("gnss"), "--baud", "115200" }, "receiver-sim: publishing the NMEA serial device"));
+    QVERIFY(m_sim.output().contains("115200 baud"));
     Segments::attachAll();
 
     termios t;
@@ -337,20 +278,20 @@ void tst_NmeaSource::serialDeviceIsSetRawAndReopenedAfterAHangUp()
     QCOMPARE(tableEntries(), 14);
 
     ::close(master);
-    QVERIFY2(waitForLine("; publishing no solution until it is back", TestSupport::deadline(3000)), output().constData());
+    QVERIFY2(m_sim.waitForLine("; publishing no solution until it is back", TestSupport::deadline(3000)), m_sim.output().constData());
     QCOMPARE(Segments::readInt32(Layout::SolutionStatus), 0);
     QCOMPARE(tableEntries(), 0);
-    QCOMPARE(output().count("receiver-sim: " + path("gnss").toLocal8Bit() + " hung up"), 1);
+    QCOMPARE(m_sim.output().count("receiver-sim: " + path("gnss").toLocal8Bit() + " hung up"), 1);
 
     QVERIFY(openTerminal(&master));
-    QVERIFY2(waitForLine("is back; reading it again", TestSupport::deadline(3000)), output().constData());
+    QVERIFY2(m_sim.waitForLine("is back; reading it again", TestSupport::deadline(3000)), m_sim.output().constData());
     QCOMPARE(tcgetattr(master, &t), 0);
     QCOMPARE(cfgetispeed(&t), speed_t(B115200));
     const QByteArray second = epoch("120005.00", 2) + log({ "GNGGA,120006.00,,,,,0,00,99.99,,,,,," });
     QCOMPARE(::write(master, second.constData(), second.size()), ssize_t(second.size()));
     QTRY_COMPARE_WITH_TIMEOUT(Segments::readInt32(Layout::SolutionStatus), 20, TestSupport::deadline(2000));
     QCOMPARE(Segments::readInt32(Layout::TimeSecond), 0);
-    QVERIFY2(output().count("is back; reading it again") == 1, output().constData());
+    QVERIFY2(m_sim.output().count("is back; reading it again") == 1, m_sim.output().constData());
     ::close(master);
 }
 
