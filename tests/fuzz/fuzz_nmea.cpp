@@ -50,10 +50,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Nmea::Stats whole;
     const QVector<Nmea::Epoch> expected = Nmea::readAll(bytes, &whole);
 
+    // Between the pieces the open epoch is looked at, as a live receiver's pause does; that must
+    // change nothing of what follows.
     Nmea::Reader reader;
-    QVector<Nmea::Epoch> got;
-    for (int i = 0; i < bytes.size(); i += piece)
+    QVector<Nmea::Epoch> got, open;
+    for (int i = 0; i < bytes.size(); i += piece) {
         got += reader.feed(bytes.constData() + i, std::min(piece, int(bytes.size()) - i));
+        Nmea::Epoch e;
+        if (reader.current(&e))
+            open << e;
+    }
     got += reader.finish();
 
     check(got.size() == expected.size(), "the pieces give another number of epochs");
@@ -61,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         check(Nmea::toJson(got.at(i)) == Nmea::toJson(expected.at(i)), "the pieces give another epoch");
     check(Nmea::summary(reader.stats()) == Nmea::summary(whole), "the pieces give other counts");
     check(whole.skipped() <= whole.sentences + 1, "more sentences skipped than began");
-    for (const Nmea::Epoch &e : expected) {
+    for (const Nmea::Epoch &e : expected + open) {
         check(e.utcMs >= 0 && e.utcMs < 86400000, "a time of day outside the day");
         check(!e.hasPosition || (std::fabs(e.latitude) <= 90 && std::fabs(e.longitude) <= 180), "a position off the earth");
         check(e.status == 0 || e.status == 10 || e.status == 20 || e.status == 40 || e.status == 50, "an unknown solution code");

@@ -25,6 +25,8 @@ private slots:
     void epochAssembly_data();
     void epochAssembly();
     void anySplitGivesTheSameEpochs();
+    void currentEpochChangesNothing_data();
+    void currentEpochChangesNothing();
     void logTimeBetweenEpochs_data();
     void logTimeBetweenEpochs();
 };
@@ -407,6 +409,40 @@ void tst_Nmea::anySplitGivesTheSameEpochs()
         QCOMPARE(got, expected);
         QCOMPARE(Nmea::summary(reader.stats()), Nmea::summary(whole));
     }
+}
+
+void tst_Nmea::currentEpochChangesNothing_data()
+{
+    QTest::addColumn<QByteArray>("sent");       // up to the receiver's pause after its second epoch
+    QTest::addColumn<QByteArray>("rest");
+
+    QTest::newRow("lists after the fix")
+            << fix("120000.00") + lists(2, 5) + fix("120001.00") + lists(3, 6) << fix("120002.00") + lists(4, 7);
+    QTest::newRow("lists before the fix")
+            << lists(2, 5) + fix("120000.00") + lists(3, 6) + fix("120001.00") << lists(4, 7) + fix("120002.00");
+}
+
+// A live receiver that has gone quiet after its epoch: the open epoch is the one the end of the
+// input would give, and asking for it changes none of the epochs that follow.
+void tst_Nmea::currentEpochChangesNothing()
+{
+    QFETCH(QByteArray, sent);
+    QFETCH(QByteArray, rest);
+    const QVector<Nmea::Epoch> whole = Nmea::readAll(sent + rest);
+    QCOMPARE(whole.size(), 3);
+
+    Nmea::Reader reader;
+    QVector<Nmea::Epoch> got = reader.feed(sent.constData(), sent.size());
+    QCOMPARE(got.size(), 1);
+    Nmea::Epoch open;
+    QVERIFY(reader.current(&open));
+    QCOMPARE(Nmea::toJson(open), Nmea::toJson(whole.at(1)));
+    got += reader.feed(rest.constData(), rest.size());
+    got += reader.finish();
+    QCOMPARE(got.size(), whole.size());
+    for (int i = 0; i < got.size(); ++i)
+        QCOMPARE(Nmea::toJson(got.at(i)), Nmea::toJson(whole.at(i)));
+    QVERIFY(!reader.current(&open));
 }
 
 void tst_Nmea::logTimeBetweenEpochs_data()

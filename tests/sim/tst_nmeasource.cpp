@@ -223,8 +223,8 @@ void tst_NmeaSource::logLoops()
     QVERIFY2(seen.contains(50) && seen.contains(40), qPrintable(QString::number(seen.size())));
 }
 
-// Standard input is published as it comes: an epoch stands in the segments once the next one
-// begins, the last once the input ends.
+// Standard input is published as it comes: an epoch stands in the segments once the receiver
+// has gone quiet after it, or once the next one begins; the last stays when the input ends.
 void tst_NmeaSource::standardInputPublishesEachEpochAsItCompletes()
 {
     TestSupport::removeAllSegments();
@@ -234,14 +234,18 @@ void tst_NmeaSource::standardInputPublishesEachEpochAsItCompletes()
     QCOMPARE(tableEntries(), 0);
 
     m_sim.process().write(epoch("120000.00", 5));
-    m_sim.process().write(log({ "GNGGA,120001.00,4807.03812,N,01131.00000,E,2,12,0.9,545.4,M,46.9,M,1.0,0000" }));
     QVERIFY(m_sim.process().waitForBytesWritten(5000));
     QTRY_COMPARE_WITH_TIMEOUT(Segments::readInt32(Layout::SolutionStatus), 50, TestSupport::deadline(2000));
     QCOMPARE(Segments::readInt32(Layout::SolutionSvCount), 12);
+    QCOMPARE(tableEntries(), 14);
+
+    m_sim.process().write(log({ "GNGGA,120001.00,4807.03812,N,01131.00000,E,2,12,0.9,545.4,M,46.9,M,1.0,0000" }) + epoch("120002.00", 4));
+    QVERIFY(m_sim.process().waitForBytesWritten(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(Segments::readInt32(Layout::SolutionStatus), 40, TestSupport::deadline(2000));
     m_sim.process().closeWriteChannel();
     QVERIFY2(m_sim.waitForLine("receiver-sim: end of standard input; holding its last epoch", TestSupport::deadline(2000)), m_sim.output().constData());
-    QCOMPARE(Segments::readInt32(Layout::SolutionStatus), 20);
-    QCOMPARE(Segments::readFloat64(Layout::TimeSecond), 1.0);
+    QCOMPARE(Segments::readInt32(Layout::SolutionStatus), 40);
+    QCOMPARE(Segments::readFloat64(Layout::TimeSecond), 2.0);
 }
 
 // A pseudo-terminal stands in for the receiver's serial port, reached through a link as udev makes

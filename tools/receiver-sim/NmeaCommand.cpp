@@ -24,6 +24,8 @@ using SimProcess::fail;
 using SimProcess::usage;
 
 constexpr double Pi = 3.14159265358979323846;
+// Silence after which a live receiver's epoch counts as sent whole.
+constexpr double QuietSeconds = 0.15;
 
 struct Baud
 {
@@ -255,6 +257,8 @@ int playStream(Input &input, const SimFields::SegmentSet &live, SimRules::Receiv
     Nmea::Reader reader;
     QString why;
     double nextTry = 0;
+    double lastData = 0;
+    bool shown = true;
     while (!SimProcess::stopRequested()) {
         const double now = SimProcess::monotonicSeconds();
         answer(answers, now);
@@ -276,6 +280,16 @@ int playStream(Input &input, const SimFields::SegmentSet &live, SimRules::Receiv
         const Input::Result r = input.read(&bytes, 20, &why);
         for (const Nmea::Epoch &e : reader.feed(bytes.constData(), bytes.size()))
             publishEpoch(&e, live);
+        // A receiver sends each epoch in one burst: once it has gone quiet, the epoch it sent is
+        // shown without waiting for the next one to begin.
+        Nmea::Epoch sent;
+        if (r == Input::Data) {
+            lastData = now;
+            shown = false;
+        } else if (!shown && now - lastData >= QuietSeconds && reader.current(&sent)) {
+            publishEpoch(&sent, live);
+            shown = true;
+        }
         if (r == Input::HungUp) {
             // The receiver is gone: no solution until it is back.
             input.close();

@@ -634,12 +634,17 @@ void Reader::sentence(const QByteArray &body, QVector<Epoch> *out)
     }
 }
 
+bool Reader::listsComeFirst(bool atEnd) const
+{
+    return !m_leading.empty() && m_leading.opensCleanly
+            && ((atEnd && m_pending.empty()) || (!m_pending.empty() && m_leading.first == m_pending.first));
+}
+
 void Reader::decideOrder(bool atEnd)
 {
     if (m_order != Order::Unknown)
         return;
-    const bool before = !m_leading.empty() && m_leading.opensCleanly
-            && ((atEnd && m_pending.empty()) || (!m_pending.empty() && m_leading.first == m_pending.first));
+    const bool before = listsComeFirst(atEnd);
     m_order = before ? Order::ListsBefore : Order::ListsAfter;
     if (before) {
         Lists lists = m_leading;
@@ -699,7 +704,36 @@ QVector<Epoch> Reader::finish()
     return out;
 }
 
-void Reader::close(Lists lists, QVector<Epoch> *out)
+bool Reader::current(Epoch *epoch) const
+{
+    if (!m_open)
+        return false;
+    Lists lists = m_lists;
+    const bool before = m_order == Order::ListsBefore || (m_order == Order::Unknown && listsComeFirst(true));
+    if (m_order == Order::Unknown && before) {
+        lists = m_leading;
+        lists.merge(m_lists);
+    }
+    if (!before)
+        lists.merge(m_pending);
+    *epoch = assemble(lists);
+    return true;
+}
+
+void Reader::close(const Lists &lists, QVector<Epoch> *out)
+{
+    out->append(assemble(lists));
+    if (lists.sawGsa) {
+        m_lastGsa = lists;
+        m_gsaMs = m_utcMs;
+    }
+    if (lists.sawGsv) {
+        m_lastGsv = lists;
+        m_gsvMs = m_utcMs;
+    }
+}
+
+Epoch Reader::assemble(Lists lists) const
 {
     Epoch e;
     e.utcMs = m_utcMs;
@@ -727,18 +761,12 @@ void Reader::close(Lists lists, QVector<Epoch> *out)
 
     // Lists the epoch does not repeat are those of the last epoch that had them, while recent.
     const auto recent = [this](int fromMs) { return fromMs >= 0 && ageMs(fromMs, m_utcMs) >= 0 && ageMs(fromMs, m_utcMs) <= ListsCarryMs; };
-    if (lists.sawGsa) {
-        m_lastGsa = lists;
-        m_gsaMs = m_utcMs;
-    } else if (recent(m_gsaMs)) {
+    if (!lists.sawGsa && recent(m_gsaMs)) {
         lists.used = m_lastGsa.used;
         lists.hasPdop = m_lastGsa.hasPdop;
         lists.pdop = m_lastGsa.pdop;
     }
-    if (lists.sawGsv) {
-        m_lastGsv = lists;
-        m_gsvMs = m_utcMs;
-    } else if (recent(m_gsvMs)) {
+    if (!lists.sawGsv && recent(m_gsvMs)) {
         lists.tracked = m_lastGsv.tracked;
         lists.inView = m_lastGsv.inView;
     }
@@ -759,7 +787,7 @@ void Reader::close(Lists lists, QVector<Epoch> *out)
     }
     e.tracked = lists.tracked;
     e.inView = lists.inView;
-    out->append(e);
+    return e;
 }
 
 double secondsBetween(const Epoch &from, const Epoch &to)

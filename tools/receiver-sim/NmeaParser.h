@@ -108,6 +108,10 @@ class Reader
 public:
     QVector<Epoch> feed(const char *data, int size);
     QVector<Epoch> finish();
+    // The open epoch as finish() would give it now, changing nothing: for a live receiver that
+    // has gone quiet after its epoch, whose end shows only when the next one begins. False when no
+    // epoch is open.
+    bool current(Epoch *epoch) const;
     const Stats &stats() const { return m_stats; }
 
     // Satellite lists of one or more GSA and GSV sentences.
@@ -138,8 +142,10 @@ private:
 
     void sentence(const QByteArray &body, QVector<Epoch> *out);
     void timed(int utcMs, int source, const Fix &fix, QVector<Epoch> *out);
+    bool listsComeFirst(bool atEnd) const;
     void decideOrder(bool atEnd);
-    void close(Lists lists, QVector<Epoch> *out);
+    void close(const Lists &lists, QVector<Epoch> *out);
+    Epoch assemble(Lists lists) const;
 
     Stats m_stats;
     QByteArray m_buffer;        // the sentence being read, after its '$'
