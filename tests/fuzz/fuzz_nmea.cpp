@@ -50,14 +50,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Nmea::Stats whole;
     const QVector<Nmea::Epoch> expected = Nmea::readAll(bytes, &whole);
 
-    // Between the pieces the open epoch is looked at, as a live receiver's pause does; that must
-    // change nothing of what follows.
+    // After a piece that ends a line the open epoch is looked at, as a live receiver's pause makes
+    // the simulator do; that must change nothing of what follows.
     Nmea::Reader reader;
     QVector<Nmea::Epoch> got, open;
     for (int i = 0; i < bytes.size(); i += piece) {
-        got += reader.feed(bytes.constData() + i, std::min(piece, int(bytes.size()) - i));
+        const int n = std::min(piece, int(bytes.size()) - i);
+        got += reader.feed(bytes.constData() + i, n);
         Nmea::Epoch e;
-        if (reader.current(&e))
+        if (bytes.at(i + n - 1) == '\n' && reader.current(&e))
             open << e;
     }
     got += reader.finish();

@@ -143,6 +143,9 @@ void tst_Nmea::receiverQuirks_data()
             << log({ "PUBX,00,123600.00,4807.03812,N,01131.00000,E,545.4,G3", Gga,
                      "GPGGAX,123700.00,4807.03812,N,01131.00000,E,1,08,0.9,545.4,M,46.9,M,,", "PXYZ,123800.00,1" })
             << 1 << 0 << QStringList { "utc=12:35:19.000" };
+    QTest::newRow("hemisphere letters without a position")
+            << log({ "GNGGA,123519.00,,N,,E,0,00,99.99,,,,,,", "GNRMC,123519.00,V,,N,,E,,,230394,,,N" }) << 1 << 0
+            << QStringList { "status=0", "lat=null", "date=1994-03-23" };
     QTest::newRow("an extra trailing field") << log(QList<QByteArray> { Gga + ",X" }) << 1 << 0 << QStringList { "status=10", "height=592.3" };
     QTest::newRow("empty geoid separation")
             << log({ "GNGGA,123519.00,4807.03812,N,01131.00000,E,1,08,0.9,545.4,M,,M,," }) << 1 << 0 << QStringList { "height=545.4" };

@@ -157,12 +157,6 @@ void putFloat64(const SimFields::SegmentSet &seg, const Layout::Field &f, double
     FieldAccess::storeFloat64(seg[f.segment], f.offset, v);
 }
 
-void print(const QStringList &lines)
-{
-    for (const QString &line : lines)
-        std::printf("%s\n", line.toLocal8Bit().constData());
-}
-
 void printSummary(const Nmea::Reader &reader)
 {
     std::fprintf(stderr, "receiver-sim: %s\n", Nmea::summary(reader.stats()).constData());
@@ -192,7 +186,8 @@ void answer(SimRules::Receiver &answers, double now)
     QStringList lines;
     lines << answers.consumeChangeFlags(now) << answers.consumeActionFlags(now)
           << answers.consumeIpcFlags(now) << answers.advance(now);
-    print(lines);
+    for (const QString &line : lines)
+        std::printf("%s\n", line.toLocal8Bit().constData());
 }
 
 // A log played in its own time: each epoch after the difference of its time to the one before.
@@ -200,7 +195,7 @@ int playFile(Input &input, const SimFields::SegmentSet &live, SimRules::Receiver
 {
     Nmea::Reader reader;
     QVector<Nmea::Epoch> queue;
-    bool atEnd = false, holding = false, any = false, summarised = false;
+    bool atEnd = false, holding = false, summarised = false;
     bool published = false;
     Nmea::Epoch last;
     double lastAt = 0;      // when the last epoch was due
@@ -226,13 +221,13 @@ int playFile(Input &input, const SimFields::SegmentSet &live, SimRules::Receiver
             if (now >= due) {
                 publishEpoch(&next, live);
                 last = next;
-                published = any = true;
+                published = true;
                 // A late wake-up does not hurry the epochs that follow.
                 lastAt = due < now - 1.0 ? now : due;
                 queue.removeFirst();
                 continue;
             }
-        } else if (atEnd && loop && any) {
+        } else if (atEnd && loop && published) {
             reader = Nmea::Reader();
             if (!input.rewind())
                 return fail(QStringLiteral("cannot read %1 again").arg(input.path()));
@@ -242,7 +237,7 @@ int playFile(Input &input, const SimFields::SegmentSet &live, SimRules::Receiver
             continue;
         } else if (atEnd && !holding) {
             holding = true;
-            std::printf(any ? "receiver-sim: end of the log; holding its last epoch\n"
+            std::printf(published ? "receiver-sim: end of the log; holding its last epoch\n"
                             : "receiver-sim: the log holds no epoch; publishing no solution\n");
         }
         SimProcess::pause(0.02);

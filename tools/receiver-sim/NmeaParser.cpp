@@ -100,13 +100,13 @@ bool readDate(const QByteArray &s, int *y, int *mo, int *d)
     return true;
 }
 
-// (d)ddmm.mmmm with its hemisphere letter, as signed degrees. Both empty: no position (true, with
-// *present false); anything else that is not a coordinate: false.
+// (d)ddmm.mmmm with its hemisphere letter, as signed degrees. No value: no position (true, with
+// *present false; some receivers keep the letter); anything else that is not a coordinate: false.
 bool readCoordinate(const QByteArray &value, const QByteArray &hemisphere, bool latitude,
                     double *degrees, bool *present)
 {
     *present = false;
-    if (value.isEmpty() && hemisphere.isEmpty())
+    if (value.isEmpty())
         return true;
     double v = 0;
     if (!readDecimal(value, &v, false))
