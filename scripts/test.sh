@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test, twice: a normal build (build/) and a build with
-# AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/); then builds the two fuzz targets
+# AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/); then builds the fuzz targets
 # with clang (build-fuzz/), replays their seed corpus and fuzzes each for a few seconds
 # (scripts/fuzz.sh runs them for longer). Installs the Debian packages the project needs first
 # when any is missing (scripts/deps.sh).
@@ -43,7 +43,7 @@ run_build() {
 run_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_SANITIZE=OFF
 if [ "$quick" -eq 0 ]; then
     run_build build-asan -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON
-    run_build build-fuzz --targets "corvane-fuzz-segments corvane-fuzz-texts" \
+    run_build build-fuzz --targets "corvane-fuzz-segments corvane-fuzz-texts corvane-fuzz-nmea" \
         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCORVANE_FUZZ=ON -DCORVANE_BUILD_TESTS=OFF -DCORVANE_QML_CACHE=OFF
 fi

@@ -3,6 +3,7 @@
 // read and write single fields by name, and it records a receiver's segments to a file and plays
 // them back. See --help and docs/receiver-sim.md.
 
+#include "NmeaCommand.h"
 #include "RecordCommands.h"
 #include "SimFields.h"
 #include "SimProcess.h"
@@ -51,6 +52,14 @@ const char HelpText[] =
     "  replay FILE --at SECONDS   publish the state SECONDS into the recording and hold it.\n"
     "                             replay refuses a damaged, truncated or foreign FILE with the\n"
     "                             offset of the fault (exit status 1) before anything is published.\n"
+    "  nmea SOURCE [--speed X] [--loop] [--baud RATE]\n"
+    "                             create the segments as run does and publish what a GNSS receiver's\n"
+    "                             NMEA 0183 output says (solution, satellites, position, time);\n"
+    "                             SOURCE is a serial device (--baud 4800 to 921600 sets its speed; it\n"
+    "                             is opened again when it comes back), a log file (played in its own\n"
+    "                             time, X times as fast, over and over with --loop) or - for\n"
+    "                             standard input. Requests are answered as run answers them.\n"
+    "  nmea SOURCE --epochs       print each epoch of SOURCE as one JSON line; creates no segment\n"
     "  get NAME                   print the value of one field or flag\n"
     "  set NAME VALUE             write one field or flag; nothing is written when NAME is unknown\n"
     "                             or VALUE does not fit the field\n"
@@ -210,5 +219,7 @@ int main(int argc, char **argv)
         return RecordCommands::capture(args);
     if (command == QLatin1String("replay"))
         return RecordCommands::replay(args);
+    if (command == QLatin1String("nmea"))
+        return NmeaCommand::nmea(args);
     return usage(QStringLiteral("unknown command '%1'").arg(command));
 }

@@ -1,0 +1,303 @@
+#include "TestSupport.h"
+#include "support_nmea.h"
+#include "support_simchild.h"
+
+#include "DeviceController.h"
+#include "SharedSegments.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cmath>
+
+// `receiver-sim nmea` as a child process in this test's private IPC namespace: the epochs it
+// prints, and what it publishes from a log, from standard input and from a serial device (a
+// pseudo-terminal), read back from the segments by the panel's own accessors.
+class tst_NmeaSource : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void epochsFromAFileAndFromStandardInput();
+    void refusalsCreateNothing_data();
+    void refusalsCreateNothing();
+    void logPlaysInItsTimeHoldsItsLastEpochAndAnswersFlags();
+    void logLoops();
+    void standardInputPublishesEachEpochAsItCompletes();
+    void serialDeviceIsSetRawAndReopenedAfterAHangUp();
+
+private:
+    QString path(const QString &name) const { return m_dir.path() + QLatin1Char('/') + name; }
+
+    QTemporaryDir m_dir;
+    TestSim::Child m_sim;
+};
+
+namespace {
+
+using TestNmea::log;
+
+// One epoch of a receiver that sends its lists after its fix: GGA quality `quality` at hh:mm:ss,
+// GPS, GLONASS, BDS, Galileo and SBAS satellites.
+QByteArray epoch(const QByteArray &time, int quality, double pdop = 1.8)
+{
+    const QByteArray p = QByteArray::number(pdop, 'f', 1);
+    return log({ "GNGGA," + time + ",4807.03812,N,01131.00000,E," + QByteArray::number(quality) + ",12,0.9,545.4,M,46.9,M,1.0,0000",
+                 "GNRMC," + time + ",A,4807.03812,N,01131.00000,E,0.02,,230394,,,R,V",
+                 "GNGSA,A,3,04,05,09,12,24,,,,,,,," + p + ",1.0,1.5,1",
+                 "GNGSA,A,3,70,71,,,,,,,,,,," + p + ",1.0,1.5,2",
+                 "GNGSA,A,3,07,12,,,,,,,,,,," + p + ",1.0,1.5,3",
+                 "GNGSA,A,3,11,23,34,,,,,,,,,," + p + ",1.0,1.5,4",
+                 "GPGSV,2,1,06,04,60,100,45,05,40,200,40,09,30,300,38,12,20,50,35,1",
+                 "GPGSV,2,2,06,24,10,80,30,46,30,200,33,1",
+                 "GLGSV,1,1,03,70,50,100,41,71,30,150,39,80,10,20,,1",
+                 "GAGSV,1,1,02,07,50,100,41,12,30,150,39,7",
+                 "GBGSV,1,1,03,11,50,100,41,23,30,150,39,34,20,10,30,1" });
+}
+
+// The used counts as the panel's satellite check reads them.
+QVector<int> panelCounts(DeviceController &device)
+{
+    const DeviceController::stSVSol c = device.getAllSolSV();
+    return { c.gpsNum, c.gloNum, c.bdsNum, c.galNum, c.qzssNum, c.sbasNum, c.irnssNum };
+}
+
+int tableEntries()
+{
+    int n = 0;
+    while (n < Layout::SatelliteEntryCount && Segments::readInt32(Layout::satelliteField(Layout::SatEntryValid, n)) != 0)
+        ++n;
+    return n;
+}
+
+constexpr double Pi = 3.14159265358979323846;
+
+} // namespace
+
+void tst_NmeaSource::initTestCase()
+{
+    if (const QString why = TestSupport::whyOwnProgramsCannotStart(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    QVERIFY2(QFile::exists(TestSim::program()), "build receiver-sim first");
+    QVERIFY(m_dir.isValid());
+}
+
+void tst_NmeaSource::cleanup()
+{
+    m_sim.stop();
+}
+
+// --epochs prints one JSON line per epoch, the same from a file and from standard input, counts
+// the damaged sentence on standard error and creates no segment.
+void tst_NmeaSource::epochsFromAFileAndFromStandardInput()
+{
+    TestSupport::removeAllSegments();
+    QByteArray damaged = TestNmea::sentence("GNGGA,123521.00,4807.03812,N,01131.00000,E,4,12,0.9,545.4,M,46.9,M,1.0,0000");
+    damaged.replace("545.4", "545.9");
+    const QByteArray bytes = epoch("123519.00", 5) + damaged
+            + log({ "GNGGA,123520.00,,,,,0,00,99.99,,,,,,", "GNRMC,123520.00,V,,,,,,,230394,,,N,V" });
+    QVERIFY(TestSim::writeFile(path("field.log"), bytes));
+    const QByteArray expected =
+            "{\"utc\":\"12:35:19.000\",\"date\":\"1994-03-23\",\"lat\":48.117302,\"lon\":11.5166666666667,\"height\":592.3,"
+            "\"pdop\":1.8,\"status\":50,\"used\":{\"GPS\":5,\"GLONASS\":2,\"BDS\":3,\"GALILEO\":2,\"QZSS\":0,\"SBAS\":0,\"OTHER\":0},"
+            "\"tracked\":{\"GPS\":5,\"GLONASS\":2,\"BDS\":3,\"GALILEO\":2,\"QZSS\":0,\"SBAS\":1,\"OTHER\":0},\"sv_count\":13,\"sol_sv_count\":12}\n"
+            "{\"utc\":\"12:35:20.000\",\"date\":\"1994-03-23\",\"lat\":null,\"lon\":null,\"height\":null,\"pdop\":null,\"status\":0,"
+            "\"used\":{\"GPS\":0,\"GLONASS\":0,\"BDS\":0,\"GALILEO\":0,\"QZSS\":0,\"SBAS\":0,\"OTHER\":0},"
+            "\"tracked\":{\"GPS\":5,\"GLONASS\":2,\"BDS\":3,\"GALILEO\":2,\"QZSS\":0,\"SBAS\":1,\"OTHER\":0},\"sv_count\":13,\"sol_sv_count\":0}\n";
+
+    for (const bool fromStdin : { false, true }) {
+        QProcess p;
+        p.start(TestSim::program(), { "nmea", fromStdin ? QStringLiteral("-") : path("field.log"), "--epochs" });
+        QVERIFY(p.waitForStarted(5000));
+        if (fromStdin) {
+            p.write(bytes);
+            p.closeWriteChannel();
+        }
+        QVERIFY(p.waitForFinished(TestSupport::deadline(10000)));
+        QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(p.readAllStandardOutput(), expected);
+        QCOMPARE(p.readAllStandardError(), QByteArray("receiver-sim: 14 sentences read, 1 skipped (1 with a wrong checksum)\n"));
+        QVERIFY(!TestSim::anySegmentExists());
+    }
+}
+
+void tst_NmeaSource::refusalsCreateNothing_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("message");
+
+    QTest::newRow("no source") << QStringList { "nmea" } << 2 << QByteArray("nmea takes a serial device");
+    QTest::newRow("no such file") << QStringList { "nmea", "missing.log" } << 1 << QByteArray("cannot read missing.log");
+    QTest::newRow("epochs with loop") << QStringList { "nmea", "field.log", "--epochs", "--loop" } << 2 << QByteArray("--epochs prints");
+    QTest::newRow("a speed of nothing") << QStringList { "nmea", "field.log", "--speed", "0" } << 2 << QByteArray("--speed takes");
+    QTest::newRow("an unusual rate") << QStringList { "nmea", "field.log", "--baud", "1234" } << 2 << QByteArray("--baud takes");
+    QTest::newRow("a rate for a file") << QStringList { "nmea", "field.log", "--baud", "9600" } << 2 << QByteArray("--baud sets a serial device");
+    QTest::newRow("loop on standard input") << QStringList { "nmea", "-", "--loop" } << 2 << QByteArray("--speed and --loop play a log file");
+}
+
+void tst_NmeaSource::refusalsCreateNothing()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, message);
+    TestSupport::removeAllSegments();
+    QVERIFY(TestSim::writeFile(path("field.log"), epoch("120000.00", 4)));
+    QProcess p;
+    p.setWorkingDirectory(m_dir.path());
+    p.start(TestSim::program(), args);
+    QVERIFY(p.waitForStarted(5000));
+    p.closeWriteChannel();
+    QVERIFY(p.waitForFinished(TestSupport::deadline(10000)));
+    const QByteArray err = p.readAllStandardError();
+    QCOMPARE(p.exitCode(), exitCode);
+    QVERIFY2(err.contains(message), err.constData());
+    QVERIFY(!TestSim::anySegmentExists());
+}
+
+// Three epochs one second apart, played five times as fast: the last stands in the segments after
+// about 0.4 s, as the panel reads them, and the panel's requests are answered meanwhile.
+void tst_NmeaSource::logPlaysInItsTimeHoldsItsLastEpochAndAnswersFlags()
+{
+    TestSupport::removeAllSegments();
+    QVERIFY(TestSim::writeFile(path("field.log"), epoch("120000.00", 5, 2.4) + epoch("120001.00", 5, 2.0) + epoch("120002.00", 4, 1.2)));
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(m_sim.start({ "nmea", path("field.log"), "--speed", "5" }, "receiver-sim: publishing the NMEA log"));
+    Segments::attachAll();
+    QVERIFY2(m_sim.waitForLine("receiver-sim: end of the log; holding its last epoch", TestSupport::deadline(5000)), m_sim.output().constData());
+    QVERIFY(timer.elapsed() >= 400);
+
+    QCOMPARE(Segments::readInt32(Layout::SolutionStatus), 40);
+    QCOMPARE(Segments::readInt32(Layout::TimeHour), 12);
+    QCOMPARE(Segments::readInt32(Layout::TimeMinute), 0);
+    QCOMPARE(Segments::readFloat64(Layout::TimeSecond), 2.0);
+    QVERIFY(std::fabs(Segments::readFloat64(Layout::Latitude) - (48 + 7.03812 / 60) * Pi / 180) < 1e-12);
+    QVERIFY(std::fabs(Segments::readFloat64(Layout::Longitude) - (11 + 31.0 / 60) * Pi / 180) < 1e-12);
+    QVERIFY(std::fabs(Segments::readFloat64(Layout::Height) - 592.3) < 1e-9);
+    QCOMPARE(Segments::readFloat32(Layout::PDOP), 1.2f);
+    // As the panel reads them: GPS, GLONASS, BDS, Galileo and QZSS counted; the SBAS satellite and
+    // GLONASS 80 (in view, no signal) stand in the table without being counted.
+    DeviceController device;
+    QCOMPARE(device.getSolType(), DeviceController::SOLUTION_FIX);
+    QCOMPARE(device.getSVNum(), 13);
+    QCOMPARE(device.getSolSVNum(), 12);
+    QCOMPARE(panelCounts(device), (QVector<int> { 5, 2, 3, 2, 0, 0, 0 }));
+    QCOMPARE(device.getHeightString(), QStringLiteral("592.300"));
+    QCOMPARE(device.getPDOPString(), QStringLiteral("1.20"));
+    QCOMPARE(device.getTimeString(), QStringLiteral("12 : 00 : 02"));
+    QCOMPARE(tableEntries(), 14);
+
+    Segments::writeByte(Layout::WorkMode, '0');
+    Segments::writeFlag(Layout::ChangeWorkMode, '1');
+    Segments::writeFlag(Layout::ChangeSummary, '1');
+    QVERIFY2(m_sim.waitForLine("work mode -> 0", TestSupport::deadline(2000)), m_sim.output().constData());
+    QCOMPARE(Segments::readFlag(Layout::ChangeSummary), '0');
+}
+
+// With --loop the log starts again from its first epoch.
+void tst_NmeaSource::logLoops()
+{
+    TestSupport::removeAllSegments();
+    QVERIFY(TestSim::writeFile(path("field.log"), epoch("120000.00", 5) + epoch("120001.00", 4)));
+    QVERIFY(m_sim.start({ "nmea", path("field.log"), "--speed", "4", "--loop" }, "receiver-sim: publishing the NMEA log"));
+    Segments::attachAll();
+    QVERIFY2(m_sim.waitForLine("receiver-sim: the log starts again", TestSupport::deadline(3000)), m_sim.output().constData());
+    QVERIFY(!m_sim.output().contains("end of the log"));
+    QVector<int> seen;
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < TestSupport::deadline(1500)) {
+        const int status = Segments::readInt32(Layout::SolutionStatus);
+        if (seen.isEmpty() || seen.last() != status)
+            seen << status;
+        QTest::qWait(10);
+    }
+    QVERIFY2(seen.contains(50) && seen.contains(40), qPrintable(QString::number(seen.size())));
+}
+
+// Standard input is published as it comes: an epoch stands in the segments once the receiver
+// has gone quiet after it, or once the next one begins; the last stays when the input ends.
+void tst_NmeaSource::standardInputPublishesEachEpochAsItCompletes()
+{
+    TestSupport::removeAllSegments();
+    QVERIFY(m_sim.start({ "nmea", "-" }, "receiver-sim: publishing the NMEA stream on standard input"));
+    Segments::attachAll();
+    QCOMPARE(Segments::readInt32(Layout::SolutionStatus), 0);
+    QCOMPARE(tableEntries(), 0);
+
+    m_sim.process().write(epoch("120000.00", 5));
+    QVERIFY(m_sim.process().waitForBytesWritten(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(Segments::readInt32(Layout::SolutionStatus), 50, TestSupport::deadline(2000));
+    QCOMPARE(Segments::readInt32(Layout::SolutionSvCount), 12);
+    QCOMPARE(tableEntries(), 14);
+
+    m_sim.process().write(log({ "GNGGA,120001.00,4807.03812,N,01131.00000,E,2,12,0.9,545.4,M,46.9,M,1.0,0000" }) + epoch("120002.00", 4));
+    QVERIFY(m_sim.process().waitForBytesWritten(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(Segments::readInt32(Layout::SolutionStatus), 40, TestSupport::deadline(2000));
+    m_sim.process().closeWriteChannel();
+    QVERIFY2(m_sim.waitForLine("receiver-sim: end of standard input; holding its last epoch", TestSupport::deadline(2000)), m_sim.output().constData());
+    QCOMPARE(Segments::readInt32(Layout::SolutionStatus), 40);
+    QCOMPARE(Segments::readFloat64(Layout::TimeSecond), 2.0);
+}
+
+// A pseudo-terminal stands in for the receiver's serial port, reached through a link as udev makes
+// them: the line is set raw at the rate asked; when the receiver goes (the terminal hangs up) no
+// solution is published, and when it is back (a new terminal behind the link) it is read again.
+void tst_NmeaSource::serialDeviceIsSetRawAndReopenedAfterAHangUp()
+{
+    TestSupport::removeAllSegments();
+    const auto openTerminal = [this](int *master) {
+        // Not inherited by the simulator: the terminal must hang up when the test closes it.
+        *master = posix_openpt(O_RDWR | O_NOCTTY);
+        if (*master < 0 || fcntl(*master, F_SETFD, FD_CLOEXEC) != 0 || grantpt(*master) != 0 || unlockpt(*master) != 0)
+            return false;
+        const QString link = path("gnss");
+        const QString tmp = path("gnss.new");
+        QFile::remove(tmp);
+        return QFile::link(QString::fromLocal8Bit(ptsname(*master)), tmp) && ::rename(qPrintable(tmp), qPrintable(link)) == 0;
+    };
+    int master = -1;
+    QVERIFY(openTerminal(&master));
+    QVERIFY(m_sim.start({ "nmea", path("gnss"), "--baud", "115200" }, "receiver-sim: publishing the NMEA serial device"));
+    QVERIFY(m_sim.output().contains("115200 baud"));
+    Segments::attachAll();
+
+    termios t;
+    QCOMPARE(tcgetattr(master, &t), 0);
+    QCOMPARE(cfgetispeed(&t), speed_t(B115200));
+    QCOMPARE(t.c_lflag & (ICANON | ECHO | ISIG), tcflag_t(0));
+    QCOMPARE(t.c_iflag & (ICRNL | IXON), tcflag_t(0));
+
+    const QByteArray first = epoch("120000.00", 4) + log({ "GNGGA,120001.00,,,,,0,00,99.99,,,,,," });
+    QCOMPARE(::write(master, first.constData(), first.size()), ssize_t(first.size()));
+    QTRY_COMPARE_WITH_TIMEOUT(Segments::readInt32(Layout::SolutionStatus), 40, TestSupport::deadline(2000));
+    QCOMPARE(tableEntries(), 14);
+
+    ::close(master);
+    QVERIFY2(m_sim.waitForLine("; publishing no solution until it is back", TestSupport::deadline(3000)), m_sim.output().constData());
+    QCOMPARE(Segments::readInt32(Layout::SolutionStatus), 0);
+    QCOMPARE(tableEntries(), 0);
+    QCOMPARE(m_sim.output().count("receiver-sim: " + path("gnss").toLocal8Bit() + " hung up"), 1);
+
+    QVERIFY(openTerminal(&master));
+    QVERIFY2(m_sim.waitForLine("is back; reading it again", TestSupport::deadline(3000)), m_sim.output().constData());
+    QCOMPARE(tcgetattr(master, &t), 0);
+    QCOMPARE(cfgetispeed(&t), speed_t(B115200));
+    const QByteArray second = epoch("120005.00", 2) + log({ "GNGGA,120006.00,,,,,0,00,99.99,,,,,," });
+    QCOMPARE(::write(master, second.constData(), second.size()), ssize_t(second.size()));
+    QTRY_COMPARE_WITH_TIMEOUT(Segments::readInt32(Layout::SolutionStatus), 20, TestSupport::deadline(2000));
+    QCOMPARE(Segments::readInt32(Layout::TimeSecond), 0);
+    QVERIFY2(m_sim.output().count("is back; reading it again") == 1, m_sim.output().constData());
+    ::close(master);
+}
+
+CORVANE_TEST_MAIN_APPLESS(tst_NmeaSource)
+#include "tst_nmeasource.moc"
