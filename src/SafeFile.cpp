@@ -78,9 +78,14 @@ std::string Folder::pathOf(const std::string &name) const
     return m_path.back() == '/' ? m_path + name : m_path + '/' + name;
 }
 
-bool openFolder(const std::string &path, Trust trust, bool create, Folder *out, std::string *why)
+bool openFolder(const std::string &given, Trust trust, bool create, Folder *out, std::string *why)
 {
     *out = Folder();
+    // "link/" would resolve the link before O_NOFOLLOW could see it: the last component is named
+    // without its trailing slashes.
+    std::string path = given;
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
     if (path.empty()) {
         say(why, "no folder is named");
         return false;

@@ -248,6 +248,7 @@ void tst_SafeFile::foldersAreCheckedBeforeUse_data()
     QTest::newRow("own 0700, private") << "0700" << own << true << true;
     QTest::newRow("a link to a folder") << "link" << shared << false << false;
     QTest::newRow("a link to a folder, made") << "link" << own << true << false;
+    QTest::newRow("a link to a folder, named with a slash") << "link/" << shared << false << false;
     QTest::newRow("a chain of links") << "chain" << shared << true << false;
     QTest::newRow("a file") << "file" << shared << true << false;
     QTest::newRow("another user's") << "other" << own << true << false;
@@ -267,8 +268,9 @@ void tst_SafeFile::foldersAreCheckedBeforeUse()
     const QByteArray p = QFile::encodeName(path);
     if (setup.startsWith(QLatin1String("missing"))) {
         path = shared(setup);
-    } else if (setup == QLatin1String("link")) {
+    } else if (setup.startsWith(QLatin1String("link"))) {
         QVERIFY(TestSupport::plant(TestSupport::Planted::LinkToFile, path, elsewhere));
+        path += setup.mid(4);
     } else if (setup == QLatin1String("chain")) {
         QVERIFY(TestSupport::plant(TestSupport::Planted::LinkChain, path, elsewhere));
     } else if (setup == QLatin1String("file")) {
@@ -294,8 +296,8 @@ void tst_SafeFile::foldersAreCheckedBeforeUse()
         QCOMPARE(int(st.st_mode & 07777), 0700);
     }
     // Nothing is made where the folder is refused; a link stays a link and what it points to is untouched.
-    if (setup == QLatin1String("link") || setup == QLatin1String("chain"))
-        QVERIFY(QFileInfo(path).isSymLink());
+    if (setup.startsWith(QLatin1String("link")) || setup == QLatin1String("chain"))
+        QVERIFY(QFileInfo(shared(QStringLiteral("f"))).isSymLink());
     QCOMPARE(QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList { QStringLiteral("victim") });
 }
 
