@@ -1,8 +1,8 @@
 #include "RecordCommands.h"
 
 #include "Recording.h"
-#include "SafeFile.h"
 #include "Replay.h"
+#include "SafeFile.h"
 #include "SimProcess.h"
 #include "SimRules.h"
 
