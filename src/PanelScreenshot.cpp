@@ -1,12 +1,14 @@
 #include "PanelScreenshot.h"
 
+#include "SafeFile.h"
+
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QPixmap>
-#include <QSaveFile>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QTransform>
@@ -58,6 +60,19 @@ PanelScreenshot::PanelScreenshot(QQuickWindow *window, QObject *parent)
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
     sigaction(SIGUSR1, &sa, &m_previous);
+    // A signal held back since the start of main is delivered here, into the pipe.
+    sigset_t usr1;
+    sigemptyset(&usr1);
+    sigaddset(&usr1, SIGUSR1);
+    pthread_sigmask(SIG_UNBLOCK, &usr1, nullptr);
+}
+
+void PanelScreenshot::holdSignalUntilListening()
+{
+    sigset_t usr1;
+    sigemptyset(&usr1);
+    sigaddset(&usr1, SIGUSR1);
+    pthread_sigmask(SIG_BLOCK, &usr1, nullptr);
 }
 
 PanelScreenshot::~PanelScreenshot()
@@ -74,6 +89,8 @@ PanelScreenshot::~PanelScreenshot()
 
 void PanelScreenshot::setWindow(QQuickWindow *window)
 {
+    if (m_notifier)
+        onPipeReadable();
     m_window = window;
 }
 
@@ -94,15 +111,17 @@ void PanelScreenshot::onPipeReadable()
 {
     // Signals that came close together give one picture.
     char buffer[64];
-    while (::read(g_pipe[0], buffer, sizeof buffer) > 0) {
-    }
-    emit taken(take());
+    bool requested = false;
+    while (::read(g_pipe[0], buffer, sizeof buffer) > 0)
+        requested = true;
+    if (requested)
+        emit taken(take());
 }
 
 QString PanelScreenshot::directory()
 {
     const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR");
-    return dir.isEmpty() ? QStringLiteral("/tmp") : dir;
+    return dir.isEmpty() ? QFile::decodeName(SafeFile::privateFolderPath().c_str()) : dir;
 }
 
 QImage PanelScreenshot::upright(const QImage &drawn, qreal stackRotation)
@@ -136,24 +155,40 @@ QString PanelScreenshot::take()
         image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 
     const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
-    QString file = QDir(dir).filePath(QStringLiteral("corvane-%1.png").arg(stamp));
-    for (int n = 2; QFileInfo::exists(file); ++n)
-        file = QDir(dir).filePath(QStringLiteral("corvane-%1-%2.png").arg(stamp).arg(n));
-
-    QString why;
+    const auto nameFor = [&stamp](int n) {
+        return n == 1 ? QStringLiteral("corvane-%1.png").arg(stamp) : QStringLiteral("corvane-%1-%2.png").arg(stamp).arg(n);
+    };
+    // A few names in a row may be taken (pictures in the same millisecond, or whatever someone else
+    // put in a shared folder); beyond that the folder is not one to write to.
+    constexpr int Names = 100;
+    QString file = QDir(dir).filePath(nameFor(1));
+    std::string why;
+    QByteArray png;
+    QBuffer buffer(&png);
+    SafeFile::Folder folder;
+    const bool ownFolder = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR").isEmpty();
     if (image.isNull()) {
-        why = QStringLiteral("the window could not be grabbed");
-    } else if (!QDir().mkpath(dir) || !QFileInfo(dir).isDir()) {
-        why = QStringLiteral("the folder %1 cannot be made").arg(dir);
-    } else {
-        // Written under a temporary name and renamed: a reader never sees half a picture.
-        QSaveFile out(file);
-        if (!out.open(QIODevice::WriteOnly) || !image.save(&out, "PNG") || !out.commit())
-            why = out.errorString().isEmpty() ? QStringLiteral("writing failed") : out.errorString();
+        why = "the window could not be grabbed";
+    } else if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+        why = "the picture could not be encoded";
+    } else if (SafeFile::openFolder(QFile::encodeName(dir).toStdString(),
+                                    ownFolder ? SafeFile::Trust::Private : SafeFile::Trust::Shared, true, &folder, &why)) {
+        SafeFile::Saved saved = SafeFile::Saved::NameTaken;
+        for (int n = 1; n <= Names && saved == SafeFile::Saved::NameTaken; ++n) {
+            const QString name = nameFor(n);
+            saved = SafeFile::saveNew(folder, QFile::encodeName(name).toStdString(), png.constData(),
+                                      static_cast<std::size_t>(png.size()), 0644, &why);
+            if (saved != SafeFile::Saved::NameTaken)
+                file = QDir(dir).filePath(name);
+        }
+        if (saved == SafeFile::Saved::Yes)
+            why.clear();
+        else if (saved == SafeFile::Saved::NameTaken)
+            why = "the names for this moment are all taken";
     }
-    if (!why.isEmpty()) {
+    if (!why.empty()) {
         std::printf("Screenshot not saved: cannot write %s (%s); set CORVANE_SCREENSHOT_DIR to a writable folder\r\n",
-                    qPrintable(file), qPrintable(why));
+                    qPrintable(file), why.c_str());
         std::fflush(stdout);
         return QString();
     }

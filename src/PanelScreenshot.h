@@ -8,9 +8,11 @@
 //
 // The picture is the 400 x 240 window as the operator sees it: the page stack's rotation (180
 // degrees on the board, where the panel is mounted upside down) is undone. It goes into the folder
-// named by CORVANE_SCREENSHOT_DIR (created when missing), or /tmp when that is unset or empty, as
-// corvane-YYYYMMDD-HHMMSS-mmm.png (UTC). One line on standard output names the file, or says why
-// no file could be written.
+// named by CORVANE_SCREENSHOT_DIR (made when missing), or the folder private to the panel's user
+// (SafeFile::privateFolderPath()) when that is unset or empty, as corvane-YYYYMMDD-HHMMSS-mmm.png
+// (UTC), made through SafeFile::saveNew: never through a link, never over an existing file, and
+// only once every byte is on disk. One line on standard output names the file, or says why no file
+// was written.
 
 #include <QImage>
 #include <QObject>
@@ -33,7 +35,13 @@ public:
     explicit PanelScreenshot(QQuickWindow *window = nullptr, QObject *parent = nullptr);
     ~PanelScreenshot() override;
 
+    // Signals that came before the window are answered now, as "the panel has no window".
     void setWindow(QQuickWindow *window);
+
+    // Blocks SIGUSR1 in the calling thread and in the threads it starts from now on, until a
+    // PanelScreenshot listens (it unblocks the signal in its own thread): main calls it first, so
+    // that a signal before the handler is installed waits instead of ending the panel.
+    static void holdSignalUntilListening();
 
     bool isListening() const { return m_notifier != nullptr; }
 
@@ -52,6 +60,7 @@ signals:
 
 private:
     static void onSignal(int);
+    // Empties the pipe; answers with a picture (or the line why none) when it held a request.
     void onPipeReadable();
 
     QPointer<QQuickWindow> m_window;

@@ -40,13 +40,14 @@ int CShareMemory::creationMode()
     const char *setting = std::getenv("CORVANE_SHM_MODE");
     if (!setting || !*setting)
         return Default;
-    char *end = nullptr;
-    errno = 0;
-    const long mode = std::strtol(setting, &end, 8);
+    // Octal digits and nothing else: a blank, a sign or any other character anywhere is refused.
+    long mode = 0;
     const char *problem = nullptr;
-    if (errno != 0 || !end || *end != '\0' || mode < 0 || mode > 0777)
-        problem = "is not an octal mode";
-    else if ((mode & OwnerReadWrite) != OwnerReadWrite)
+    for (const char *c = setting; *c && !problem; ++c) {
+        if (*c < '0' || *c > '7' || (mode = mode * 8 + (*c - '0')) > 0777)
+            problem = "is not an octal mode";
+    }
+    if (!problem && (mode & OwnerReadWrite) != OwnerReadWrite)
         // The panel attaches the segments it creates: without read and write for their owner it
         // could not, and would leave segments behind that nobody uses.
         problem = "leaves the owner without read and write permission";

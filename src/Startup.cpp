@@ -93,5 +93,6 @@ int runPanel(int &argc, char **argv, const QUrl &mainWindow)
 
     app.setEngine(nullptr);
     engine.reset();
+    PanelLock::release();
     return result;
 }

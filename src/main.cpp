@@ -1,3 +1,4 @@
+#include "PanelScreenshot.h"
 #include "Startup.h"
 
 #ifdef CORVANE_BOARD
@@ -14,5 +15,7 @@ const BoardEnvironmentSetter setDefEnv;
 
 int main(int argc, char **argv)
 {
+    // Until the panel listens for it, SIGUSR1 (a screenshot request) waits instead of ending it.
+    PanelScreenshot::holdSignalUntilListening();
     return runPanel(argc, argv);
 }

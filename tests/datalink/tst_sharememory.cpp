@@ -335,7 +335,12 @@ void tst_ShareMemory::permissions_data()
     QTest::newRow("not octal") << QByteArray("0668") << 0660 << true;
     QTest::newRow("words") << QByteArray("world") << 0660 << true;
     QTest::newRow("too large") << QByteArray("01666") << 0660 << true;
+    // One rule for blanks and signs wherever they stand: only octal digits make a mode.
     QTest::newRow("trailing text") << QByteArray("0666 ") << 0660 << true;
+    QTest::newRow("leading blank") << QByteArray(" 0666") << 0660 << true;
+    QTest::newRow("leading tab") << QByteArray("\t0666") << 0660 << true;
+    QTest::newRow("plus sign") << QByteArray("+0666") << 0660 << true;
+    QTest::newRow("minus zero") << QByteArray("-0") << 0660 << true;
     // The panel attaches what it creates: a mode without read and write for the owner is refused.
     QTest::newRow("no permission at all") << QByteArray("0") << 0660 << true;
     QTest::newRow("owner write only") << QByteArray("0200") << 0660 << true;

@@ -9,6 +9,9 @@
 
 #include <fcntl.h>
 #include <sys/ipc.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/shm.h>
 #include <unistd.h>
 
@@ -169,6 +172,61 @@ int segmentMode(int key)
     if (id < 0 || shmctl(id, IPC_STAT, &ds) != 0)
         return -1;
     return ds.shm_perm.mode & 0777;
+}
+
+bool plant(Planted what, const QString &path, const QString &target)
+{
+    const QByteArray name = QFile::encodeName(path);
+    switch (what) {
+    case Planted::Folder:
+        return ::mkdir(name.constData(), 0755) == 0;
+    case Planted::DanglingLink:
+    case Planted::LinkToFile:
+        return ::symlink(QFile::encodeName(target).constData(), name.constData()) == 0;
+    case Planted::LinkChain: {
+        // name -> name.1 -> ... -> name.40 -> target
+        QByteArray next = QFile::encodeName(target);
+        for (int i = 40; i >= 1; --i) {
+            const QByteArray link = name + '.' + QByteArray::number(i);
+            if (::symlink(next.constData(), link.constData()) != 0)
+                return false;
+            next = link;
+        }
+        return ::symlink(next.constData(), name.constData()) == 0;
+    }
+    }
+    return false;
+}
+
+bool makeSticky(const QString &folder)
+{
+    return ::chmod(QFile::encodeName(folder).constData(), 01777) == 0;
+}
+
+QString mountTmpfs(const QString &folder, qint64 bytes)
+{
+    const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0700";
+    if (::mount("corvane-test", QFile::encodeName(folder).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                options.constData()) != 0)
+        return QStringLiteral("no tmpfs can be mounted here: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    return QString();
+}
+
+bool fillUp(const QString &folder, qint64 leave)
+{
+    QFile filler(folder + QStringLiteral("/filler"));
+    if (!filler.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray block(1024, 'x');
+    struct statvfs fs {};
+    while (::statvfs(QFile::encodeName(folder).constData(), &fs) == 0
+           && static_cast<qint64>(fs.f_bavail) * static_cast<qint64>(fs.f_frsize) > leave) {
+        if (filler.write(block) != block.size() || !filler.flush())
+            break;
+    }
+    filler.close();
+    return ::statvfs(QFile::encodeName(folder).constData(), &fs) == 0
+            && static_cast<qint64>(fs.f_bavail) * static_cast<qint64>(fs.f_frsize) <= leave;
 }
 
 } // namespace TestSupport

@@ -72,6 +72,29 @@ void removeAllSegments();
 // The access bits (mode & 0777) of the segment with System V key `key`, or -1 when there is none.
 int segmentMode(int key);
 
+// What a hostile local user plants at a name before a program makes its file there (the tests
+// plant it as their own user, so that what they show does not depend on the kernel's
+// protected_symlinks setting).
+enum class Planted {
+    DanglingLink,   // a link to `target`, which does not exist
+    LinkToFile,     // a link to the existing file `target`
+    LinkChain,      // a link into a chain of 41 links that ends at `target`: one more than the
+                    // kernel resolves, so stat() of the name fails with ELOOP
+    Folder,         // a folder
+};
+// Plants `what` at `path` (a chain's other links beside it, named after it). False when it could not.
+bool plant(Planted what, const QString &path, const QString &target);
+
+// A folder as /tmp is: every user may write it, sticky. False when the mode could not be set.
+bool makeSticky(const QString &folder);
+
+// Mounts a tmpfs of `bytes` at `folder` in the test's private mount namespace (nothing outside
+// sees it). Returns an empty string, or why it could not.
+QString mountTmpfs(const QString &folder, qint64 bytes);
+
+// Fills the file system of `folder` with a file until no more than `leave` bytes are free.
+bool fillUp(const QString &folder, qint64 leave);
+
 } // namespace TestSupport
 
 #include <QtTest>

@@ -3,6 +3,7 @@
 
 #include "Application.h"
 #include "PanelScreenshot.h"
+#include "SafeFile.h"
 #include "SharedSegments.h"
 
 #include <QDir>
@@ -12,6 +13,9 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <memory>
@@ -31,8 +35,13 @@ private slots:
     void unwritableFolderSaysSo_data();
     void unwritableFolderSaysSo();
     void signalBeforeTheWindowSaysSo();
-    void folderDefaultsToTmp();
+    void folderDefaultsToThePrivateFolder();
+    void plantedLinksAtTheNamesAreNeverFollowed_data();
+    void plantedLinksAtTheNamesAreNeverFollowed();
+    void aFullFolderGivesNotSavedAndNoFile_data();
+    void aFullFolderGivesNotSavedAndNoFile();
     void runningPanelAnswersTheSignal();
+    void anEarlySignalDoesNotEndThePanel();
 
 private:
     // Sends SIGUSR1 to this process and waits for the picture it gives.
@@ -100,6 +109,8 @@ void tst_PanelScreenshot::init()
 
 void tst_PanelScreenshot::cleanup()
 {
+    // A tmpfs a failed test left mounted would keep its folder from being removed.
+    ::umount2(QFile::encodeName(m_dirPath + QStringLiteral("/small")).constData(), MNT_DETACH);
     m_panel.stop();
     qunsetenv("CORVANE_SCREENSHOT_DIR");
 }
@@ -216,14 +227,118 @@ void tst_PanelScreenshot::signalBeforeTheWindowSaysSo()
     QCOMPARE(saved.size(), QSize(400, 240));
 }
 
-void tst_PanelScreenshot::folderDefaultsToTmp()
+// Without CORVANE_SCREENSHOT_DIR the pictures go into the folder private to the panel's user,
+// made 0700 when missing.
+void tst_PanelScreenshot::folderDefaultsToThePrivateFolder()
 {
+    const QString own = QString::fromStdString(SafeFile::privateFolderPath());
     qunsetenv("CORVANE_SCREENSHOT_DIR");
-    QCOMPARE(PanelScreenshot::directory(), QStringLiteral("/tmp"));
+    QCOMPARE(PanelScreenshot::directory(), own);
     qputenv("CORVANE_SCREENSHOT_DIR", "");
-    QCOMPARE(PanelScreenshot::directory(), QStringLiteral("/tmp"));
+    QCOMPARE(PanelScreenshot::directory(), own);
+    PanelScreenshot screenshot(m_panel.window());
+    const QString file = signalAndWait(screenshot);
+    QCOMPARE(QFileInfo(file).absolutePath(), own);
+    QCOMPARE(QImage(file).size(), QSize(400, 240));
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(own).constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 07777), 0700);
+    QVERIFY(QFile::remove(file));
     qputenv("CORVANE_SCREENSHOT_DIR", "/var/log/panel");
     QCOMPARE(PanelScreenshot::directory(), QStringLiteral("/var/log/panel"));
+}
+
+void tst_PanelScreenshot::plantedLinksAtTheNamesAreNeverFollowed_data()
+{
+    QTest::addColumn<int>("planted");
+    QTest::newRow("a single link to a missing file") << int(TestSupport::Planted::DanglingLink);
+    QTest::newRow("a link to a file") << int(TestSupport::Planted::LinkToFile);
+    QTest::newRow("a chain of more than 40 links") << int(TestSupport::Planted::LinkChain);
+}
+
+// Another user plants links in a shared sticky folder at every name the next seconds' pictures
+// can take. The picture is saved all the same, under a free name, as a file of its own: what the
+// links point to is neither written nor made, and the links stay as they were.
+void tst_PanelScreenshot::plantedLinksAtTheNamesAreNeverFollowed()
+{
+    QFETCH(int, planted);
+    const QString shared = m_dirPath + QStringLiteral("/shared");
+    QVERIFY(QDir().mkdir(shared));
+    QVERIFY(TestSupport::makeSticky(shared));
+    QVERIFY(QDir().mkdir(m_dirPath + QStringLiteral("/own")));
+    const QString victim = m_dirPath + QStringLiteral("/own/victim");
+    const QString missing = m_dirPath + QStringLiteral("/own/made-through-a-link");
+    const QByteArray secret = "root's own bytes\n";
+    {
+        QFile f(victim);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(secret);
+    }
+    QString target = planted == int(TestSupport::Planted::DanglingLink) ? missing : victim;
+    if (planted == int(TestSupport::Planted::LinkChain)) {
+        // One chain that every name links into: 42 links from a name to the victim.
+        const QString head = shared + QStringLiteral("/chain");
+        QVERIFY(TestSupport::plant(TestSupport::Planted::LinkChain, head, victim));
+        target = head;
+    }
+    const QDateTime from = QDateTime::currentDateTimeUtc();
+    int links = 0;
+    for (int ms = 0; ms < 3000; ++ms, ++links) {
+        const QString stamp = from.addMSecs(ms).toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+        QVERIFY(TestSupport::plant(TestSupport::Planted::LinkToFile,
+                                   shared + QStringLiteral("/corvane-%1.png").arg(stamp), target));
+    }
+    qputenv("CORVANE_SCREENSHOT_DIR", shared.toLocal8Bit());
+    PanelScreenshot screenshot(m_panel.window());
+
+    TestSupport::StdoutCapture out;
+    const QString file = signalAndWait(screenshot);
+    const QByteArray said = out.take();
+    QVERIFY2(said.contains("Screenshot saved: " + file.toLocal8Bit() + "\r\n"), said.constData());
+    QCOMPARE(QFileInfo(file).absolutePath(), shared);
+    QVERIFY(!QFileInfo(file).isSymLink());
+    QCOMPARE(QImage(file).size(), QSize(400, 240));
+    QFile f(victim);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), secret);
+    QVERIFY(!QFileInfo::exists(missing));
+    int stillLinks = 0;
+    for (const QFileInfo &entry : QDir(shared).entryInfoList({ QStringLiteral("corvane-*") }, QDir::System | QDir::Files))
+        stillLinks += entry.isSymLink() && entry.symLinkTarget() == QFileInfo(target).absoluteFilePath();
+    QCOMPARE(stillLinks, links);
+}
+
+void tst_PanelScreenshot::aFullFolderGivesNotSavedAndNoFile_data()
+{
+    QTest::addColumn<qint64>("free");
+    QTest::newRow("full") << qint64(0);
+    QTest::newRow("room for a part of the picture") << qint64(4096);
+}
+
+// With the folder's file system full, every signal gives one "not saved" line and leaves no file
+// (neither an empty or cut picture nor a temporary file).
+void tst_PanelScreenshot::aFullFolderGivesNotSavedAndNoFile()
+{
+    QFETCH(qint64, free);
+    const QString small = m_dirPath + QStringLiteral("/small");
+    QVERIFY(QDir().mkdir(small));
+    if (const QString why = TestSupport::mountTmpfs(small, 256 * 1024); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    QVERIFY(TestSupport::fillUp(small, free));
+    qputenv("CORVANE_SCREENSHOT_DIR", small.toLocal8Bit());
+    {
+        PanelScreenshot screenshot(m_panel.window());
+        for (int i = 0; i < 3; ++i) {
+            TestSupport::StdoutCapture out;
+            QCOMPARE(signalAndWait(screenshot), QString());
+            const QByteArray said = out.take();
+            QCOMPARE(said.count("Screenshot "), 1);
+            QVERIFY2(said.contains("Screenshot not saved: cannot write " + small.toLocal8Bit() + "/corvane-"), said.constData());
+        }
+    }
+    QCOMPARE(QDir(small).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList { QStringLiteral("filler") });
+    QCOMPARE(::umount(QFile::encodeName(small).constData()), 0);
 }
 
 // The panel program itself: started by the test (in its namespaces), it answers SIGUSR1 with a
@@ -265,6 +380,40 @@ void tst_PanelScreenshot::runningPanelAnswersTheSignal()
     QVERIFY(differing(saved, blank()) > 0.02);
     QCOMPARE(panel.state(), QProcess::Running);
 
+    panel.terminate();
+    QVERIFY(panel.waitForFinished(10000));
+}
+
+// A screenshot request while the panel is still starting (right after its first line, before its
+// window and before its handler) neither ends the panel nor goes unanswered: one line answers it
+// ("no window" while the window is not up yet) and the panel goes on to feed the watchdog.
+void tst_PanelScreenshot::anEarlySignalDoesNotEndThePanel()
+{
+    if (const QString why = TestSupport::whyOwnProgramsCannotStart(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    m_panel.stop();
+    PanelHarness::setChar(Layout::WatchdogFeed, '0');
+    QProcess panel;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CORVANE_SCREENSHOT_DIR"), m_dirPath);
+    panel.setProcessEnvironment(env);
+    panel.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    panel.start(QStringLiteral(CORVANE_BINARY_DIR "/bin/corvane"), { QStringLiteral("-platform"), QStringLiteral("offscreen") });
+    QVERIFY(panel.waitForStarted(5000));
+    QByteArray said;
+    // At once after the line, not at the next poll of a QTRY: the panel is that quick to go on.
+    while (!said.contains("Init\r\n") && panel.waitForReadyRead(TestSupport::deadline(20000)))
+        said += panel.readAllStandardOutput();
+    QVERIFY2(said.contains("Init\r\n"), said.constData());
+    ::kill(static_cast<pid_t>(panel.processId()), SIGUSR1);
+    QTRY_VERIFY_WITH_TIMEOUT(Segments::readFlag(Layout::WatchdogFeed) == '1' || panel.state() != QProcess::Running,
+                             TestSupport::deadline(20000));
+    QVERIFY2(panel.state() == QProcess::Running, "the signal ended the panel");
+    QTRY_VERIFY_WITH_TIMEOUT((said += panel.readAllStandardOutput()).contains("Screenshot "), TestSupport::deadline(10000));
+    QCOMPARE(said.count("Screenshot "), 1);
+    QVERIFY2(said.contains("Screenshot not saved: the panel has no window\r\n") || said.contains("Screenshot saved: "),
+             said.constData());
+    QCOMPARE(panel.state(), QProcess::Running);
     panel.terminate();
     QVERIFY(panel.waitForFinished(10000));
 }

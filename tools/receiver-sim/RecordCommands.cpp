@@ -2,6 +2,7 @@
 
 #include "Recording.h"
 #include "Replay.h"
+#include "SafeFile.h"
 #include "SimProcess.h"
 #include "SimRules.h"
 
@@ -152,12 +153,33 @@ public:
             std::fclose(m_file);
     }
 
-    bool open(const QString &path)
+    // A new file, made through SafeFile: never through a link planted at the name, and never over
+    // an existing file unless `replace` (--force) says so; then what is at the name (a link
+    // itself, not what it points to) is removed first.
+    bool open(const QString &path, bool replace)
     {
         m_path = path;
-        m_file = std::fopen(QFile::encodeName(path).constData(), "wb");
+        std::string folderPath;
+        std::string name;
+        std::string why;
+        SafeFile::Folder folder;
+        int fd = -1;
+        bool exists = false;
+        if (!SafeFile::splitPath(QFile::encodeName(path).toStdString(), &folderPath, &name)) {
+            why = "it names no file";
+        } else if (SafeFile::openFolder(folderPath, SafeFile::Trust::Shared, false, &folder, &why)) {
+            fd = SafeFile::createNew(folder, name, 0644,
+                                     replace ? SafeFile::Existing::Remove : SafeFile::Existing::Refuse, &why);
+            exists = fd < 0 && errno == EEXIST;
+        }
+        if (fd >= 0 && !(m_file = fdopen(fd, "wb"))) {
+            why = std::strerror(errno);
+            ::close(fd);
+        }
         if (!m_file) {
-            fail(QStringLiteral("cannot write %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+            fail(QStringLiteral("cannot write %1: %2%3").arg(path, QString::fromLocal8Bit(why.c_str()),
+                                                             exists ? QStringLiteral(" (--force replaces it)")
+                                                                    : QString()));
             return false;
         }
         return true;
@@ -226,9 +248,12 @@ int capture(const QStringList &args)
     QString path;
     double interval = 500;
     double forSeconds = 0;
+    bool force = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args.at(i);
-        if (a == QLatin1String("--interval")) {
+        if (a == QLatin1String("--force")) {
+            force = true;
+        } else if (a == QLatin1String("--interval")) {
             if (!parseNumber(args, &i, 10, 3600000, &interval) || interval != std::floor(interval))
                 return usage(QStringLiteral("--interval takes a whole number of milliseconds, 10 to 3600000"));
         } else if (a == QLatin1String("--for")) {
@@ -249,7 +274,7 @@ int capture(const QStringList &args)
     if (!segments.attach())
         return 1;
     Output out;
-    if (!out.open(path))
+    if (!out.open(path, force))
         return 1;
 
     const int intervalMs = static_cast<int>(interval);

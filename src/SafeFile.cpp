@@ -1,0 +1,259 @@
+#include "SafeFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace SafeFile {
+
+namespace {
+
+void say(std::string *why, const std::string &text)
+{
+    if (why)
+        *why = text;
+}
+
+std::string errorText(int error)
+{
+    // A link where none may be: O_NOFOLLOW answers ELOOP, whose own text speaks of loops.
+    if (error == ELOOP)
+        return "a symbolic link is in its place";
+    return std::strerror(error);
+}
+
+// mkdir -p with mode 0700 for what it makes.
+bool makeFolders(const std::string &path)
+{
+    for (std::size_t at = path.find('/', 1); ; at = path.find('/', at + 1)) {
+        const std::string part = path.substr(0, at);
+        if (!part.empty() && ::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+        if (at == std::string::npos)
+            return true;
+    }
+}
+
+bool removeEntry(const Folder &folder, const std::string &name)
+{
+    // A folder at the name stays (unlinkat answers EISDIR).
+    return ::unlinkat(folder.fd(), name.c_str(), 0) == 0 || errno == ENOENT;
+}
+
+} // namespace
+
+Folder::~Folder()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+Folder::Folder(Folder &&other) noexcept
+    : m_fd(other.m_fd), m_path(std::move(other.m_path))
+{
+    other.m_fd = -1;
+}
+
+Folder &Folder::operator=(Folder &&other) noexcept
+{
+    if (this != &other) {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = other.m_fd;
+        m_path = std::move(other.m_path);
+        other.m_fd = -1;
+    }
+    return *this;
+}
+
+std::string Folder::pathOf(const std::string &name) const
+{
+    if (m_path.empty() || m_path == ".")
+        return name;
+    return m_path.back() == '/' ? m_path + name : m_path + '/' + name;
+}
+
+bool openFolder(const std::string &given, Trust trust, bool create, Folder *out, std::string *why)
+{
+    *out = Folder();
+    // "link/" would resolve the link before O_NOFOLLOW could see it: the last component is named
+    // without its trailing slashes.
+    std::string path = given;
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    if (path.empty()) {
+        say(why, "no folder is named");
+        return false;
+    }
+    if (create)
+        makeFolders(path);      // what went wrong, if anything, the open below says
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        say(why, "the folder " + path + " cannot be opened: " + errorText(error));
+        errno = error;
+        return false;
+    }
+    struct stat st {};
+    std::string problem;
+    if (::fstat(fd, &st) != 0)
+        problem = std::strerror(errno);
+    else if (trust == Trust::Private && st.st_uid != ::geteuid())
+        problem = "it belongs to another user";
+    else if (trust == Trust::Private && (st.st_mode & (S_IWGRP | S_IWOTH)))
+        problem = "other users can write it";
+    else if ((st.st_mode & S_IWOTH) && !(st.st_mode & S_ISVTX))
+        problem = "every user can write it and it is not sticky";
+    if (!problem.empty()) {
+        ::close(fd);
+        say(why, "the folder " + path + " is refused: " + problem);
+        errno = EPERM;
+        return false;
+    }
+    out->m_fd = fd;
+    out->m_path = path;
+    return true;
+}
+
+std::string privateFolderPath()
+{
+    const char *runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && runtime[0] == '/')
+        return std::string(runtime) + (runtime[std::strlen(runtime) - 1] == '/' ? "" : "/") + "corvane";
+    const uid_t uid = ::geteuid();
+    return uid == 0 ? std::string("/run/corvane") : "/tmp/corvane-" + std::to_string(uid);
+}
+
+bool openPrivateFolder(Folder *out, std::string *why)
+{
+    return openFolder(privateFolderPath(), Trust::Private, true, out, why);
+}
+
+bool splitPath(const std::string &path, std::string *folder, std::string *name)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (last.empty() || last == "." || last == "..")
+        return false;
+    *name = last;
+    if (slash == std::string::npos)
+        *folder = ".";
+    else
+        *folder = slash == 0 ? std::string("/") : path.substr(0, slash);
+    return true;
+}
+
+int createNew(const Folder &folder, const std::string &name, int mode, Existing existing, std::string *why)
+{
+    if (existing == Existing::Remove && !removeEntry(folder, name)) {
+        const int error = errno;
+        say(why, "cannot remove " + folder.pathOf(name) + ": " + std::strerror(error));
+        errno = error;
+        return -1;
+    }
+    const int fd = ::openat(folder.fd(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                            static_cast<mode_t>(mode));
+    if (fd < 0) {
+        const int error = errno;
+        say(why, error == EEXIST ? folder.pathOf(name) + " already exists"
+                                 : "cannot create " + folder.pathOf(name) + ": " + std::strerror(error));
+        errno = error;
+    }
+    return fd;
+}
+
+int openOwnFile(const Folder &folder, const std::string &name, bool create, int mode, std::string *why)
+{
+    // O_NONBLOCK: a FIFO planted at the name must not hold the open up.
+    const int flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (create ? O_CREAT : 0);
+    const int fd = ::openat(folder.fd(), name.c_str(), flags, static_cast<mode_t>(mode));
+    if (fd < 0) {
+        const int error = errno;
+        say(why, errorText(error));
+        errno = error;
+        return -1;
+    }
+    struct stat st {};
+    std::string problem;
+    if (::fstat(fd, &st) != 0)
+        problem = std::strerror(errno);
+    else if (!S_ISREG(st.st_mode))
+        problem = "it is not a regular file";
+    else if (st.st_uid != ::geteuid())
+        problem = "it belongs to another user";
+    if (!problem.empty()) {
+        ::close(fd);
+        say(why, problem);
+        errno = EPERM;
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+bool writeAll(int fd, const char *data, std::size_t size, std::string *why)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int error = n < 0 ? errno : EIO;
+            say(why, std::strerror(error));
+            errno = error;
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+Saved saveNew(const Folder &folder, const std::string &name, const char *data, std::size_t size, int mode,
+              std::string *why)
+{
+    const std::string temporary = "." + name + ".part";
+    const int fd = createNew(folder, temporary, mode, Existing::Refuse, why);
+    if (fd < 0)
+        return errno == EEXIST ? Saved::NameTaken : Saved::Failed;
+
+    std::string problem;
+    if (writeAll(fd, data, size, &problem) && ::fsync(fd) != 0)
+        problem = std::strerror(errno);
+    if (::close(fd) != 0 && problem.empty())
+        problem = std::strerror(errno);
+    if (!problem.empty()) {
+        ::unlinkat(folder.fd(), temporary.c_str(), 0);
+        say(why, problem);
+        return Saved::Failed;
+    }
+
+    int published = ::renameat2(folder.fd(), temporary.c_str(), folder.fd(), name.c_str(), RENAME_NOREPLACE);
+    if (published != 0 && (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP)) {
+        // No RENAME_NOREPLACE on this file system: a hard link never replaces what is at its name.
+        published = ::linkat(folder.fd(), temporary.c_str(), folder.fd(), name.c_str(), 0);
+        const int error = errno;
+        ::unlinkat(folder.fd(), temporary.c_str(), 0);
+        errno = error;
+    }
+    if (published != 0) {
+        const int error = errno;
+        ::unlinkat(folder.fd(), temporary.c_str(), 0);
+        say(why, error == EEXIST ? folder.pathOf(name) + " already exists" : std::strerror(error));
+        return error == EEXIST ? Saved::NameTaken : Saved::Failed;
+    }
+    // The new name is on disk only once the folder is.
+    if (::fsync(folder.fd()) != 0 && errno != EINVAL) {
+        say(why, std::strerror(errno));
+        ::unlinkat(folder.fd(), name.c_str(), 0);
+        return Saved::Failed;
+    }
+    return Saved::Yes;
+}
+
+} // namespace SafeFile

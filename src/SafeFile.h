@@ -1,0 +1,93 @@
+#pragma once
+
+// Every file the panel and the simulator create (screenshots, recordings, the panel lock) is made
+// here, so that nothing another local user plants in a folder can redirect it: the folder is opened
+// once without following a link, and every file is created or opened relative to that descriptor,
+// never through a link and, for a new file, never over an existing one. Callers never build a path
+// and open it.
+
+#include <cstddef>
+#include <string>
+
+namespace SafeFile {
+
+enum class Trust {
+    // Any folder that is not a link; one that every user can write only with the sticky bit
+    // (as /tmp), where nobody can rename or remove another user's files.
+    Shared,
+    // Owned by this process's effective user and writable by nobody else.
+    Private,
+};
+
+// An open folder (a descriptor opened with O_DIRECTORY | O_NOFOLLOW). Closes it when destroyed.
+class Folder
+{
+public:
+    Folder() = default;
+    ~Folder();
+    Folder(Folder &&other) noexcept;
+    Folder &operator=(Folder &&other) noexcept;
+    Folder(const Folder &) = delete;
+    Folder &operator=(const Folder &) = delete;
+
+    bool isOpen() const { return m_fd >= 0; }
+    int fd() const { return m_fd; }
+    const std::string &path() const { return m_path; }
+    // The path of an entry, for messages.
+    std::string pathOf(const std::string &name) const;
+
+private:
+    friend bool openFolder(const std::string &, Trust, bool, Folder *, std::string *);
+    int m_fd = -1;
+    std::string m_path;
+};
+
+// Opens the folder at `path` (a link as its last component is refused). With `create`, a missing
+// folder is made first, mode 0700, parents as well. *why says what was wrong when it returns false.
+bool openFolder(const std::string &path, Trust trust, bool create, Folder *out, std::string *why);
+
+// The folder private to this process's user for its runtime files (the panel lock, the default
+// screenshot folder): "$XDG_RUNTIME_DIR/corvane" where XDG_RUNTIME_DIR is an absolute path,
+// otherwise "/run/corvane" for root and "/tmp/corvane-<uid>" for anyone else.
+std::string privateFolderPath();
+// Opens it, made mode 0700 when missing, refused unless it is private to this user.
+bool openPrivateFolder(Folder *out, std::string *why);
+
+// "dir/name" split into its folder ("." for a bare name, "/" at the root) and its last component.
+// Returns false for a path without a usable name ("", "dir/", ".", "..").
+bool splitPath(const std::string &path, std::string *folder, std::string *name);
+
+enum class Existing {
+    Refuse,     // an entry at the name (file, link, folder, anything) makes the creation fail (EEXIST)
+    Remove,     // an entry at the name is removed first (a link itself, never what it points to)
+};
+
+// Creates `name` in the folder as a new regular file open for writing (O_CREAT | O_EXCL |
+// O_NOFOLLOW), with `mode` (before the umask). Returns the descriptor, or -1 with errno set (EEXIST
+// when something is at the name) and *why saying what went wrong.
+int createNew(const Folder &folder, const std::string &name, int mode, Existing existing, std::string *why);
+
+// Opens `name` in the folder read-write, creating it with `mode` when missing, and only if it is a
+// regular file owned by this process's effective user; a link at the name is never followed.
+// Returns the descriptor or -1 with *why.
+int openOwnFile(const Folder &folder, const std::string &name, bool create, int mode, std::string *why);
+
+// Writes every byte to `fd` (going on after short writes and interruptions). False with *why (and
+// errno) on the first failure.
+bool writeAll(int fd, const char *data, std::size_t size, std::string *why);
+
+enum class Saved {
+    Yes,        // the file holds every byte, on disk
+    NameTaken,  // something already is at the name (or at its temporary name); nothing was changed
+    Failed,     // nothing of the file is left behind; *why says why
+};
+
+// Makes `name` in the folder with exactly `size` bytes, all at once for any reader: they are
+// written to a new temporary file "." + name + ".part" beside it, synced to disk, and then the
+// temporary file is given the name without replacing anything there (renameat2 RENAME_NOREPLACE,
+// or link and unlink where the file system lacks it). On any failure the temporary file is
+// removed again.
+Saved saveNew(const Folder &folder, const std::string &name, const char *data, std::size_t size, int mode,
+              std::string *why);
+
+} // namespace SafeFile

@@ -1,0 +1,425 @@
+#include "TestSupport.h"
+
+#include "SafeFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+
+// The one helper through which the panel and the simulator make their files, attacked as another
+// local user would attack it: by planting links, chains of links and folders at the names it uses
+// in a folder every user can write, and by filling the file system.
+class tst_SafeFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void createNewNeverFollowsALink_data();
+    void createNewNeverFollowsALink();
+    void saveNewNeverReplacesOrFollows_data();
+    void saveNewNeverReplacesOrFollows();
+    void foldersAreCheckedBeforeUse_data();
+    void foldersAreCheckedBeforeUse();
+    void aFullFileSystemLeavesNoFile_data();
+    void aFullFileSystemLeavesNoFile();
+    void openOwnFileTakesOnlyARegularFileOfItsUser_data();
+    void openOwnFileTakesOnlyARegularFileOfItsUser();
+    void splitPath_data();
+    void splitPath();
+    void privateFolderPath_data();
+    void privateFolderPath();
+
+private:
+    QString shared(const QString &name) const { return m_shared + QLatin1Char('/') + name; }
+    // Opens the scratch sticky folder as the callers open theirs.
+    SafeFile::Folder openShared();
+    // The planted thing's target is untouched: the victim keeps its bytes, a missing target stays missing.
+    void checkVictimUntouched();
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_shared;       // sticky, writable by every user, as /tmp
+    QString m_victim;       // a file elsewhere that a planted link points at
+    QString m_missing;      // a path elsewhere that a planted link points at and that must stay missing
+};
+
+namespace {
+
+const QByteArray Secret = "the victim's own bytes\n";
+
+enum Plant { Nothing = -2, RegularFile = -1 };
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+}
+
+QString plantedTarget(int plant, const QString &victim, const QString &missing)
+{
+    return plant == int(TestSupport::Planted::DanglingLink) ? missing : victim;
+}
+
+void addPlantRows(const char *prefix, const std::function<void(QTestData &)> &more)
+{
+    const struct {
+        const char *name;
+        int plant;
+    } rows[] = {
+        { "a single link to a missing file", int(TestSupport::Planted::DanglingLink) },
+        { "a link to a file", int(TestSupport::Planted::LinkToFile) },
+        { "a chain of 41 links", int(TestSupport::Planted::LinkChain) },
+        { "a folder", int(TestSupport::Planted::Folder) },
+    };
+    for (const auto &row : rows) {
+        QTestData &data = QTest::newRow(qPrintable(QStringLiteral("%1%2").arg(QLatin1String(prefix), QLatin1String(row.name))))
+                << row.plant;
+        more(data);
+    }
+}
+
+} // namespace
+
+void tst_SafeFile::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_shared = m_dir->filePath(QStringLiteral("shared"));
+    QVERIFY(QDir().mkdir(m_shared));
+    QVERIFY(TestSupport::makeSticky(m_shared));
+    QVERIFY(QDir().mkdir(m_dir->filePath(QStringLiteral("own"))));
+    m_victim = m_dir->filePath(QStringLiteral("own/victim"));
+    m_missing = m_dir->filePath(QStringLiteral("own/created-through-a-link"));
+    QFile victim(m_victim);
+    QVERIFY(victim.open(QIODevice::WriteOnly));
+    victim.write(Secret);
+    victim.close();
+    QVERIFY(victim.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+}
+
+SafeFile::Folder tst_SafeFile::openShared()
+{
+    SafeFile::Folder folder;
+    std::string why;
+    if (!SafeFile::openFolder(QFile::encodeName(m_shared).toStdString(), SafeFile::Trust::Shared, false, &folder, &why))
+        qWarning("%s", why.c_str());
+    return folder;
+}
+
+void tst_SafeFile::checkVictimUntouched()
+{
+    QCOMPARE(readAll(m_victim), Secret);
+    QCOMPARE(QFileInfo(m_victim).size(), qint64(Secret.size()));
+    QVERIFY(!QFileInfo::exists(m_missing));
+}
+
+void tst_SafeFile::createNewNeverFollowsALink_data()
+{
+    QTest::addColumn<int>("plant");
+    QTest::addColumn<bool>("remove");       // Existing::Remove (the capture's --force)
+    QTest::addColumn<bool>("created");
+    QTest::newRow("free name") << int(Nothing) << false << true;
+    QTest::newRow("free name, remove") << int(Nothing) << true << true;
+    QTest::newRow("an existing file") << int(RegularFile) << false << false;
+    QTest::newRow("an existing file, remove") << int(RegularFile) << true << true;
+    addPlantRows("", [](QTestData &d) { d << false << false; });
+    addPlantRows("remove ", [](QTestData &d) { d << true << (d.dataTag() != QByteArray("remove a folder")); });
+}
+
+// Whatever is at the name, nothing is written through it; with Remove a link itself goes, never
+// what it points to, and the file made is new.
+void tst_SafeFile::createNewNeverFollowsALink()
+{
+    QFETCH(int, plant);
+    QFETCH(bool, remove);
+    QFETCH(bool, created);
+    const QString name = shared(QStringLiteral("out.rec"));
+    if (plant == RegularFile) {
+        QFile f(name);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    } else if (plant != Nothing) {
+        QVERIFY(TestSupport::plant(TestSupport::Planted(plant), name, plantedTarget(plant, m_victim, m_missing)));
+    }
+    const SafeFile::Folder folder = openShared();
+    QVERIFY(folder.isOpen());
+    std::string why;
+    const int fd = SafeFile::createNew(folder, "out.rec", 0644,
+                                       remove ? SafeFile::Existing::Remove : SafeFile::Existing::Refuse, &why);
+    const int error = errno;
+    if (fd >= 0) {
+        QVERIFY(SafeFile::writeAll(fd, "new", 3, &why));
+        ::close(fd);
+    }
+    QCOMPARE(fd >= 0, created);
+    if (created) {
+        struct stat st {};
+        QCOMPARE(::lstat(QFile::encodeName(name).constData(), &st), 0);
+        QVERIFY(S_ISREG(st.st_mode));
+        QCOMPARE(readAll(name), QByteArray("new"));
+    } else {
+        QCOMPARE(error, plant == int(TestSupport::Planted::Folder) && remove ? EISDIR : EEXIST);
+        QVERIFY2(!why.empty(), "a refusal says why");
+        if (plant != RegularFile && plant != int(TestSupport::Planted::Folder))
+            QVERIFY(QFileInfo(name).isSymLink());   // the planted link stays as it was
+    }
+    checkVictimUntouched();
+}
+
+void tst_SafeFile::saveNewNeverReplacesOrFollows_data()
+{
+    QTest::addColumn<int>("plant");
+    QTest::addColumn<bool>("atTemporaryName");
+    QTest::newRow("free name") << int(Nothing) << false;
+    QTest::newRow("an existing file") << int(RegularFile) << false;
+    addPlantRows("final name: ", [](QTestData &d) { d << false; });
+    addPlantRows("temporary name: ", [](QTestData &d) { d << true; });
+}
+
+// A picture is published under its name only where nothing is; what is planted at the final or
+// the temporary name stays as it was, and nothing is left of the attempt.
+void tst_SafeFile::saveNewNeverReplacesOrFollows()
+{
+    QFETCH(int, plant);
+    QFETCH(bool, atTemporaryName);
+    const QString name = QStringLiteral("shot.png");
+    const QString plantedAt = shared(atTemporaryName ? QStringLiteral(".shot.png.part") : name);
+    if (plant == RegularFile) {
+        QFile f(plantedAt);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    } else if (plant != Nothing) {
+        QVERIFY(TestSupport::plant(TestSupport::Planted(plant), plantedAt, plantedTarget(plant, m_victim, m_missing)));
+    }
+    const QStringList before = QDir(m_shared).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+
+    const SafeFile::Folder folder = openShared();
+    QVERIFY(folder.isOpen());
+    const QByteArray bytes(70000, 'p');
+    std::string why;
+    const SafeFile::Saved saved = SafeFile::saveNew(folder, "shot.png", bytes.constData(), bytes.size(), 0640, &why);
+    const QStringList after = QDir(m_shared).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    if (plant == Nothing) {
+        QCOMPARE(int(saved), int(SafeFile::Saved::Yes));
+        QCOMPARE(readAll(shared(name)), bytes);
+        QCOMPARE(after, QStringList { name });
+        struct stat st {};
+        QCOMPARE(::lstat(QFile::encodeName(shared(name)).constData(), &st), 0);
+        QVERIFY(S_ISREG(st.st_mode));
+        QCOMPARE(int(st.st_mode & 0777 & ~0640), 0);
+    } else {
+        QCOMPARE(int(saved), int(SafeFile::Saved::NameTaken));
+        QCOMPARE(after, before);
+        if (plant == RegularFile)
+            QCOMPARE(readAll(plantedAt), QByteArray("old"));
+        else if (plant != int(TestSupport::Planted::Folder))
+            QVERIFY(QFileInfo(plantedAt).isSymLink());
+    }
+    checkVictimUntouched();
+}
+
+void tst_SafeFile::foldersAreCheckedBeforeUse_data()
+{
+    QTest::addColumn<QString>("setup");     // what the folder "f" is before the open
+    QTest::addColumn<int>("trust");
+    QTest::addColumn<bool>("create");
+    QTest::addColumn<bool>("opens");
+    const int shared = int(SafeFile::Trust::Shared);
+    const int own = int(SafeFile::Trust::Private);
+    QTest::newRow("missing, made") << "missing" << own << true << true;
+    QTest::newRow("missing, two levels, made") << "missing/deeper" << own << true << true;
+    QTest::newRow("missing, not made") << "missing" << shared << false << false;
+    QTest::newRow("sticky, shared") << "1777" << shared << false << true;
+    QTest::newRow("sticky, private") << "1777" << own << false << false;
+    QTest::newRow("everyone writes, not sticky") << "0777" << shared << false << false;
+    QTest::newRow("group writes, shared") << "0770" << shared << false << true;
+    QTest::newRow("group writes, private") << "0770" << own << true << false;
+    QTest::newRow("own 0700, private") << "0700" << own << true << true;
+    QTest::newRow("a link to a folder") << "link" << shared << false << false;
+    QTest::newRow("a link to a folder, made") << "link" << own << true << false;
+    QTest::newRow("a link to a folder, named with a slash") << "link/" << shared << false << false;
+    QTest::newRow("a chain of links") << "chain" << shared << true << false;
+    QTest::newRow("a file") << "file" << shared << true << false;
+    QTest::newRow("another user's") << "other" << own << true << false;
+}
+
+// A link in the folder's place is refused (a folder is opened once, and every file relative to
+// it); a folder others can write is refused unless it is sticky, and a private one must be the
+// user's own and writable by nobody else. A missing folder is made 0700.
+void tst_SafeFile::foldersAreCheckedBeforeUse()
+{
+    QFETCH(QString, setup);
+    QFETCH(int, trust);
+    QFETCH(bool, create);
+    QFETCH(bool, opens);
+    QString path = shared(QStringLiteral("f"));
+    const QString elsewhere = m_dir->filePath(QStringLiteral("own"));
+    const QByteArray p = QFile::encodeName(path);
+    if (setup.startsWith(QLatin1String("missing"))) {
+        path = shared(setup);
+    } else if (setup.startsWith(QLatin1String("link"))) {
+        QVERIFY(TestSupport::plant(TestSupport::Planted::LinkToFile, path, elsewhere));
+        path += setup.mid(4);
+    } else if (setup == QLatin1String("chain")) {
+        QVERIFY(TestSupport::plant(TestSupport::Planted::LinkChain, path, elsewhere));
+    } else if (setup == QLatin1String("file")) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    } else if (setup == QLatin1String("other")) {
+        QCOMPARE(::mkdir(p.constData(), 0700), 0);
+        if (::chown(p.constData(), 65534, 65534) != 0)
+            QSKIP("this test cannot give a folder to another user here");
+    } else {
+        QCOMPARE(::mkdir(p.constData(), 0700), 0);
+        QCOMPARE(::chmod(p.constData(), setup.toUInt(nullptr, 8)), 0);
+    }
+    SafeFile::Folder folder;
+    std::string why;
+    QCOMPARE(SafeFile::openFolder(QFile::encodeName(path).toStdString(), SafeFile::Trust(trust), create, &folder, &why),
+             opens);
+    QCOMPARE(folder.isOpen(), opens);
+    QVERIFY2(opens == why.empty(), why.c_str());
+    if (opens && setup.startsWith(QLatin1String("missing"))) {
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 07777), 0700);
+    }
+    // Nothing is made where the folder is refused; a link stays a link and what it points to is untouched.
+    if (setup.startsWith(QLatin1String("link")) || setup == QLatin1String("chain"))
+        QVERIFY(QFileInfo(shared(QStringLiteral("f"))).isSymLink());
+    QCOMPARE(QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList { QStringLiteral("victim") });
+}
+
+void tst_SafeFile::aFullFileSystemLeavesNoFile_data()
+{
+    QTest::addColumn<qint64>("free");
+    QTest::newRow("full") << qint64(0);
+    QTest::newRow("room for a part of the file") << qint64(16384);
+}
+
+// A file system that fills up on the way: the save fails, and neither the file nor its temporary
+// file is left behind (a picture reported saved holds every byte).
+void tst_SafeFile::aFullFileSystemLeavesNoFile()
+{
+    QFETCH(qint64, free);
+    const QString small = m_dir->filePath(QStringLiteral("small"));
+    QVERIFY(QDir().mkdir(small));
+    if (const QString why = TestSupport::mountTmpfs(small, 256 * 1024); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    QVERIFY(TestSupport::fillUp(small, free));
+    SafeFile::Folder folder;
+    std::string why;
+    QVERIFY(SafeFile::openFolder(QFile::encodeName(small).toStdString(), SafeFile::Trust::Private, false, &folder, &why));
+    const QByteArray bytes(64 * 1024, 'p');
+    QCOMPARE(int(SafeFile::saveNew(folder, "shot.png", bytes.constData(), bytes.size(), 0644, &why)),
+             int(SafeFile::Saved::Failed));
+    QCOMPARE(QString::fromStdString(why), QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    QCOMPARE(QDir(small).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList { QStringLiteral("filler") });
+    folder = SafeFile::Folder();
+    QCOMPARE(::umount(QFile::encodeName(small).constData()), 0);
+}
+
+void tst_SafeFile::openOwnFileTakesOnlyARegularFileOfItsUser_data()
+{
+    QTest::addColumn<int>("plant");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("free name, made") << int(Nothing) << true;
+    QTest::newRow("an existing file") << int(RegularFile) << true;
+    addPlantRows("", [](QTestData &d) { d << false; });
+}
+
+// The panel lock's open: an existing file of its own user, or a new one; never through a link,
+// never a folder.
+void tst_SafeFile::openOwnFileTakesOnlyARegularFileOfItsUser()
+{
+    QFETCH(int, plant);
+    QFETCH(bool, opens);
+    const QString name = shared(QStringLiteral("x.lock"));
+    if (plant == RegularFile) {
+        QFile f(name);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    } else if (plant != Nothing) {
+        QVERIFY(TestSupport::plant(TestSupport::Planted(plant), name, plantedTarget(plant, m_victim, m_missing)));
+    }
+    const SafeFile::Folder folder = openShared();
+    std::string why;
+    const int fd = SafeFile::openOwnFile(folder, "x.lock", true, 0600, &why);
+    QCOMPARE(fd >= 0, opens);
+    QVERIFY2(opens == why.empty(), why.c_str());
+    if (fd >= 0)
+        ::close(fd);
+    checkVictimUntouched();
+}
+
+void tst_SafeFile::splitPath_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("bare name") << "field.rec" << true << "." << "field.rec";
+    QTest::newRow("relative") << "a/b/field.rec" << true << "a/b" << "field.rec";
+    QTest::newRow("absolute") << "/tmp/field.rec" << true << "/tmp" << "field.rec";
+    QTest::newRow("at the root") << "/field.rec" << true << "/" << "field.rec";
+    QTest::newRow("empty") << "" << false << "" << "";
+    QTest::newRow("a folder") << "/tmp/" << false << "" << "";
+    QTest::newRow("dot") << "/tmp/." << false << "" << "";
+    QTest::newRow("dot dot") << ".." << false << "" << "";
+}
+
+void tst_SafeFile::splitPath()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, ok);
+    QFETCH(QString, folder);
+    QFETCH(QString, name);
+    std::string f;
+    std::string n;
+    QCOMPARE(SafeFile::splitPath(path.toStdString(), &f, &n), ok);
+    if (ok) {
+        QCOMPARE(QString::fromStdString(f), folder);
+        QCOMPARE(QString::fromStdString(n), name);
+    }
+}
+
+void tst_SafeFile::privateFolderPath_data()
+{
+    const QString fallback = ::geteuid() == 0 ? QStringLiteral("/run/corvane")
+                                              : QStringLiteral("/tmp/corvane-%1").arg(::geteuid());
+    QTest::addColumn<QByteArray>("runtime");    // XDG_RUNTIME_DIR; null: unset
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("runtime folder") << QByteArray("/run/user/1000") << "/run/user/1000/corvane";
+    QTest::newRow("trailing slash") << QByteArray("/run/user/1000/") << "/run/user/1000/corvane";
+    QTest::newRow("unset") << QByteArray() << fallback;
+    QTest::newRow("empty") << QByteArray("") << fallback;
+    QTest::newRow("relative") << QByteArray("run/user") << fallback;
+}
+
+void tst_SafeFile::privateFolderPath()
+{
+    QFETCH(QByteArray, runtime);
+    QFETCH(QString, folder);
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    if (runtime.isNull())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", runtime);
+    const QString path = QString::fromStdString(SafeFile::privateFolderPath());
+    qputenv("XDG_RUNTIME_DIR", saved);
+    QCOMPARE(path, folder);
+}
+
+CORVANE_TEST_MAIN_APPLESS(tst_SafeFile)
+#include "tst_safefile.moc"
