@@ -150,9 +150,10 @@ if [ "$command" = install-test ]; then
     start=$SECONDS
     root="$PWD/$dir/install-root"
     cache="$PWD/$dir/install-cache"
-    # The root is made again only when a package changed; the archives apt downloads are kept
+    # The root is made again only when a package changed (its control fields or the checksum of
+    # a file: cpack stamps every run with new times); the archives apt downloads are kept
     # between runs, so a new root needs the registry's indexes only.
-    key="$(cat "${debs[@]}" | sha256sum | cut -c1-16)"
+    key="$(for d in "${debs[@]}"; do dpkg-deb -f "$d"; dpkg-deb -I "$d" md5sums; done | sha256sum | cut -c1-16)"
     if [ "$(cat "$root/.corvane-install-key" 2>/dev/null)" != "$key" ]; then
         echo "== Making an armhf Debian 12 root in $root"
         rm -rf "$root"
