@@ -30,7 +30,7 @@ dir=build-board
 stage="$dir/stage"
 jobs="${JOBS:-$(nproc)}"
 
-usage() { sed -n '2,23p' "$0"; }
+usage() { sed -n '2,25p' "$0"; }
 
 case "${1:-}" in
     build|test|package|install-test) command="$1" ;;
@@ -83,6 +83,8 @@ fi
 
 # ---- package: the two .deb files, read back and checked
 debs=()
+scratch=()      # folders removed when the script ends, however it ends
+trap 'rm -rf "${scratch[@]}"' EXIT
 check_package() {   # check_package FILE PATH... : fails unless FILE holds every PATH
     local deb="$1" contents path
     shift
@@ -124,7 +126,7 @@ if [ "$command" = package ] || [ "$command" = install-test ]; then
     # The unit as the board sees it: the package's files over the host's standard targets; the
     # manual page it names is the package's own.
     unit_root="$(mktemp -d)"
-    trap 'rm -rf "$unit_root"' EXIT
+    scratch+=("$unit_root")
     dpkg-deb -x "${debs[0]}" "$unit_root"
     cp -a /lib/systemd/system/*.target "$unit_root/lib/systemd/system/"
     echo "== systemd-analyze verify corvane.service"
@@ -163,6 +165,7 @@ if [ "$command" = install-test ]; then
         # apt takes a package file by its path as seen from inside the root: the two packages are
         # copied into a folder of /tmp and to the same path inside the root, removed at the end.
         debdir="$(mktemp -d /tmp/corvane-debs.XXXXXX)"
+        scratch+=("$debdir")
         cp "${debs[@]}" "$debdir/"
         set -- "$debdir/$(basename "${debs[0]}")" "$debdir/$(basename "${debs[1]}")"
         as_root mmdebstrap --mode=root --arch=armhf --variant=extract --quiet \
@@ -174,7 +177,6 @@ if [ "$command" = install-test ]; then
             --customize-hook='rm -rf "$1'"$debdir"'"' \
             --include="$1" --include="$2" \
             bookworm "$root" "$sources"
-        rm -rf "$debdir"
         echo "$key" > "$root/.corvane-install-key"
     else
         echo "== Reusing the armhf Debian 12 root in $root"
