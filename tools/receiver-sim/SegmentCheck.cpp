@@ -175,16 +175,16 @@ QVector<Finding> Checker::takeNew()
 
 void Checker::look(double seconds, const Recording::State &state)
 {
-    lookAtCodes(state);
-    lookAtTexts(state);
-    lookAtNumbers(state);
-    lookAtSatellites(state);
-    lookAtFlags(seconds, state);
+    const SimFields::SegmentSet set = Replay::viewsOf(state);
+    lookAtCodes(set);
+    lookAtTexts(set);
+    lookAtNumbers(set);
+    lookAtSatellites(set);
+    lookAtFlags(seconds, set);
 }
 
-void Checker::lookAtCodes(const Recording::State &state)
+void Checker::lookAtCodes(const SimFields::SegmentSet &set)
 {
-    const SimFields::SegmentSet set = Replay::viewsOf(state);
     static const QByteArray workModes = workModeCodes();
     static const QByteArray languages = languageCodes();
     const CodeRule rules[] = {
@@ -213,9 +213,8 @@ void Checker::lookAtCodes(const Recording::State &state)
     }
 }
 
-void Checker::lookAtTexts(const Recording::State &state)
+void Checker::lookAtTexts(const SimFields::SegmentSet &set)
 {
-    const SimFields::SegmentSet set = Replay::viewsOf(state);
     for (const Field *f : Fields) {
         // The radio channel's documented form may use all four bytes without a NUL.
         if (f->encoding != Encoding::Text || f == &RadioChannel)
@@ -229,9 +228,8 @@ void Checker::lookAtTexts(const Recording::State &state)
     }
 }
 
-void Checker::lookAtNumbers(const Recording::State &state)
+void Checker::lookAtNumbers(const SimFields::SegmentSet &set)
 {
-    const SimFields::SegmentSet set = Replay::viewsOf(state);
     for (const Range &r : Ranges) {
         const SegmentView &seg = viewOf(set, *r.field);
         if (!seg.attached())
@@ -254,9 +252,8 @@ void Checker::lookAtNumbers(const Recording::State &state)
     }
 }
 
-void Checker::lookAtSatellites(const Recording::State &state)
+void Checker::lookAtSatellites(const SimFields::SegmentSet &set)
 {
-    const SimFields::SegmentSet set = Replay::viewsOf(state);
     const SegmentView &seg = viewOf(set, SatelliteTable);
     if (!seg.attached())
         return;
@@ -278,9 +275,8 @@ void Checker::lookAtSatellites(const Recording::State &state)
     }
 }
 
-void Checker::lookAtFlags(double seconds, const Recording::State &state)
+void Checker::lookAtFlags(double seconds, const SimFields::SegmentSet &set)
 {
-    const SimFields::SegmentSet set = Replay::viewsOf(state);
     for (const FlagUse &u : FlagUses) {
         // The main service's own requests are the panel's to read; WatchdogEvent only follows
         // WatchdogFeed, which stands for both.

@@ -7,6 +7,7 @@
 // findings; the command feeds it from the live segments or from a recording.
 
 #include "Recording.h"
+#include "SimFields.h"
 
 #include <QSet>
 #include <QString>
@@ -58,11 +59,11 @@ public:
     int count() const { return m_seen.size(); }
 
 private:
-    void lookAtCodes(const Recording::State &state);
-    void lookAtTexts(const Recording::State &state);
-    void lookAtNumbers(const Recording::State &state);
-    void lookAtSatellites(const Recording::State &state);
-    void lookAtFlags(double seconds, const Recording::State &state);
+    void lookAtCodes(const SimFields::SegmentSet &set);
+    void lookAtTexts(const SimFields::SegmentSet &set);
+    void lookAtNumbers(const SimFields::SegmentSet &set);
+    void lookAtSatellites(const SimFields::SegmentSet &set);
+    void lookAtFlags(double seconds, const SimFields::SegmentSet &set);
 
     QSet<QString> m_seen;
     QVector<Finding> m_new;
