@@ -130,11 +130,15 @@ if [ "$command" = package ] || [ "$command" = install-test ]; then
     dpkg-deb -x "${debs[0]}" "$unit_root"
     cp -a /lib/systemd/system/*.target "$unit_root/lib/systemd/system/"
     echo "== systemd-analyze verify corvane.service"
-    if ! MANPATH="$unit_root/usr/share/man" systemd-analyze verify --root="$unit_root" \
-            /lib/systemd/system/corvane.service; then
+    verify_status=0
+    verify_out="$(MANPATH="$unit_root/usr/share/man" systemd-analyze verify --root="$unit_root" \
+        /lib/systemd/system/corvane.service 2>&1)" || verify_status=$?
+    if [ "$verify_status" -ne 0 ] || [ -n "$verify_out" ]; then
+        sed 's/^/    /' <<<"$verify_out"
         echo "board.sh: systemd-analyze reports the unit" >&2
         exit 1
     fi
+    echo "    nothing reported"
 
     echo "== lintian"
     # lintian warns when run as root; the packages' own tags are what matters.
