@@ -4,6 +4,13 @@
 #
 #   scripts/board.sh build    install what is missing, build build-board/, stage the panel
 #   scripts/board.sh test     the same, then run every test of build-board/ under qemu-user
+#   scripts/board.sh package  the same as build, then the Debian packages corvane and corvane-tools
+#                             (armhf) in build-board/, read back and checked, lintian run on them
+#   scripts/board.sh install-test
+#                             the same as package, then both packages installed with what they
+#                             depend on into an armhf Debian 12 root (build-board/install-root/,
+#                             made with mmdebstrap from the package registry), and the installed
+#                             panel started under qemu against the installed simulator
 #
 # Installs the Debian packages it needs when any is missing (scripts/deps.sh: the project's lists,
 # then scripts/packages/board/armhf.txt, after adding the armhf architecture to dpkg), as root or
@@ -12,6 +19,9 @@
 # board, laid out as on the board's root file system, in build-board/stage/:
 #   usr/bin/corvane                                  the panel (resources and compiled QML inside)
 #   usr/share/corvane/camera-test-1280x720.nv12      the camera view's test frame
+#   lib/systemd/system/corvane.service, etc/default/corvane   its service unit and settings
+#   usr/bin/receiver-sim                             capture, replay, check and layout
+# and the manual pages and package documents (docs/board.md).
 # JOBS=N limits the parallel build and test jobs (default: the number of processors).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -20,10 +30,10 @@ dir=build-board
 stage="$dir/stage"
 jobs="${JOBS:-$(nproc)}"
 
-usage() { sed -n '2,16p' "$0"; }
+usage() { sed -n '2,25p' "$0"; }
 
 case "${1:-}" in
-    build|test) command="$1" ;;
+    build|test|package|install-test) command="$1" ;;
     -h|--help) usage; exit 0 ;;
     *) usage >&2; exit 2 ;;
 esac
@@ -46,7 +56,8 @@ if ! dpkg --print-foreign-architectures | grep -qx armhf; then
     echo "== Adding the armhf architecture to dpkg"
     as_root dpkg --add-architecture armhf
 fi
-bash scripts/deps.sh scripts/packages/board/armhf.txt
+bash scripts/deps.sh scripts/packages/board/armhf.txt scripts/packages/board/qml-runtime.txt
+case "$command" in package|install-test) bash scripts/deps.sh scripts/packages/board/delivery.txt ;; esac
 
 echo "== Building in $dir"
 cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/armhf-linux-gnueabihf.cmake \
@@ -68,4 +79,160 @@ if [ "$command" = test ]; then
     # ctest shows no output of a skipped test; say why they skipped.
     grep -ho 'SKIP   : .*under emulation.*' "$dir/Testing/Temporary/LastTest.log" 2>/dev/null | sort -u || true
     exit "$status"
+fi
+
+# ---- package: the two .deb files, read back and checked
+debs=()
+scratch=()      # folders removed when the script ends, however it ends
+trap 'rm -rf "${scratch[@]}"' EXIT
+check_package() {   # check_package FILE PATH... : fails unless FILE holds every PATH
+    local deb="$1" contents path
+    shift
+    contents="$(dpkg-deb -c "$deb" | awk '{print $6}')"
+    for path in "$@"; do
+        grep -qx "\./$path" <<<"$contents" || { echo "board.sh: $deb lacks $path" >&2; return 1; }
+    done
+    [ "$(dpkg-deb -f "$deb" Architecture)" = armhf ] || { echo "board.sh: $deb is not for armhf" >&2; return 1; }
+    [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || { echo "board.sh: $deb has no maintainer" >&2; return 1; }
+}
+
+if [ "$command" = package ] || [ "$command" = install-test ]; then
+    echo "== Packaging in $dir"
+    rm -f "$dir"/corvane_*.deb "$dir"/corvane-tools_*.deb
+    (cd "$dir" && cpack >/dev/null)
+    debs=("$dir"/corvane_*_armhf.deb "$dir"/corvane-tools_*_armhf.deb)
+    for d in "${debs[@]}"; do
+        echo "    $d"
+        dpkg-deb -f "$d" Version Depends | sed 's/^/        /'
+    done
+
+    check_package "${debs[0]}" usr/bin/corvane usr/share/corvane/camera-test-1280x720.nv12 \
+        lib/systemd/system/corvane.service etc/default/corvane usr/share/man/man1/corvane.1.gz \
+        usr/share/doc/corvane/copyright
+    check_package "${debs[1]}" usr/bin/receiver-sim usr/share/man/man1/receiver-sim.1.gz \
+        usr/share/doc/corvane-tools/copyright
+    # The settings file is a conffile (an integrator's changes survive an upgrade); every QML
+    # module of the shared list is a dependency, and dpkg-shlibdeps has added the Qt libraries.
+    [ "$(dpkg-deb -I "${debs[0]}" conffiles)" = /etc/default/corvane ] \
+        || { echo "board.sh: /etc/default/corvane is not the package's conffile" >&2; exit 1; }
+    depends="$(dpkg-deb -f "${debs[0]}" Depends)"
+    for module in $(sed -e 's/#.*//' -e 's/:armhf//' scripts/packages/board/qml-runtime.txt) libqt5quick5 libqt5core5a; do
+        grep -Eq "(^|, )$module( |,|$)" <<<"$depends" \
+            || { echo "board.sh: corvane does not depend on $module" >&2; exit 1; }
+    done
+    grep -Eq '(^|, )libqt5core5a ' <<<"$(dpkg-deb -f "${debs[1]}" Depends)" \
+        || { echo "board.sh: corvane-tools has no library dependencies" >&2; exit 1; }
+
+    # The unit as the board sees it: the package's files over the host's standard targets; the
+    # manual page it names is the package's own.
+    unit_root="$(mktemp -d)"
+    scratch+=("$unit_root")
+    dpkg-deb -x "${debs[0]}" "$unit_root"
+    cp -a /lib/systemd/system/*.target "$unit_root/lib/systemd/system/"
+    echo "== systemd-analyze verify corvane.service"
+    verify_status=0
+    verify_out="$(MANPATH="$unit_root/usr/share/man" systemd-analyze verify --root="$unit_root" \
+        /lib/systemd/system/corvane.service 2>&1)" || verify_status=$?
+    if [ "$verify_status" -ne 0 ] || [ -n "$verify_out" ]; then
+        sed 's/^/    /' <<<"$verify_out"
+        echo "board.sh: systemd-analyze reports the unit" >&2
+        exit 1
+    fi
+    echo "    nothing reported"
+
+    echo "== lintian"
+    # lintian warns when run as root; the packages' own tags are what matters.
+    lintian_out="$(lintian "${debs[@]}" 2>&1 | grep -v '^running with root privileges' || true)"
+    [ -n "$lintian_out" ] && sed 's/^/    /' <<<"$lintian_out"
+    if grep -q '^[EW]:' <<<"$lintian_out"; then
+        echo "board.sh: lintian reports errors or warnings (docs/board.md)" >&2
+        exit 1
+    fi
+    echo "    no errors or warnings"
+fi
+
+# ---- install-test: both packages into an armhf Debian 12 root, the panel run there
+if [ "$command" = install-test ]; then
+    start=$SECONDS
+    root="$PWD/$dir/install-root"
+    cache="$PWD/$dir/install-cache"
+    # The root is made again only when a package changed (its control fields or the checksum of
+    # a file: cpack stamps every run with new times); the archives apt downloads are kept
+    # between runs, so a new root needs the registry's indexes only.
+    key="$(for d in "${debs[@]}"; do dpkg-deb -f "$d"; dpkg-deb -I "$d" md5sums; done | sha256sum | cut -c1-16)"
+    if [ "$(cat "$root/.corvane-install-key" 2>/dev/null)" != "$key" ]; then
+        echo "== Making an armhf Debian 12 root in $root"
+        rm -rf "$root"
+        mkdir -p "$cache"
+        sources=/etc/apt/sources.list.d/debian.sources
+        [ -f "$sources" ] || sources=http://deb.debian.org/debian
+        # apt takes a package file by its path as seen from inside the root: the two packages are
+        # copied into a folder of /tmp and to the same path inside the root, removed at the end.
+        debdir="$(mktemp -d /tmp/corvane-debs.XXXXXX)"
+        scratch+=("$debdir")
+        cp "${debs[@]}" "$debdir/"
+        set -- "$debdir/$(basename "${debs[0]}")" "$debdir/$(basename "${debs[1]}")"
+        as_root mmdebstrap --mode=root --arch=armhf --variant=extract --quiet \
+            --skip=download/empty \
+            --setup-hook='mkdir -p "$1"/var/cache/apt/archives/ "$1'"$debdir"'"' \
+            --setup-hook="copy-in $1 $2 $debdir" \
+            --setup-hook="sync-in $cache /var/cache/apt/archives/" \
+            --extract-hook="sync-out /var/cache/apt/archives $cache" \
+            --customize-hook='rm -rf "$1'"$debdir"'"' \
+            --include="$1" --include="$2" \
+            bookworm "$root" "$sources"
+        echo "$key" > "$root/.corvane-install-key"
+    else
+        echo "== Reusing the armhf Debian 12 root in $root"
+    fi
+    # The extract variant unpacks without running maintainer scripts (binfmt_misc is not mounted
+    # machine-wide here, so no armhf script could run); apt chose what to unpack.
+    for module in $(sed -e 's/#.*//' -e 's/:armhf//' scripts/packages/board/qml-runtime.txt); do
+        ls "$cache/${module}_"*.deb >/dev/null 2>&1 \
+            || { echo "board.sh: apt did not unpack $module into the root" >&2; exit 1; }
+    done
+    for f in usr/bin/corvane usr/bin/receiver-sim lib/systemd/system/corvane.service; do
+        [ -e "$root/$f" ] || { echo "board.sh: the root lacks $f" >&2; exit 1; }
+    done
+
+    echo "== Running the installed panel against the installed simulator (qemu-user)"
+    work="$(mktemp -d "$PWD/$dir/install-run.XXXXXX")"
+    # Private PID and IPC namespaces: the segments are this run's own, and no signal of the
+    # emulated programs reaches a process outside.
+    status=0
+    unshare --fork --pid --ipc --mount-proc bash -s -- "$root" "$work" <<'RUN' || status=$?
+set -u
+root="$1" work="$2"
+wait_for() {    # wait_for SECONDS COMMAND...: polls COMMAND every 0.2 s
+    local end=$((SECONDS + $1)); shift
+    until "$@"; do [ $SECONDS -lt $end ] || return 1; sleep 0.2; done
+}
+qemu-arm-static -L "$root" "$root/usr/bin/receiver-sim" run --still >"$work/sim.log" 2>&1 &
+sim=$!
+wait_for 60 grep -q 'running' "$work/sim.log" || { echo "the simulator did not start"; cat "$work/sim.log"; exit 1; }
+mkdir "$work/shots"
+CORVANE_SCREENSHOT_DIR="$work/shots" qemu-arm-static -L "$root" "$root/usr/bin/corvane" -platform offscreen >"$work/panel.log" 2>&1 &
+panel=$!
+if ! wait_for 120 grep -q 'the panel is feeding' "$work/sim.log"; then
+    echo "the panel did not feed the watchdog"; tail -20 "$work/panel.log"; exit 1
+fi
+echo "    the panel attached and feeds the watchdog"
+sleep 2     # the first page's status models have checked once
+kill -USR1 "$panel"
+if ! wait_for 60 sh -c "ls '$work'/shots/*.png >/dev/null 2>&1"; then
+    echo "no screenshot after SIGUSR1"; tail -20 "$work/panel.log"; exit 1
+fi
+echo "    screenshot: $(ls "$work"/shots/*.png)"
+kill -TERM "$panel"; wait "$panel"
+kill -TERM "$sim"; wait "$sim"
+RUN
+    if [ "$status" -ne 0 ]; then
+        echo "board.sh: install-test failed; the programs' output is in $work" >&2
+        exit "$status"
+    fi
+    mkdir -p "$dir/install-test"
+    rm -f "$dir"/install-test/*.png
+    cp "$work"/shots/*.png "$dir/install-test/"
+    rm -rf "$work"
+    echo "== install-test passed in $((SECONDS - start)) s; the screenshot is in $dir/install-test/"
 fi

@@ -249,6 +249,52 @@ inline constexpr const Field *Fields[] = {
 
 inline constexpr const Field *SatelliteEntryFields[] = { &SatEntryValid, &SatSystem, &SatUsed };
 
+// Who raises each flag and with which characters, as the main service's developers need it (the
+// layout export of receiver-sim prints this with the offsets). A flag stays raised until the main
+// service lowers it ('0'); the panel never lowers one.
+enum class FlagWriter : int { Panel, MainService };
+
+struct FlagUse
+{
+    const Field *flag;
+    FlagWriter writer;
+    const char *characters;     // every character the writer puts there
+    const char *meaning;
+};
+
+inline constexpr FlagUse FlagUses[] = {
+    { &WatchdogEvent,        FlagWriter::Panel,       "1",  "written right after WatchdogFeed" },
+    { &WatchdogFeed,         FlagWriter::Panel,       "1",  "the panel is alive; written once a second" },
+    { &ShutdownFlag1,        FlagWriter::MainService, "1",  "asks the panel to shut down" },
+    { &ShutdownFlag2,        FlagWriter::MainService, "1",  "the same request (either byte suffices)" },
+    { &KeyEvent32,           FlagWriter::Panel,       "3",  "key event" },
+    { &KeyEvent33,           FlagWriter::Panel,       "1",  "key event" },
+    { &KeyEvent34,           FlagWriter::Panel,       "1",  "key event" },
+    { &KeyEvent37,           FlagWriter::Panel,       "1",  "key event" },
+    { &PowerOffEvent,        FlagWriter::Panel,       "1",  "power off requested" },
+    { &KeyEvent39,           FlagWriter::Panel,       "1",  "key event" },
+    { &KeyEventPending,      FlagWriter::Panel,       "1",  "written after any of the bytes 32 to 39" },
+    { &ChangeSummary,        FlagWriter::Panel,       "12", "some group changed: '1', or '2' after an Ethernet change" },
+    { &ChangeWorkMode,       FlagWriter::Panel,       "1",  "work mode, data link, base station format or stop" },
+    { &ChangeEthernet,       FlagWriter::Panel,       "1",  "the Ethernet fields" },
+    { &ChangeSimCard,        FlagWriter::Panel,       "1",  "SimCardSelect" },
+    { &ChangeWifi,           FlagWriter::Panel,       "1",  "WifiEnable, WifiMode" },
+    { &ChangeRadio,          FlagWriter::Panel,       "1",  "the five radio fields" },
+    { &ChangeLanguage,       FlagWriter::Panel,       "1",  "Language" },
+    { &ActionSummary,        FlagWriter::Panel,       "1",  "some action requested" },
+    { &ActionBase,           FlagWriter::Panel,       "21", "'2' start (or restart) the base station, '1' stop it" },
+    { &ActionSelfCheck,      FlagWriter::Panel,       "1",  "run the self-check" },
+    { &ActionClearEphemeris, FlagWriter::Panel,       "1",  "clear the satellite ephemeris" },
+    { &ActionFactoryReset,   FlagWriter::Panel,       "1",  "restore the factory settings" },
+    { &ActionReboot,         FlagWriter::Panel,       "1",  "reboot the receiver" },
+    { &ActionPowerOff,       FlagWriter::Panel,       "1",  "power the receiver off" },
+    { &ActionRecord,         FlagWriter::Panel,       "21", "'2' start (or restart) static recording, '1' stop it" },
+    { &ActionPowerSave,      FlagWriter::Panel,       "21", "'2' enable power saving, '1' disable it" },
+    { &ActionUsbMode,        FlagWriter::Panel,       "1",  "apply UsbMode" },
+    { &ActionOemReset1,      FlagWriter::Panel,       "1",  "reset the GNSS board, reset kind 1" },
+    { &ActionOemReset2,      FlagWriter::Panel,       "1",  "reset the GNSS board, the other reset kind" },
+};
+
 // Look-ups by name (nullptr when unknown) and by key (nullptr when no segment has that key).
 const Field *fieldByName(const char *name);
 const Segment *segmentByKey(int key);

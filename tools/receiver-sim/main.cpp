@@ -4,7 +4,9 @@
 // them back. See --help and docs/receiver-sim.md.
 
 #include "NmeaCommand.h"
+#include "LayoutExport.h"
 #include "RecordCommands.h"
+#include "SegmentCheck.h"
 #include "SimFields.h"
 #include "SimProcess.h"
 #include "SimRules.h"
@@ -62,6 +64,18 @@ const char HelpText[] =
     "                             time, X times as fast, over and over with --loop) or - for\n"
     "                             standard input. Requests are answered as run answers them.\n"
     "  nmea SOURCE --epochs       print each epoch of SOURCE as one JSON line; creates no segment\n"
+    "  check [--for SECONDS] [FILE]\n"
+    "                             attach a running main service's segments read-only for SECONDS\n"
+    "                             (default 10), or read the capture FILE (its first SECONDS), and\n"
+    "                             name once each what the panel would show wrongly or what blocks\n"
+    "                             it: a code outside its set, a text without its NUL, a NaN or\n"
+    "                             absurd number, a satellite table without its end, a request flag\n"
+    "                             not lowered within 3 s, a watchdog byte nobody reads, a missing\n"
+    "                             segment or one of the wrong size or mode. Ends with a summary\n"
+    "                             line; exit status 1 when anything was found.\n"
+    "  layout --c-header | --markdown\n"
+    "                             print the segment layout as a C99 header for the main service's\n"
+    "                             developers, or as the Markdown of docs/segments.md\n"
     "  get NAME                   print the value of one field or flag\n"
     "  set NAME VALUE             write one field or flag; nothing is written when NAME is unknown\n"
     "                             or VALUE does not fit the field\n"
@@ -223,5 +237,9 @@ int main(int argc, char **argv)
         return RecordCommands::replay(args);
     if (command == QLatin1String("nmea"))
         return NmeaCommand::nmea(args);
+    if (command == QLatin1String("check"))
+        return SegmentCheck::command(args);
+    if (command == QLatin1String("layout"))
+        return LayoutExport::command(args);
     return usage(QStringLiteral("unknown command '%1'").arg(command));
 }

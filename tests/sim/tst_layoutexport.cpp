@@ -1,0 +1,143 @@
+#include "TestSupport.h"
+
+#include "../../tools/receiver-sim/LayoutExport.h"
+
+#include "core/KeyActions.h"
+#include "core/PowerRequests.h"
+#include "core/SegmentLayout.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cstring>
+
+// The segment layout as the main service's developers get it: the committed docs/segments.md is
+// what `receiver-sim layout --markdown` prints today, and the C header compiles warning-free as
+// C99 with the host's and the board's compilers and defines what the layout table says.
+class tst_LayoutExport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void committedMarkdownIsCurrent();
+    void headerCompilesAndHoldsTheTable_data();
+    void headerCompilesAndHoldsTheTable();
+    void everyFlagNamesTheCharactersThePanelWrites();
+};
+
+void tst_LayoutExport::committedMarkdownIsCurrent()
+{
+    QFile committed(QStringLiteral(CORVANE_SOURCE_DIR "/docs/segments.md"));
+    QVERIFY2(committed.open(QIODevice::ReadOnly), "docs/segments.md is missing");
+    QVERIFY2(committed.readAll() == LayoutExport::markdown(),
+             "docs/segments.md differs from the layout table: "
+             "build/bin/receiver-sim layout --markdown > docs/segments.md");
+}
+
+void tst_LayoutExport::headerCompilesAndHoldsTheTable_data()
+{
+    QTest::addColumn<QString>("compiler");
+    QTest::addColumn<bool>("runs");     // the program runs here (host) or is only compiled (board)
+    QTest::newRow("host gcc") << "gcc" << true;
+    QTest::newRow("board gcc") << "arm-linux-gnueabihf-gcc" << false;
+}
+
+// A C program that prints every key, size, offset, width and encoding through the header's
+// names; its output must be the table's own values.
+void tst_LayoutExport::headerCompilesAndHoldsTheTable()
+{
+    QFETCH(QString, compiler);
+    QFETCH(bool, runs);
+    const QString cc = QStandardPaths::findExecutable(compiler);
+    if (cc.isEmpty())
+        QSKIP(qPrintable(compiler + QStringLiteral(" is not installed")));
+
+    QByteArray program = "#include <stdio.h>\n#include \"corvane-segments.h\"\nint main(void)\n{\n";
+    QByteArray expected;
+    for (const Layout::Segment &s : Layout::Segments) {
+        program += QByteArray("    printf(\"%d %d\\n\", CORVANE_") + s.name + "_KEY, CORVANE_" + s.name + "_SIZE);\n";
+        expected += QByteArray::number(s.key) + ' ' + QByteArray::number(s.size) + '\n';
+    }
+    auto field = [&](const Layout::Field &f, int offset) {
+        const QByteArray n = QByteArray("CORVANE_") + f.name;
+        program += "    printf(\"%d %d %d\\n\", " + n + "_OFFSET, " + n + "_WIDTH, " + n + "_ENCODING);\n";
+        expected += QByteArray::number(offset) + ' ' + QByteArray::number(f.width) + ' '
+                + QByteArray::number(static_cast<int>(f.encoding)) + '\n';
+    };
+    for (const Layout::Field *f : Layout::Fields)
+        field(*f, f->offset);
+    for (const Layout::Field *f : Layout::SatelliteEntryFields)
+        field(*f, f->offset);
+    program += "    printf(\"%d\\n\", CORVANE_SAT_ENTRY_OFFSET(99) + CORVANE_SatUsed_OFFSET);\n";
+    expected += QByteArray::number(Layout::satelliteField(Layout::SatUsed, 99).offset) + '\n';
+    program += "    printf(\"%s %s\\n\", CORVANE_ChangeSummary_CHARS, CORVANE_ActionBase_CHARS);\n    return 0;\n}\n";
+    expected += "12 21\n";
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile header(dir.filePath(QStringLiteral("corvane-segments.h")));
+    QVERIFY(header.open(QIODevice::WriteOnly));
+    header.write(LayoutExport::cHeader());
+    header.close();
+    QFile source(dir.filePath(QStringLiteral("check.c")));
+    QVERIFY(source.open(QIODevice::WriteOnly));
+    source.write(program);
+    source.close();
+
+    const QString binary = dir.filePath(QStringLiteral("check"));
+    QProcess build;
+    QStringList args { "-std=c99", "-Wall", "-Wextra", "-Werror", "-pedantic", "-I", dir.path(), source.fileName() };
+    args << (runs ? QStringList { "-o", binary } : QStringList { "-c", "-o", binary + ".o" });
+    build.start(cc, args);
+    QVERIFY(build.waitForFinished(TestSupport::deadline(60000)));
+    QVERIFY2(build.exitStatus() == QProcess::NormalExit && build.exitCode() == 0,
+             build.readAllStandardError().constData());
+    if (!runs)
+        return;
+    QProcess run;
+    run.start(binary, QStringList());
+    QVERIFY(run.waitForFinished(TestSupport::deadline(10000)));
+    QCOMPARE(run.readAllStandardOutput(), expected);
+}
+
+// Each flag of the layout has one entry saying who writes it with which characters, and the
+// panel's own write tables (key events, key-hold actions, power requests) write nothing else.
+void tst_LayoutExport::everyFlagNamesTheCharactersThePanelWrites()
+{
+    auto useOf = [](const Layout::Field *flag) -> const Layout::FlagUse * {
+        const Layout::FlagUse *found = nullptr;
+        for (const Layout::FlagUse &u : Layout::FlagUses) {
+            if (u.flag == flag) {
+                if (found)
+                    return nullptr;
+                found = &u;
+            }
+        }
+        return found;
+    };
+    for (const Layout::Field *f : Layout::Fields) {
+        if (f->encoding != Layout::Encoding::Flag)
+            continue;
+        const Layout::FlagUse *u = useOf(f);
+        QVERIFY2(u && *u->characters, f->name);
+    }
+    auto written = [&](const Layout::Field *flag, char c) {
+        const Layout::FlagUse *u = useOf(flag);
+        return u && u->writer == Layout::FlagWriter::Panel && std::strchr(u->characters, c);
+    };
+    for (const KeyActions::ActionWrites &w : KeyActions::ActionTable) {
+        QVERIFY2(written(w.first, w.firstValue), w.first->name);
+        QVERIFY2(written(w.second, w.secondValue), w.second->name);
+    }
+    for (const PowerRequests::Request &r : { PowerRequests::PowerOff, PowerRequests::Reboot,
+                                             PowerRequests::FactoryReset, PowerRequests::OemColdReset,
+                                             PowerRequests::OemHotReset, PowerRequests::Watchdog }) {
+        for (std::size_t i = 0; i < r.count; ++i)
+            QVERIFY2(written(r.writes[i].flag, r.writes[i].value), r.name);
+    }
+}
+
+CORVANE_TEST_MAIN_APPLESS(tst_LayoutExport)
+#include "tst_layoutexport.moc"
