@@ -235,6 +235,23 @@ QString PanelHarness::currentPageName() const
     return page ? page->objectName() : QString();
 }
 
+QString PanelHarness::pageType(QObject *page)
+{
+    if (!page)
+        return QString();
+    const QString name = QString::fromLatin1(page->metaObject()->className());
+    return name.left(name.indexOf(QLatin1String("_QMLTYPE")));
+}
+
+QStringList PanelHarness::stackPageTypes()
+{
+    QStringList types;
+    const int depth = evaluate(QStringLiteral("stackView.depth")).toInt();
+    for (int i = 0; i < depth; ++i)
+        types << pageType(evaluate(QStringLiteral("stackView.get(%1)").arg(i)).value<QObject *>());
+    return types;
+}
+
 int PanelHarness::ringIndex() const
 {
     QObject *ring = find(QStringLiteral("MainItemView"));

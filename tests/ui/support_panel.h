@@ -68,6 +68,10 @@ public:
     // The page in front of the stack, its objectName, and the ring's current index.
     QObject *currentPage() const;
     QString currentPageName() const;
+    // The QML type of a page ("ResetOEM", "OperationInProgress", ...), and those of the stack's
+    // pages from the first to the one in front.
+    static QString pageType(QObject *page);
+    QStringList stackPageTypes();
     int ringIndex() const;
     // True once the stack has finished its push or pop transition.
     bool stackIdle() const;
