@@ -163,13 +163,15 @@ QtObject {
     }
 
     // The one way a page leaves the stack: the key that closed it is used up first (no later
-    // handler takes it for the page then in front), and the pop comes last. When the stack is
-    // still busy (keys faster than the transitions) it ends
-    // everything at once and drops the leaving page's QML context before pop() returns: the caller
-    // then runs nothing of its own after this call (take what it still needs, such as `app`,
-    // beforehand). With `item` the stack pops down to that page; `operation` (StackView.Immediate,
-    // ...) overrides the transition.
+    // handler takes it for the page then in front, and neither its repeats nor a double press of it
+    // reach that page: app.spendKey, which spends nothing when a timer pops), and the pop comes
+    // last. When the stack is still busy (keys faster than the transitions) it ends everything at
+    // once and drops the leaving page's QML context before pop() returns: the caller then runs
+    // nothing of its own after this call (take what it still needs, such as `app`, beforehand).
+    // With `item` the stack pops down to that page; `operation` (StackView.Immediate, ...)
+    // overrides the transition.
     function popPage(stack, item, operation) {
+        app.spendKey()
         if (device.keyPressIndex !== GNSS10.DeviceController.KEY_PRESS_NONE)
             device.keyPressIndex = GNSS10.DeviceController.KEY_PRESS_NONE
         if (!stack)

@@ -5,9 +5,14 @@
 
 #include "Application.h"
 
+#include <QDateTime>
+#include <QKeyEvent>
+#include <QQuickWindow>
+
 // Pages that wait under other pages: a question under the shutdown choice the power key opens,
-// a setting page under a trip to the power menu. Only the page in front takes a key, and a page
-// keeps its unsaved choices while another page is over it.
+// a setting page under a trip to the power menu, a page under the dialog a key just closed. Only
+// the page in front takes a key; a page keeps its unsaved choices while another page is over it;
+// and the key that closed a dialog does not go on to the page that comes back to the front.
 class tst_Overlays : public QObject
 {
     Q_OBJECT
@@ -20,16 +25,25 @@ private slots:
     void keysReachOnlyThePageInFront();
     void unsavedChoicesSurviveATripToThePowerMenu_data();
     void unsavedChoicesSurviveATripToThePowerMenu();
+    void closingKeyGoesNowhereElse_data();
+    void closingKeyGoesNowhereElse();
 
 private:
     // What the keys write when pressed on the page at `url` (pushed over the home ring), with
     // `trip` pressed between the two halves.
     QStringList writesOfPage(const QString &url, const QList<int> &first, const QList<int> &trip,
                              const QList<int> &second);
+    // One key on the panel's clock: pressed, auto-repeated every 100 ms for `heldMs`, released.
+    void key(int qtKey, int heldMs = 0);
+
+    static qint64 panelClock() { return s_now; }
+    static qint64 s_now;
 
     PanelHarness m_panel;
     std::unique_ptr<TestSupport::WriteRecorder> m_writes;
 };
+
+qint64 tst_Overlays::s_now = 0;
 
 void tst_Overlays::init()
 {
@@ -42,7 +56,21 @@ void tst_Overlays::cleanup()
 {
     m_writes.reset();
     m_panel.stop();
+    Application::setClock(nullptr);
     CHECK_NO_QML_WARNINGS(m_panel);
+}
+
+void tst_Overlays::key(int qtKey, int heldMs)
+{
+    QKeyEvent down(QEvent::KeyPress, qtKey, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_panel.window(), &down);
+    for (int held = 100; held <= heldMs; held += 100) {
+        s_now += 100;
+        QKeyEvent repeat(QEvent::KeyPress, qtKey, Qt::NoModifier, QString(), true);
+        QCoreApplication::sendEvent(m_panel.window(), &repeat);
+    }
+    QKeyEvent up(QEvent::KeyRelease, qtKey, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_panel.window(), &up);
 }
 
 void tst_Overlays::keysReachOnlyThePageInFront_data()
@@ -123,6 +151,54 @@ QStringList tst_Overlays::writesOfPage(const QString &url, const QList<int> &fir
     m_writes.reset();
     m_panel.stop();
     return writes;
+}
+
+void tst_Overlays::closingKeyGoesNowhereElse_data()
+{
+    QTest::addColumn<int>("heldMs");    // how long the Enter that answers the question is held
+    QTest::addColumn<int>("next");      // the key pressed after it, or 0
+    QTest::addColumn<int>("gapMs");     // from the answering Enter to that key
+    QTest::addColumn<QString>("front");
+
+    const QString ring = QStringLiteral("MainItemView");
+    QTest::newRow("a second Enter at once") << 0 << int(Qt::Key_Enter) << 0 << ring;
+    QTest::newRow("a second Enter 200 ms later") << 0 << int(Qt::Key_Enter) << 200 << ring;
+    QTest::newRow("the Enter held for two and a half seconds") << 2500 << 0 << 0 << ring;
+    QTest::newRow("held, then a second Enter at once") << 1200 << int(Qt::Key_Enter) << 0 << ring;
+    QTest::newRow("a second Enter 300 ms later opens the page again")
+        << 0 << int(Qt::Key_Enter) << 300 << QStringLiteral("MainSettings");
+    QTest::newRow("another key at once acts") << 0 << int(Qt::Key_Down) << 0 << QStringLiteral("systemInfoPage");
+}
+
+// The save question of the record page (opened from the home screen with Enter), answered OK
+// with Enter: the settings are saved once and the home ring is back in front. A double press of
+// the key or a key held down stays with the question; a deliberate press once the ring is seen,
+// or any other key, acts on the ring at once.
+void tst_Overlays::closingKeyGoesNowhereElse()
+{
+    QFETCH(int, heldMs);
+    QFETCH(int, next);
+    QFETCH(int, gapMs);
+    QFETCH(QString, front);
+    QVERIFY(m_panel.start());
+    // Ahead of every key before, on any clock.
+    s_now = qMax(s_now, QDateTime::currentMSecsSinceEpoch()) + 3600 * 1000;
+    Application::setClock(&tst_Overlays::panelClock);
+    m_panel.pressAll({ Qt::Key_Enter, Qt::Key_Escape, Qt::Key_Right });
+    QCOMPARE(m_panel.currentPageName(), QStringLiteral("saveSettingConfirm"));
+    m_writes = std::make_unique<TestSupport::WriteRecorder>();
+
+    key(Qt::Key_Enter, heldMs);
+    const QStringList saved = settingWrites(*m_writes);
+    QVERIFY(!saved.isEmpty());
+    if (next != 0) {
+        s_now += gapMs;
+        key(next);
+    }
+    QTRY_VERIFY(m_panel.stackIdle());
+    QCOMPARE(m_panel.currentPageName(), front);
+    QCOMPARE(m_panel.ringIndex(), 0);
+    QCOMPARE(settingWrites(*m_writes), saved);
 }
 
 CORVANE_TEST_MAIN_PANEL(tst_Overlays)
