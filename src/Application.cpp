@@ -19,6 +19,11 @@ namespace {
 
 // The key being tracked (l_KeyPressTime, l_KeyPressDuration).
 PanelKeys::HoldState l_KeyHold;
+// The key that last closed a page, and the key being dispatched now with the time of its press
+// (0 outside a dispatch).
+PanelKeys::SpentKey l_SpentKey;
+int l_DispatchingKey = 0;
+qint64 l_DispatchTime = 0;
 
 qint64 systemClock()
 {
@@ -106,23 +111,37 @@ bool Application::notify(QObject *receiver, QEvent *event)
 
 void Application::keyEventPressed(QKeyEvent *event)
 {
+    const qint64 now = l_Clock();
     if (event->type() == QEvent::KeyRelease) {
         PanelKeys::onRelease(l_KeyHold, event->isAutoRepeat());
+        PanelKeys::onRelease(l_SpentKey, event->key(), now, event->isAutoRepeat());
         return;
     }
     if (event->type() != QEvent::KeyPress)
         return;
-    if (!PanelKeys::onPress(l_KeyHold, l_Clock(), event->isAutoRepeat()))
+    if (!PanelKeys::onPress(l_KeyHold, now, event->isAutoRepeat()))
         return;
 
     const PanelKeys::KeyMapping *mapping = PanelKeys::find(event->key());
     if (!mapping)
         return;
+    if (PanelKeys::swallowed(l_SpentKey, event->key(), now, event->isAutoRepeat()))
+        return;
+    l_DispatchingKey = event->key();
+    l_DispatchTime = now;
     if (mapping->power)
         emit shutdownConfirm();
     const int key = PanelKeys::dispatched(*mapping, m_deviceController.orientation());
     if (key != PanelKeys::NoKey)
         m_deviceController.setkeyPressIndex(static_cast<DeviceController::enKeyStatus>(key));
+    l_DispatchingKey = 0;
+    l_DispatchTime = 0;
+}
+
+void Application::spendKey()
+{
+    if (l_DispatchingKey != 0)
+        PanelKeys::spend(l_SpentKey, l_DispatchingKey, l_DispatchTime);
 }
 
 int Application::languageType()

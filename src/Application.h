@@ -49,6 +49,10 @@ public:
     Q_INVOKABLE int languageType();
     Q_INVOKABLE void refreshTranslator();
     Q_INVOKABLE QString trans(QString text);
+    // Called by a page that the key being dispatched closes: that key then reaches no other page,
+    // neither its auto-repeats while it is held nor a double press of it (PanelKeys::SpentKey).
+    // Outside a key's dispatch (a timer closing a page) it does nothing.
+    Q_INVOKABLE void spendKey();
 
 signals:
     void languageTypeChanged(int from, int to);

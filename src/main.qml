@@ -19,13 +19,17 @@ T.ApplicationWindow {
 
     Component.onCompleted: UIStyle.stackView = stackView
 
-    // The shutdown choice opens from the top over whatever page is in front, but only once.
+    // The shutdown choice opens from the top over whatever page is in front, but only once: while
+    // it is on the stack (in front, or under one of its confirmations and their progress pages,
+    // which only it opens) the power key opens no second one.
     Connections {
         target: app
 
         function onShutdownConfirm() {
-            var name = stackView.currentItem !== null ? stackView.currentItem.objectName : ""
-            if (name === "shutdownConfirm" || name === "Shutdown")
+            var open = stackView.find(function(page) {
+                return page.objectName === "shutdownConfirm" || page.objectName === "Shutdown"
+            })
+            if (open !== null)
                 return
             stackView.pushEnter = topEnter
             stackView.pushExit = bottomExit

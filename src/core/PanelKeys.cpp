@@ -39,4 +39,38 @@ void onRelease(HoldState &state, bool autoRepeat)
     }
 }
 
+void spend(SpentKey &state, int qtKey, qint64 now)
+{
+    state.qtKey = qtKey;
+    state.since = now;
+    state.held = true;
+}
+
+bool swallowed(SpentKey &state, int qtKey, qint64 now, bool autoRepeat)
+{
+    if (state.qtKey == 0)
+        return false;
+    if (qtKey == state.qtKey) {
+        if (autoRepeat && state.held)
+            return true;
+        // A clock set back (the board takes its time from the receiver) ends the guard.
+        const qint64 elapsed = now - state.since;
+        if (!autoRepeat && elapsed >= 0 && elapsed < SpentKeyGuardMs) {
+            // Still part of the press that closed the page: so are its repeats.
+            state.held = true;
+            return true;
+        }
+    }
+    state = SpentKey();
+    return false;
+}
+
+void onRelease(SpentKey &state, int qtKey, qint64 now, bool autoRepeat)
+{
+    if (state.qtKey == qtKey && state.qtKey != 0 && !autoRepeat && state.held) {
+        state.held = false;
+        state.since = now;
+    }
+}
+
 } // namespace PanelKeys

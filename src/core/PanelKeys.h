@@ -66,4 +66,27 @@ bool onPress(HoldState &state, qint64 now, bool autoRepeat);
 // A release; never dispatches.
 void onRelease(HoldState &state, bool autoRepeat);
 
+// The key that closed a page (a dialog answered, a page left): what the operator meant with it is
+// done, so it reaches no other page. Its auto-repeats go nowhere until it is released, and a press
+// of the same key less than SpentKeyGuardMs after the close or the release goes nowhere either: a
+// double press or the bounce of a worn key, quicker than anyone can see the page that came to the
+// front and decide to act on it. Any other key ends this at once, and so does a press after the
+// guard.
+constexpr qint64 SpentKeyGuardMs = 250;
+
+struct SpentKey
+{
+    int qtKey = 0;          // the Qt key that closed a page; 0 for none
+    qint64 since = 0;       // ms since the epoch of the close, or of the key's release after it
+    bool held = false;      // not released since the press that closed the page (or a swallowed one)
+};
+
+// The press of qtKey being dispatched at `now` closed a page.
+void spend(SpentKey &state, int qtKey, qint64 now);
+// A press (or auto-repeated press) of qtKey at `now` that would be dispatched; returns true when
+// it is swallowed instead.
+bool swallowed(SpentKey &state, int qtKey, qint64 now, bool autoRepeat);
+// A release of qtKey at `now`.
+void onRelease(SpentKey &state, int qtKey, qint64 now, bool autoRepeat);
+
 } // namespace PanelKeys

@@ -145,8 +145,8 @@ QtObject {
 
     // True while `page` is the page the operator sees. A ring page (one with a `ring`) is in front
     // while the ring is the stack's current page and stands at the page's `ringIndex`; any other
-    // page while it is the stack's current page (the same item, or one with its objectName).
-    // The stack is the page's own `stackView`, else the window's.
+    // page while it is itself the stack's current page (another page of the same objectName is
+    // not it). The stack is the page's own `stackView`, else the window's.
     function isInFront(page) {
         if (!page)
             return false
@@ -156,21 +156,38 @@ QtObject {
         var front = stack.currentItem
         if (page.ring)
             return front.objectName === "MainItemView" && page.ring.currentIndex === page.ringIndex
-        return front === page || (page.objectName !== "" && front.objectName === page.objectName)
+        return front === page
     }
 
-    // The one way a page leaves the stack from its own key or button handler: the key is used up
-    // first (no later handler takes it for the page then in front), and the pop comes last. When
-    // the stack is still busy (keys faster than the transitions) it ends everything at once and
-    // drops the leaving page's QML context before pop() returns: the caller then runs nothing of
-    // its own after this call (take what it still needs, such as `app`, beforehand). With `item`
-    // the stack pops down to that page.
-    function popPage(stack, item) {
-        device.keyPressIndex = GNSS10.DeviceController.KEY_PRESS_NONE
+    // True while the page in front is a progress page that `page` pushed (pushProgress): the
+    // confirmation that made a request goes on answering keys from under it, and only then.
+    function showsProgressOf(page) {
+        if (!page)
+            return false
+        var stack = page.stackView ? page.stackView : uiStyle.stackView
+        return !!stack && !!stack.currentItem && stack.currentItem.requestedBy === page
+    }
+
+    // The one way a page leaves the stack: the key that closed it is used up first (no later
+    // handler takes it for the page then in front, and neither its repeats nor a double press of it
+    // reach that page: app.spendKey, which spends nothing when a timer pops), and the pop comes
+    // last. When the stack is still busy (keys faster than the transitions) it ends everything at
+    // once and drops the leaving page's QML context before pop() returns: the caller then runs
+    // nothing of its own after this call (take what it still needs, such as `app`, beforehand).
+    // With `item` the stack pops down to that page; `operation` (StackView.Immediate, ...)
+    // overrides the transition.
+    function popPage(stack, item, operation) {
+        app.spendKey()
+        if (device.keyPressIndex !== GNSS10.DeviceController.KEY_PRESS_NONE)
+            device.keyPressIndex = GNSS10.DeviceController.KEY_PRESS_NONE
         if (!stack)
             return
-        if (item)
+        if (item && operation !== undefined)
+            stack.pop(item, operation)
+        else if (item)
             stack.pop(item)
+        else if (operation !== undefined)
+            stack.pop(operation)
         else
             stack.pop()
     }
@@ -219,6 +236,14 @@ QtObject {
         return page
     }
 
+    // Shows the progress page of a request that the confirmation `dialog` made, with `message`.
+    // The dialog stays under it and goes on answering keys while it is in front (showsProgressOf).
+    // Returns the progress page, or null.
+    function pushProgress(dialog, message) {
+        return uiStyle.pushPage(dialog.stackView, "qrc:/src/pages/base/OperationInProgress.qml",
+                                { "message": message, "requestedBy": dialog })
+    }
+
     // Runs functor once, msec milliseconds from now, on a timer that belongs to `owner` (it dies
     // with the owner and destroys itself once it has fired); returns the timer. The pages'
     // singleShot functions are this one.
@@ -236,15 +261,6 @@ QtObject {
         Timer {
             repeat: false
         }
-    }
-
-    // False once a pop has taken `page` off its stack: during the pop's transition it still
-    // exists, but a key then must not press its buttons a second time. True for a page on no stack.
-    function isOnStack(page) {
-        var stack = page.StackView.view
-        if (!stack)
-            return true
-        return stack.find(function(item) { return item === page }) !== null
     }
 
     // Returns false; kept for pages that need a no-op callback.

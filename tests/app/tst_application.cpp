@@ -65,6 +65,8 @@ private slots:
     void secondKeyWhileHeldDispatchesAtOnce();
     void homeIsConsumedWithoutDispatch();
     void powerKeyAsksForShutdownFirst();
+    void keyThatClosedAPageIsSpent_data();
+    void keyThatClosedAPageIsSpent();
 
     void sameLanguageDoesNothing();
     void switchToEnglish();
@@ -227,6 +229,72 @@ void tst_Application::homeIsConsumedWithoutDispatch()
     QCOMPARE(spy.count(), 0);
     QCOMPARE(m_window.presses + m_window.releases, 0);
     QCOMPARE(int(device()->keyPressIndex()), int(DeviceController::KEY_PRESS_NONE));
+}
+
+void tst_Application::keyThatClosedAPageIsSpent_data()
+{
+    QTest::addColumn<bool>("closes");           // the first Enter closes a page (spendKey)
+    QTest::addColumn<QStringList>("steps");     // "<ms later> <press|repeat|release> [Down]"
+    QTest::addColumn<QList<int>>("dispatched"); // what reached the pages after the first Enter
+
+    using D = DeviceController;
+    const int enter = D::KEY_PRESS_ENTER;
+    QTest::newRow("a double press") << true << QStringList { "50 release", "100 press", "50 release" } << QList<int> {};
+    QTest::newRow("a press 250 ms after the release") << true << QStringList { "50 release", "250 press" }
+                                                       << QList<int> { enter };
+    QTest::newRow("a double press, then a press after the guard")
+        << true << QStringList { "50 release", "100 press", "50 release", "300 press" } << QList<int> { enter };
+    QTest::newRow("held for two seconds") << true << QStringList { "1000 repeat", "1000 repeat", "100 release" }
+                                          << QList<int> {};
+    QTest::newRow("held, released, pressed again at once")
+        << true << QStringList { "1500 repeat", "0 release", "100 press" } << QList<int> {};
+    QTest::newRow("the double press held") << true << QStringList { "50 release", "100 press", "1000 repeat" }
+                                           << QList<int> {};
+    QTest::newRow("a press after the clock was set back") << true << QStringList { "50 release", "-60000 press" }
+                                                          << QList<int> { enter };
+    QTest::newRow("another key at once, then Enter")
+        << true << QStringList { "0 release", "0 press Down", "0 release Down", "50 press" }
+        << QList<int> { D::KEY_PRESS_DOWN, enter };
+    QTest::newRow("no page closed") << false << QStringList { "50 release", "100 press", "1000 repeat" }
+                                    << QList<int> { enter, enter };
+}
+
+// A press that closes a page is spent: its repeats while it is held and a second press of it
+// within 250 ms of the close or of its release reach no page; another key, or the same key after
+// the guard, is dispatched as ever. spendKey() outside a dispatch spends nothing.
+void tst_Application::keyThatClosedAPageIsSpent()
+{
+    QFETCH(bool, closes);
+    QFETCH(QStringList, steps);
+    QFETCH(QList<int>, dispatched);
+    // Whatever an earlier row left spent, another key ends it.
+    press(Qt::Key_Down);
+    release(Qt::Key_Down);
+    g_now += 1000;
+    app()->spendKey();
+    QList<int> keys;
+    bool first = true;
+    QMetaObject::Connection c = connect(device(), &DeviceController::keyStatusChanged, [&] {
+        if (first && closes)
+            app()->spendKey();
+        if (!first)
+            keys << int(device()->keyPressIndex());
+        first = false;
+    });
+    press(Qt::Key_Enter);
+    QVERIFY(!first);
+    for (const QString &step : steps) {
+        const QStringList words = step.split(QLatin1Char(' '));
+        g_now += words.at(0).toInt();
+        const int key = words.value(2) == QLatin1String("Down") ? Qt::Key_Down : Qt::Key_Enter;
+        if (words.at(1) == QLatin1String("release"))
+            release(key);
+        else
+            press(key, words.at(1) == QLatin1String("repeat"));
+    }
+    disconnect(c);
+    release(Qt::Key_Enter);
+    QCOMPARE(keys, dispatched);
 }
 
 void tst_Application::powerKeyAsksForShutdownFirst()

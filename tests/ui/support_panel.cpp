@@ -4,6 +4,7 @@
 #include "SharedSegments.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QImage>
 #include <QPixmap>
 #include <QJSValue>
@@ -21,6 +22,16 @@
 #include <cstring>
 
 namespace {
+
+// The panel's key clock while the harness runs it: the time, plus OperatorPauseMs for every key
+// pressed so far.
+constexpr qint64 OperatorPauseMs = 300;
+qint64 g_keyClockLead = 0;
+
+qint64 keyClock()
+{
+    return QDateTime::currentMSecsSinceEpoch() + g_keyClockLead;
+}
 
 QMutex g_warningsLock;
 QStringList g_warnings;
@@ -133,6 +144,7 @@ bool PanelHarness::start()
     // QtTest installs its own handler when the run starts; this one goes in front of it.
     g_previousHandler = qInstallMessageHandler(recordQmlWarnings);
     Application *app = Application::instance();
+    Application::setClock(keyClock);
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->rootContext()->setContextProperty(QStringLiteral("app"), app);
     m_engine->rootContext()->setContextProperty(QStringLiteral("device"), app->getDeviceController());
@@ -235,6 +247,23 @@ QString PanelHarness::currentPageName() const
     return page ? page->objectName() : QString();
 }
 
+QString PanelHarness::pageType(QObject *page)
+{
+    if (!page)
+        return QString();
+    const QString name = QString::fromLatin1(page->metaObject()->className());
+    return name.left(name.indexOf(QLatin1String("_QMLTYPE")));
+}
+
+QStringList PanelHarness::stackPageTypes()
+{
+    QStringList types;
+    const int depth = evaluate(QStringLiteral("stackView.depth")).toInt();
+    for (int i = 0; i < depth; ++i)
+        types << pageType(evaluate(QStringLiteral("stackView.get(%1)").arg(i)).value<QObject *>());
+    return types;
+}
+
 int PanelHarness::ringIndex() const
 {
     QObject *ring = find(QStringLiteral("MainItemView"));
@@ -249,6 +278,7 @@ bool PanelHarness::stackIdle() const
 
 void PanelHarness::press(int qtKey)
 {
+    g_keyClockLead += OperatorPauseMs;
     QKeyEvent down(QEvent::KeyPress, qtKey, Qt::NoModifier);
     QCoreApplication::sendEvent(m_window, &down);
     QKeyEvent up(QEvent::KeyRelease, qtKey, Qt::NoModifier);

@@ -6,7 +6,10 @@
 //  - Segment fields are set through the layout table before or while the panel runs; the device
 //    controller reads them as it would read the main service's.
 //  - Keys are sent as key events to the window, so they take the board's path through
-//    Application::notify and the device controller.
+//    Application::notify and the device controller. They come at an operator's pace: start()
+//    gives the panel a key clock on which each press() lies 300 ms after the one before, however
+//    fast the test runs, so that the panel never takes two presses for a double press (a test of
+//    double presses or held keys sets its own clock with Application::setClock after start()).
 //  - Items are found by objectName anywhere in the window (visual children, loaded pages, ring
 //    places and pushed pages alike).
 //  - Every QML warning (binding loop, TypeError, unresolved URL, failed load) is recorded;
@@ -68,6 +71,10 @@ public:
     // The page in front of the stack, its objectName, and the ring's current index.
     QObject *currentPage() const;
     QString currentPageName() const;
+    // The QML type of a page ("ResetOEM", "OperationInProgress", ...), and those of the stack's
+    // pages from the first to the one in front.
+    static QString pageType(QObject *page);
+    QStringList stackPageTypes();
     int ringIndex() const;
     // True once the stack has finished its push or pop transition.
     bool stackIdle() const;

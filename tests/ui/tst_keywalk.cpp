@@ -86,14 +86,15 @@ void tst_KeyWalk::initTestCase()
 {
     if (const QString why = TestSupport::whyOwnProgramsCannotStart(); !why.isEmpty())
         QSKIP(qPrintable(why));
-    s_clock = QDateTime::currentMSecsSinceEpoch();
-    Application::setClock(&tst_KeyWalk::panelClock);
     m_sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_sim.setStandardOutputFile(QProcess::nullDevice());
     m_sim.start(QStringLiteral(CORVANE_BINARY_DIR "/bin/receiver-sim"), { QStringLiteral("run") });
     QVERIFY2(m_sim.waitForStarted(5000), qPrintable(m_sim.errorString()));
     QTRY_VERIFY_WITH_TIMEOUT(Segments::readInt32(Layout::SvCount) > 0, TestSupport::deadline(20000));
     QVERIFY(m_panel.start());
+    // After start(), whose key clock it replaces.
+    s_clock = QDateTime::currentMSecsSinceEpoch();
+    Application::setClock(&tst_KeyWalk::panelClock);
     QTRY_VERIFY(m_panel.stackIdle());
 }
 

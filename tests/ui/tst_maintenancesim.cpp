@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "support_overlaycases.h"
 #include "support_panel.h"
 #include "support_settingwrites.h"
 
@@ -24,6 +25,8 @@ private slots:
 
     void confirmationsReachTheSimulator_data();
     void confirmationsReachTheSimulator();
+    void keysUnderAnOverlayReachNoHiddenDialog_data();
+    void keysUnderAnOverlayReachNoHiddenDialog();
     void selfCheckRunShowsTheSimulatorsResults();
 
 private:
@@ -140,6 +143,29 @@ void tst_MaintenanceSim::confirmationsReachTheSimulator()
     if (!push.isEmpty())
         QTRY_COMPARE_WITH_TIMEOUT(m_panel.currentPageName(), QStringLiteral("OperationSucceed"),
                                   TestSupport::deadline(5000));
+}
+
+void tst_MaintenanceSim::keysUnderAnOverlayReachNoHiddenDialog_data()
+{
+    addOverlayCases();
+}
+
+// A question left waiting under the shutdown choice (or the choice under one of its own
+// confirmations) takes none of the keys meant for the page in front: the panel writes no request,
+// and the simulator, looking at the flags twenty times a second, reports none.
+void tst_MaintenanceSim::keysUnderAnOverlayReachNoHiddenDialog()
+{
+    playOverlayCase(m_panel, m_writes);
+    if (QTest::currentTestFailed())
+        return;
+    // Everything the simulator printed since the panel started.
+    QTest::qWait(300);
+    QStringList requests;
+    for (const QByteArray &line : m_simOutput.split('\n')) {
+        if (line.contains("->") && !line.startsWith("watchdog"))
+            requests << QString::fromUtf8(line);
+    }
+    QCOMPARE(requests, QStringList());
 }
 
 // A whole self-check from the page: two seconds after the push the request reaches the simulator,

@@ -39,8 +39,6 @@ private:
     // The requests the panel wrote to the action-flag segment since the last clear, as
     // "offset=bytes", in order.
     QStringList actionWrites() const;
-    // The QML type of a page ("ResetOEM", "OperationInProgress", ...).
-    static QString pageType(QObject *page);
     int depth() const;
 
     PanelHarness m_panel;
@@ -104,14 +102,6 @@ QStringList tst_PowerDialogs::actionWrites() const
     return ::actionWrites(*m_writes);
 }
 
-QString tst_PowerDialogs::pageType(QObject *page)
-{
-    if (!page)
-        return QString();
-    const QString name = QString::fromLatin1(page->metaObject()->className());
-    return name.left(name.indexOf(QLatin1String("_QMLTYPE")));
-}
-
 int tst_PowerDialogs::depth() const
 {
     return m_panel.item(QStringLiteral("stackView"))->property("depth").toInt();
@@ -164,7 +154,7 @@ void tst_PowerDialogs::shutdownChoiceKeys()
 void tst_PowerDialogs::powerKeyEnterEnterRequestsNothing()
 {
     m_panel.pressAll({ Qt::Key_PowerOff, Qt::Key_Enter });
-    QCOMPARE(pageType(m_panel.currentPage()), QStringLiteral("PowerOff"));
+    QCOMPARE(PanelHarness::pageType(m_panel.currentPage()), QStringLiteral("PowerOff"));
     QCOMPARE(m_panel.currentPage()->property("position").toInt(), 0);
     m_panel.pressAll({ Qt::Key_Enter });
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("shutdownConfirm"));
@@ -208,7 +198,7 @@ void tst_PowerDialogs::confirmationsRequestOnOk()
     QFETCH(QString, message);
     m_panel.pressAll(keys);
     QObject *dialog = m_panel.currentPage();
-    QCOMPARE(pageType(dialog), page);
+    QCOMPARE(PanelHarness::pageType(dialog), page);
     QObject *screenOff = timer.isEmpty() ? nullptr : m_panel.item(timer, dialog);
     if (screenOff) {
         QCOMPARE(screenOff->property("interval").toInt(), 3000);
@@ -217,14 +207,14 @@ void tst_PowerDialogs::confirmationsRequestOnOk()
     m_panel.pressAll({ Qt::Key_Right, Qt::Key_Enter });
 
     QCOMPARE(actionWrites(), writes);
-    QCOMPARE(pageType(m_panel.currentPage()), QStringLiteral("OperationInProgress"));
+    QCOMPARE(PanelHarness::pageType(m_panel.currentPage()), QStringLiteral("OperationInProgress"));
     QCOMPARE(PanelHarness::text(m_panel.item(QStringLiteral("progressMessage"), m_panel.currentPage())), message);
     QCOMPARE(g_lcd.screenOffs, 0);
     if (screenOff)
         QTRY_COMPARE(g_lcd.screenOffs, 1);
     // The progress page stays while the receiver goes down.
     QTest::qWait(500);
-    QCOMPARE(pageType(m_panel.currentPage()), QStringLiteral("OperationInProgress"));
+    QCOMPARE(PanelHarness::pageType(m_panel.currentPage()), QStringLiteral("OperationInProgress"));
     QCOMPARE(g_lcd.screenOffs, screenOff ? 1 : 0);
     QCOMPARE(actionWrites(), writes);
 }
@@ -242,10 +232,10 @@ void tst_PowerDialogs::powerOffProgressLeavesTheConfirmationAnswering()
 
     m_panel.pressAll({ Qt::Key_Enter });
     QCOMPARE(actionWrites(), once + once);
-    QCOMPARE(pageType(m_panel.currentPage()), QStringLiteral("OperationInProgress"));
+    QCOMPARE(PanelHarness::pageType(m_panel.currentPage()), QStringLiteral("OperationInProgress"));
     m_panel.pressAll({ Qt::Key_Escape });
     QCOMPARE(depth(), shown);
-    QCOMPARE(pageType(m_panel.currentPage()), QStringLiteral("OperationInProgress"));
+    QCOMPARE(PanelHarness::pageType(m_panel.currentPage()), QStringLiteral("OperationInProgress"));
     m_panel.pressAll({ Qt::Key_Escape, Qt::Key_Escape });
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("shutdownConfirm"));
     QCOMPARE(actionWrites(), once + once);
@@ -288,7 +278,7 @@ void tst_PowerDialogs::resetOemRaisesTheChosenReset()
         QCOMPARE(depth(), 1);
         return;
     }
-    QCOMPARE(pageType(m_panel.currentPage()), QStringLiteral("OperationInProgress"));
+    QCOMPARE(PanelHarness::pageType(m_panel.currentPage()), QStringLiteral("OperationInProgress"));
     QCOMPARE(PanelHarness::text(m_panel.item(QStringLiteral("progressMessage"), m_panel.currentPage())),
              QCoreApplication::translate("ResetOEM", "操作进行中…"));
     QTRY_COMPARE_WITH_TIMEOUT(m_panel.currentPageName(), QStringLiteral("OperationSucceed"),
@@ -345,7 +335,7 @@ void tst_PowerDialogs::maintenanceRequestIsMadeOnce()
     requestObject->setProperty("delay", delay);
     QTRY_VERIFY(m_panel.stackIdle());
     m_panel.pressAll({ Qt::Key_Right, Qt::Key_Enter });
-    QCOMPARE(pageType(m_panel.currentPage()), QStringLiteral("OperationInProgress"));
+    QCOMPARE(PanelHarness::pageType(m_panel.currentPage()), QStringLiteral("OperationInProgress"));
     m_panel.pressAll(keysDuringWait);
     QCOMPARE(depth(), depthDuringWait);
     QCOMPARE(actionWrites(), writes);

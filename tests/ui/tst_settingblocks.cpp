@@ -13,7 +13,8 @@
 
 // The settings building blocks in the real window: a six-row setting page on SectionSetView
 // (scrolling, editing, the save dialog), the wheel of ItemSettingView, a WarningInfoView that
-// answers from under another page, and the one push every page uses, also when it fails.
+// waits under another page and answers under its own progress page, and the one push every page
+// uses, also when it fails.
 class tst_SettingBlocks : public QObject
 {
     Q_OBJECT
@@ -33,7 +34,7 @@ private slots:
     void saveDialogButtons();
     void itemWheel_data();
     void itemWheel();
-    void dialogBelowAnotherPageStillAnswers();
+    void dialogBelowAnotherPageWaits();
     void languageSwitchAfterTheSave_data();
     void languageSwitchAfterTheSave();
 
@@ -361,32 +362,47 @@ void tst_SettingBlocks::itemWheel()
              count > 0 ? QStringLiteral("qrc:/res/icons/rover.png") : QString());
 }
 
-// A question that lies under another page still answers Enter and Esc: the page on top does not
-// shield it.
-void tst_SettingBlocks::dialogBelowAnotherPageStillAnswers()
+// A question that lies under another page waits: the keys are the page on top's, and none of them
+// presses a button. Under the progress page of its own request, and only under that one, it goes
+// on answering.
+void tst_SettingBlocks::dialogBelowAnotherPageWaits()
 {
     QVERIFY(m_panel.start());
     QObject *dialog = openFixture(QStringLiteral("CountingDialog.qml"));
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("countingDialog"));
+    const auto counts = [dialog] {
+        return QList<int> { dialog->property("position").toInt(), dialog->property("lefts").toInt(),
+                            dialog->property("rights").toInt() };
+    };
     m_panel.evaluate(QStringLiteral("UIStyle.pushPage(stackView, \"qrc:/src/pages/main/PositionPage.qml\")"));
     QTRY_VERIFY(m_panel.stackIdle());
-    QCOMPARE(m_panel.currentPageName(), QStringLiteral("positionPage"));
-
-    // Up, Down and the power key do nothing to it; Left and Right wrap its highlight.
-    m_panel.pressAll({ Qt::Key_Up, Qt::Key_Down, Qt::Key_Right });
-    QCOMPARE(dialog->property("position").toInt(), 1);
-    QCOMPARE(dialog->property("lefts").toInt(), 0);
-    m_panel.pressAll({ Qt::Key_Enter });
-    QCOMPARE(dialog->property("rights").toInt(), 1);
-    m_panel.pressAll({ Qt::Key_Right, Qt::Key_Enter });
-    QCOMPARE(dialog->property("lefts").toInt(), 1);
-    m_panel.pressAll({ Qt::Key_Left, Qt::Key_Left });
-    QCOMPARE(dialog->property("position").toInt(), 0);
-    // Esc presses the left button, and pops the page on top.
-    m_panel.pressAll({ Qt::Key_Escape });
-    QCOMPARE(dialog->property("lefts").toInt(), 2);
-    QCOMPARE(dialog->property("rights").toInt(), 1);
+    m_panel.pressAll({ Qt::Key_Right, Qt::Key_Enter, Qt::Key_Up, Qt::Key_Down, Qt::Key_Escape });
+    // The Esc was the position page's: it closed, the question is in front again, untouched.
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("countingDialog"));
+    QCOMPARE(counts(), QList<int>({ 0, 0, 0 }));
+
+    // A progress page that is not the question's own: still waiting.
+    m_panel.evaluate(QStringLiteral("UIStyle.pushPage(stackView, \"qrc:/src/pages/base/OperationInProgress.qml\")"));
+    QTRY_VERIFY(m_panel.stackIdle());
+    m_panel.pressAll({ Qt::Key_Right, Qt::Key_Enter, Qt::Key_Escape });
+    QCOMPARE(counts(), QList<int>({ 0, 0, 0 }));
+    m_panel.evaluate(QStringLiteral("stackView.pop()"));
+    QTRY_VERIFY(m_panel.stackIdle());
+    QCOMPARE(m_panel.currentPageName(), QStringLiteral("countingDialog"));
+
+    // The progress page of its own request: Left and Right wrap its highlight, Enter presses the
+    // highlighted button, Esc the left one; Up, Down and the power key do nothing.
+    m_panel.evaluate(QStringLiteral("UIStyle.pushProgress(stackView.currentItem, \"...\")"));
+    QTRY_VERIFY(m_panel.stackIdle());
+    QCOMPARE(PanelHarness::pageType(m_panel.currentPage()), QStringLiteral("OperationInProgress"));
+    m_panel.pressAll({ Qt::Key_Up, Qt::Key_Down, Qt::Key_Right });
+    QCOMPARE(counts(), QList<int>({ 1, 0, 0 }));
+    m_panel.pressAll({ Qt::Key_Enter });
+    QCOMPARE(counts(), QList<int>({ 1, 0, 1 }));
+    m_panel.pressAll({ Qt::Key_Right, Qt::Key_Enter });
+    QCOMPARE(counts(), QList<int>({ 0, 1, 1 }));
+    m_panel.pressAll({ Qt::Key_Left, Qt::Key_Left, Qt::Key_Escape });
+    QCOMPARE(counts(), QList<int>({ 0, 2, 1 }));
 }
 
 void tst_SettingBlocks::languageSwitchAfterTheSave_data()

@@ -26,9 +26,7 @@ QtObject {
             return false
         maintenanceRequest.sent = true
         send()
-        var stack = maintenanceRequest.dialog.stackView
-        maintenanceRequest.progressPage = UIStyle.pushPage(stack, "qrc:/src/pages/base/OperationInProgress.qml",
-                                                           { "message": maintenanceRequest.message })
+        maintenanceRequest.progressPage = UIStyle.pushProgress(maintenanceRequest.dialog, maintenanceRequest.message)
         maintenanceRequest.dialog.singleShot(maintenanceRequest.delay, maintenanceRequest.finish)
         return true
     }
@@ -43,10 +41,10 @@ QtObject {
         // (a busy stack): the push after it goes through the style object taken here.
         var style = UIStyle
         if (maintenanceRequest.progressPage !== null && stack.currentItem === maintenanceRequest.progressPage)
-            stack.pop(StackView.Immediate)
+            style.popPage(stack, null, StackView.Immediate)
         var below = dialog.StackView.index > 0 ? stack.get(dialog.StackView.index - 1) : null
         if (below !== null)
-            stack.pop(below)
+            style.popPage(stack, below)
         style.pushPage(stack, "qrc:/src/controls/OperationSucceed.qml")
     }
 }

@@ -5,7 +5,8 @@ import "../../style"
 // `message`, sends the request (the function it is given) and switches the display dark
 // `interval` milliseconds later, so that no after-image of the last page stays on the panel while
 // the receiver goes down. Each OK of the dialog sends the request again, which is a retry for a
-// main service that missed the first; the dark display then comes `interval` after the last one.
+// main service that missed the first; the timer runs on from the first OK (start() does not
+// restart a running timer), so the display goes dark `interval` after the first one.
 Timer {
     id: powerRequest
 
@@ -15,8 +16,7 @@ Timer {
     property string message: ""
 
     function request(send) {
-        UIStyle.pushPage(powerRequest.dialog.stackView, "qrc:/src/pages/base/OperationInProgress.qml",
-                         { "message": powerRequest.message })
+        UIStyle.pushProgress(powerRequest.dialog, powerRequest.message)
         send()
         powerRequest.start()
     }

@@ -32,6 +32,8 @@ Rectangle {
     // The option indices two and one above and one and two below the highlighted one; -1 for none.
     property var optionIndexList: [{ "index": -1 }, { "index": -1 }, { "index": -1 }, { "index": -1 }]
     readonly property string saveConfirmUrl: "qrc:/src/pages/settings/SaveSettingConfirm.qml"
+    // True once the rows were read from the device, when the page opened.
+    property bool rowsRead: false
 
     // ---- What a page supplies (these defaults do nothing)
 
@@ -44,8 +46,8 @@ Rectangle {
     function enterFunction() {
     }
 
-    // Sets every row's cur_position and detail from the device; runs each time the page comes to
-    // the front, before the first row is shown.
+    // Sets every row's cur_position and detail from the device; runs once, when the page opens,
+    // before the first row is shown.
     function initPage() {
     }
 
@@ -194,7 +196,7 @@ Rectangle {
         }
     }
 
-    // Shows the first row, browsing; runs after initPage() when the page comes to the front.
+    // Shows the first row, browsing; runs after initPage() when the page opens.
     function showFirstRow() {
         sectionSetView.currentLabelIndex = 0
         sectionSetView.optionList = sectionSetView.getOptionList()
@@ -245,7 +247,13 @@ Rectangle {
         sectionSetView.refrechleftRow()
         sectionSetView.refrechRightRow()
     }
+    // The rows are read when the page opens, not each time it comes back to the front: a page
+    // over it for a moment (the power key's choice) leaves the operator's unsaved choices and the
+    // cursor as they were. Saving closes the page.
     StackView.onActivating: {
+        if (sectionSetView.rowsRead)
+            return
+        sectionSetView.rowsRead = true
         sectionSetView.initPage()
         sectionSetView.showFirstRow()
     }

@@ -1,12 +1,11 @@
 import QtQuick 2.9
 import QtQuick.Controls 2.2
-import Quarvelin.Quick.Controls 1.0 as GNSS10
 import "../../controls"
 import "../../style"
 
 // A question with three buttons: Left and Right move the highlight round them, Enter chooses the
-// highlighted one, Esc cancels. Like the two-button question it answers every key while it
-// exists, also under a page pushed over it.
+// highlighted one, Esc cancels. Like the two-button question it answers keys while it is in
+// front and while the progress page of its own request is.
 Rectangle {
     id: threeSectionView
 
@@ -34,36 +33,19 @@ Rectangle {
     height: UIStyle.height
     color: UIStyle.colorBackground
 
-    PageKeys {
+    ChoiceKeys {
         page: threeSectionView
-        always: true
+        underOwnProgress: true
 
-        onKeyPressed: {
-            if (!UIStyle.isOnStack(threeSectionView))
-                return
-            var count = threeSectionView.maxCount + 1
-            switch (key) {
-            case GNSS10.DeviceController.KEY_PRESS_ENTER:
-                if (threeSectionView.position === 0)
-                    threeSectionView.canceled()
-                else if (threeSectionView.position === 1)
-                    threeSectionView.selectMidSection()
-                else
-                    threeSectionView.selectRightSection()
-                break
-            case GNSS10.DeviceController.KEY_PRESS_ESC:
+        onChosen: {
+            if (choice === 0)
                 threeSectionView.canceled()
-                break
-            case GNSS10.DeviceController.KEY_PRESS_LEFT:
-                threeSectionView.position = (threeSectionView.position + count - 1) % count
-                break
-            case GNSS10.DeviceController.KEY_PRESS_RIGHT:
-                threeSectionView.position = (threeSectionView.position + 1) % count
-                break
-            default:
-                break
-            }
+            else if (choice === 1)
+                threeSectionView.selectMidSection()
+            else
+                threeSectionView.selectRightSection()
         }
+        onCanceled: threeSectionView.canceled()
     }
 
     Rectangle {

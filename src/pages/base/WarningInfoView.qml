@@ -1,12 +1,11 @@
 import QtQuick 2.9
 import QtQuick.Controls 2.2
-import Quarvelin.Quick.Controls 1.0 as GNSS10
 import "../../controls"
 import "../../style"
 
 // A question with two buttons. Left and Right move the highlight between the buttons, Enter
-// presses the highlighted one, Esc the left one. It answers keys while it is on the stack, also
-// from under another page (a progress page over it leaves its buttons working).
+// presses the highlighted one, Esc the left one. It answers keys while it is in front, and while
+// the progress page of its own request is (UIStyle.pushProgress); under any other page it waits.
 Rectangle {
     id: warningInfoView
 
@@ -31,35 +30,17 @@ Rectangle {
     height: UIStyle.height
     color: UIStyle.colorBackground
 
-    PageKeys {
+    ChoiceKeys {
         page: warningInfoView
-        always: true
+        underOwnProgress: true
 
-        onKeyPressed: {
-            if (!UIStyle.isOnStack(warningInfoView))
-                return
-            switch (key) {
-            case GNSS10.DeviceController.KEY_PRESS_ENTER:
-                if (warningInfoView.position === 0)
-                    warningInfoView.leftButtonClicked()
-                else
-                    warningInfoView.rightButtonClicked()
-                break
-            case GNSS10.DeviceController.KEY_PRESS_ESC:
+        onChosen: {
+            if (choice === 0)
                 warningInfoView.leftButtonClicked()
-                break
-            case GNSS10.DeviceController.KEY_PRESS_LEFT:
-                warningInfoView.position = warningInfoView.position > 0
-                        ? warningInfoView.position - 1 : warningInfoView.maxCount
-                break
-            case GNSS10.DeviceController.KEY_PRESS_RIGHT:
-                warningInfoView.position = warningInfoView.position < warningInfoView.maxCount
-                        ? warningInfoView.position + 1 : 0
-                break
-            default:
-                break
-            }
+            else
+                warningInfoView.rightButtonClicked()
         }
+        onCanceled: warningInfoView.leftButtonClicked()
     }
 
     Rectangle {

@@ -1,6 +1,5 @@
 import QtQuick 2.9
 import QtQuick.Controls 2.2
-import Quarvelin.Quick.Controls 1.0 as GNSS10
 import "../../controls"
 import "../../style"
 
@@ -38,28 +37,11 @@ Rectangle {
     height: UIStyle.height
     color: UIStyle.colorBackground
 
-    PageKeys {
+    ChoiceKeys {
         page: shutdownConfirm
 
-        onKeyPressed: {
-            var count = shutdownConfirm.maxCount + 1
-            switch (key) {
-            case GNSS10.DeviceController.KEY_PRESS_LEFT:
-                shutdownConfirm.position = (shutdownConfirm.position + count - 1) % count
-                break
-            case GNSS10.DeviceController.KEY_PRESS_RIGHT:
-                shutdownConfirm.position = (shutdownConfirm.position + 1) % count
-                break
-            case GNSS10.DeviceController.KEY_PRESS_ENTER:
-                shutdownConfirm.openChoice()
-                break
-            case GNSS10.DeviceController.KEY_PRESS_ESC:
-                UIStyle.popPage(shutdownConfirm.stackView)
-                break
-            default:
-                break
-            }
-        }
+        onChosen: shutdownConfirm.openChoice()
+        onCanceled: UIStyle.popPage(shutdownConfirm.stackView)
     }
 
     Repeater {

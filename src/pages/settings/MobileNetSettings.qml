@@ -1,5 +1,4 @@
 import QtQuick 2.9
-import QtQuick.Controls 2.2
 import Quarvelin.Quick.Controls 1.0 as GNSS10
 import "../base"
 import "../../style"
@@ -24,5 +23,6 @@ WarningInfoView {
 
     onLeftButtonClicked: mobileNetSettings.select(mobileNetSettings.simInternal)
     onRightButtonClicked: mobileNetSettings.select(mobileNetSettings.simExternal)
-    StackView.onActivating: mobileNetSettings.position = device.getSIMCardUsed() == mobileNetSettings.simInternal ? 0 : 1
+    // Read when the page opens: back in front after another page, it keeps the card highlighted.
+    Component.onCompleted: mobileNetSettings.position = device.getSIMCardUsed() == mobileNetSettings.simInternal ? 0 : 1
 }

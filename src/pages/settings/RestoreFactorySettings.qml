@@ -18,7 +18,6 @@ WarningInfoView {
     }
     onRightButtonClicked: {
         device.restoreFactorySettings()
-        UIStyle.pushPage(restoreFactorySettings.stackView, "qrc:/src/pages/base/OperationInProgress.qml",
-                         { "message": qsTr("操作进行中…") })
+        UIStyle.pushProgress(restoreFactorySettings, qsTr("操作进行中…"))
     }
 }
