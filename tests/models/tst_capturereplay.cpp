@@ -78,8 +78,13 @@ void tst_CaptureReplay::replayShowsWhatTheReceiverShowed()
     capture.start(simulator(), { QStringLiteral("capture"), file, QStringLiteral("--interval"), QStringLiteral("100"),
                                  QStringLiteral("--for"), QStringLiteral("4") });
     QVERIFY(capture.waitForStarted(5000));
-    const QStringList live = follow(root.data(), "seen", [&capture]() { return capture.state() != QProcess::NotRunning; });
+    QStringList live = follow(root.data(), "seen", [&capture]() { return capture.state() != QProcess::NotRunning; });
     QCOMPARE(capture.exitCode(), 0);
+    // The capture's last look may have caught a state the model had not shown yet when the capture
+    // ended; the model's next checks show it (the clock moves once a second, so no later one).
+    QTest::qWait(TestSupport::deadline(300));
+    if (live.last() != root->property("seen").toString())
+        live << root->property("seen").toString();
     sim.terminate();
     QVERIFY(sim.waitForFinished(5000));
     // The segments stay as the simulator left them: zero them, so that the model shows no receiver
