@@ -29,13 +29,9 @@ jobs="$(nproc)"
 
 run_build() {
     local dir="$1"; shift
-    local targets=()
-    if [ "$1" = "--targets" ]; then
-        targets=(--target $2); shift 2
-    fi
     echo "== Building in $dir"
     cmake -S . -B "$dir" "$@" >/dev/null
-    cmake --build "$dir" -j"$jobs" "${targets[@]}"
+    cmake --build "$dir" -j"$jobs"
     echo "== Testing in $dir"
     ctest --test-dir "$dir" --output-on-failure -j"$jobs"
 }
@@ -43,7 +39,6 @@ run_build() {
 run_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_SANITIZE=OFF
 if [ "$quick" -eq 0 ]; then
     run_build build-asan -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON
-    run_build build-fuzz --targets "corvane-fuzz-segments corvane-fuzz-texts" \
-        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    run_build build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCORVANE_FUZZ=ON -DCORVANE_BUILD_TESTS=OFF -DCORVANE_QML_CACHE=OFF
 fi
