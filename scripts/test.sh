@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test, twice: a normal build (build/) and a build with
-# AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/); then builds the two fuzz targets
+# AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/); then builds the fuzz targets
 # with clang (build-fuzz/), replays their seed corpus and fuzzes each for a few seconds
 # (scripts/fuzz.sh runs them for longer). Installs the Debian packages the project needs first
 # when any is missing (scripts/deps.sh).
