@@ -7,6 +7,7 @@
 #
 #   scripts/test.sh            all three builds
 #   scripts/test.sh --quick    the normal build only
+#   scripts/test.sh --thread   all three, then a ThreadSanitizer build (build-tsan/) and its tests
 #
 # Each test program moves itself into private System V IPC and PID namespaces before it touches a
 # segment (see README), so the tests never see the segments of a main service running on the same
@@ -15,10 +16,12 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 quick=0
+thread=0
 for arg in "$@"; do
     case "$arg" in
         --quick) quick=1 ;;
-        -h|--help) sed -n '2,10p' "$0"; exit 0 ;;
+        --thread) thread=1 ;;
+        -h|--help) sed -n '2,11p' "$0"; exit 0 ;;
         *) echo "unknown option: $arg" >&2; exit 2 ;;
     esac
 done
@@ -41,4 +44,7 @@ if [ "$quick" -eq 0 ]; then
     run_build build-asan -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON
     run_build build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCORVANE_FUZZ=ON -DCORVANE_BUILD_TESTS=OFF -DCORVANE_QML_CACHE=OFF
+    if [ "$thread" -eq 1 ]; then
+        run_build build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_SANITIZE=thread
+    fi
 fi
