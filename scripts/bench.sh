@@ -11,7 +11,10 @@ build="${BUILD_DIR:-$root/build-bench}"
 "$root/scripts/deps.sh"
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
-    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_SANITIZE=OFF
+    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_SANITIZE=OFF -DCORVANE_BUILD_BENCH=ON
+else
+    # A build folder made before (or by another command) gets the floors and the probe too.
+    cmake "$build" -DCORVANE_BUILD_BENCH=ON >/dev/null
 fi
 cmake --build "$build" -j"${JOBS:-4}" --target bench-programs
 

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs the fuzz targets for longer than the test command does (docs/fuzzing.md).
 #
-#   scripts/fuzz.sh              each target for 300 seconds
-#   scripts/fuzz.sh 1800         each target for 1800 seconds
-#   scripts/fuzz.sh 600 texts    one target only (segments, texts or nmea)
+#   scripts/fuzz.sh              every target for 300 seconds each
+#   scripts/fuzz.sh 1800         every target for 1800 seconds each
+#   scripts/fuzz.sh 600 texts    one target only (tests/fuzz/fuzz_<name>.cpp names them)
 #
 # Builds build-fuzz/ with Debian's clang first (installing the packages when missing). New inputs
 # go to build-fuzz/fuzz/<target>/corpus, findings to build-fuzz/fuzz/<target>/findings; the run
@@ -14,7 +14,13 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 seconds="${1:-300}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(segments texts nmea)
+if [ ${#targets[@]} -eq 0 ]; then
+    # Every target there is: tests/fuzz/fuzz_<name>.cpp makes corvane-fuzz-<name>.
+    for source in tests/fuzz/fuzz_*.cpp; do
+        name="${source##*/fuzz_}"
+        targets+=("${name%.cpp}")
+    done
+fi
 
 bash scripts/deps.sh
 cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

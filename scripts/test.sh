@@ -7,6 +7,7 @@
 #
 #   scripts/test.sh            all three builds
 #   scripts/test.sh --quick    the normal build only
+#   scripts/test.sh --thread   all three, then a ThreadSanitizer build (build-tsan/) and its tests
 #
 # Each test program moves itself into private System V IPC and PID namespaces before it touches a
 # segment (see README), so the tests never see the segments of a main service running on the same
@@ -15,10 +16,12 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 quick=0
+thread=0
 for arg in "$@"; do
     case "$arg" in
         --quick) quick=1 ;;
-        -h|--help) sed -n '2,10p' "$0"; exit 0 ;;
+        --thread) thread=1 ;;
+        -h|--help) sed -n '2,11p' "$0"; exit 0 ;;
         *) echo "unknown option: $arg" >&2; exit 2 ;;
     esac
 done
@@ -29,13 +32,9 @@ jobs="$(nproc)"
 
 run_build() {
     local dir="$1"; shift
-    local targets=()
-    if [ "$1" = "--targets" ]; then
-        targets=(--target $2); shift 2
-    fi
     echo "== Building in $dir"
     cmake -S . -B "$dir" "$@" >/dev/null
-    cmake --build "$dir" -j"$jobs" "${targets[@]}"
+    cmake --build "$dir" -j"$jobs"
     echo "== Testing in $dir"
     ctest --test-dir "$dir" --output-on-failure -j"$jobs"
 }
@@ -43,7 +42,9 @@ run_build() {
 run_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_SANITIZE=OFF
 if [ "$quick" -eq 0 ]; then
     run_build build-asan -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON
-    run_build build-fuzz --targets "corvane-fuzz-segments corvane-fuzz-texts corvane-fuzz-nmea" \
-        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    run_build build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCORVANE_FUZZ=ON -DCORVANE_BUILD_TESTS=OFF -DCORVANE_QML_CACHE=OFF
+    if [ "$thread" -eq 1 ]; then
+        run_build build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_SANITIZE=thread
+    fi
 fi

@@ -15,7 +15,7 @@
 
 #include <random>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 // The sanitizer's own count of the bytes in use (its quarantine of freed blocks left out), which
 // malloc's statistics cannot give under the sanitizer.
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
@@ -159,7 +159,7 @@ QString tst_KeyWalk::recentKeys() const
 
 qint64 tst_KeyWalk::liveHeapBytes()
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     return static_cast<qint64>(__sanitizer_get_current_allocated_bytes());
 #else
     const struct mallinfo2 info = mallinfo2();
