@@ -7,7 +7,12 @@ namespace {
 // platform plugin) exists, so it is applied during static initialisation.
 struct BoardEnvironmentSetter
 {
-    BoardEnvironmentSetter() { SetDefEnv(); }
+    BoardEnvironmentSetter()
+    {
+        // This runs before main(): hold SIGUSR1 from here on as well.
+        PanelScreenshot::holdSignalUntilListening();
+        SetDefEnv();
+    }
 };
 const BoardEnvironmentSetter setDefEnv;
 } // namespace
