@@ -118,7 +118,6 @@ void tst_Navigation::escReturnsHome()
     }
 }
 
-// The dots show on the four settings and information pages, never on home and status.
 // A touch swipe, however long, moves the ring to the next page and no further: the ring ends the
 // drag at the page it reaches.
 void tst_Navigation::oneSwipeMovesTheRingByOnePage()
@@ -136,10 +135,17 @@ void tst_Navigation::oneSwipeMovesTheRingByOnePage()
         QTest::qWait(5);
     }
     send(QEvent::MouseButtonRelease, -800, Qt::LeftButton, Qt::NoButton);
-    QTest::qWait(1000);                 // the snap has settled
-    QCOMPARE(m_panel.ringIndex(), 1);
+    // The snap has settled once the path view stands still (a ring going on to a second page would
+    // pass the first one while it moves).
+    QObject *pathView = m_panel.item(QStringLiteral("MainItemView"))->property("pathView").value<QObject *>();
+    QVERIFY(pathView);
+    QTRY_VERIFY_WITH_TIMEOUT(m_panel.ringIndex() != 0 && !pathView->property("moving").toBool(), TestSupport::deadline(3000));
+    // The board build turns the stack by 180 degrees: the same drag goes the other way round the ring.
+    const bool turnedStack = qRound(m_panel.item(QStringLiteral("stackView"))->property("rotation").toReal()) % 360 != 0;
+    QCOMPARE(m_panel.ringIndex(), turnedStack ? 5 : 1);
 }
 
+// The dots show on the four settings and information pages, never on home and status.
 void tst_Navigation::indicatorOnlyOnSettingsAndInfoPages()
 {
     QVERIFY(m_panel.start());
