@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "SharedSegments.h"
+#include "Startup.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -136,6 +137,7 @@ bool PanelHarness::start()
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->rootContext()->setContextProperty(QStringLiteral("app"), app);
     m_engine->rootContext()->setContextProperty(QStringLiteral("device"), app->getDeviceController());
+    addPanelImportPath(m_engine.get());
     app->setEngine(m_engine.get());
     // As at start-up: the translation of the stored language is in place before the window loads.
     app->refreshTranslator();
