@@ -4,6 +4,7 @@
 #include "Application.h"
 #include "SharedSegments.h"
 
+#include <QImage>
 #include <QQuickWindow>
 
 // The main window and the home ring: walking the ring with the arrows, the static-mode skip of the
@@ -20,6 +21,7 @@ private slots:
     void desktopWindowIsUpright();
     void ringWalk_data();
     void ringWalk();
+    void everyFrameOfARingLapShowsAChange();
     void escReturnsHome();
     void indicatorOnlyOnSettingsAndInfoPages();
     void upOpensPositionPageUnlessSafe_data();
@@ -105,6 +107,35 @@ void tst_Navigation::ringWalk()
 }
 
 // Esc anywhere in the ring shows the home screen; on the home screen it stays there.
+// A lap of the ring draws no frame that leaves the picture as it was: hiding or showing a page
+// changes nothing that would ask for one.
+void tst_Navigation::everyFrameOfARingLapShowsAChange()
+{
+    QVERIFY(m_panel.start());
+    QObject *ring = m_panel.item(QStringLiteral("MainItemView"));
+    QTRY_VERIFY_WITH_TIMEOUT(ring->property("pagesLoaded").toBool(), TestSupport::deadline(2000));
+    QTest::qWait(300);      // the frames of the start are not the ring's
+
+    QImage last = m_panel.grab();
+    int frames = 0;
+    QStringList unchanged;
+    const QMetaObject::Connection onFrame = QObject::connect(m_panel.window(), &QQuickWindow::frameSwapped, [&] {
+        const QImage now = m_panel.grab();
+        ++frames;
+        if (now == last)
+            unchanged << QStringLiteral("frame %1 at ring index %2").arg(frames).arg(m_panel.ringIndex());
+        last = now;
+    });
+    for (int i = 0; i < 6; ++i) {
+        m_panel.press(Qt::Key_Right);
+        QTest::qWait(400);
+    }
+    QObject::disconnect(onFrame);
+    QCOMPARE(m_panel.ringIndex(), 0);
+    QVERIFY(frames >= 6);
+    QVERIFY2(unchanged.isEmpty(), qPrintable(unchanged.join(QStringLiteral(", "))));
+}
+
 void tst_Navigation::escReturnsHome()
 {
     QVERIFY(m_panel.start());
