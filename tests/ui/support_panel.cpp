@@ -20,6 +20,7 @@
 #include <QtTest>
 
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -278,6 +279,27 @@ QObject *PanelHarness::push(const QString &url, const QVariantMap &properties)
     if (page.isError())
         qWarning("push %s: %s", qPrintable(url), qPrintable(page.toString()));
     return page.toQObject();
+}
+
+void PanelHarness::startFrameWatch()
+{
+    m_watchedFrames = 0;
+    m_unchangedFrames.clear();
+    auto last = std::make_shared<QImage>(grab());
+    m_frameWatch = QObject::connect(m_window, &QQuickWindow::frameSwapped, m_window, [this, last] {
+        const QImage now = grab();
+        ++m_watchedFrames;
+        if (now == *last)
+            m_unchangedFrames << QStringLiteral("frame %1 at ring index %2").arg(m_watchedFrames).arg(ringIndex());
+        *last = now;
+    });
+}
+
+int PanelHarness::stopFrameWatch(QStringList *unchanged)
+{
+    QObject::disconnect(m_frameWatch);
+    *unchanged = m_unchangedFrames;
+    return m_watchedFrames;
 }
 
 QImage PanelHarness::grab() const

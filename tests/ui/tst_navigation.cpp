@@ -4,7 +4,6 @@
 #include "Application.h"
 #include "SharedSegments.h"
 
-#include <QImage>
 #include <QQuickWindow>
 
 // The main window and the home ring: walking the ring with the arrows, the static-mode skip of the
@@ -116,21 +115,13 @@ void tst_Navigation::everyFrameOfARingLapShowsAChange()
     QTRY_VERIFY_WITH_TIMEOUT(ring->property("pagesLoaded").toBool(), TestSupport::deadline(2000));
     QTest::qWait(300);      // the frames of the start are not the ring's
 
-    QImage last = m_panel.grab();
-    int frames = 0;
-    QStringList unchanged;
-    const QMetaObject::Connection onFrame = QObject::connect(m_panel.window(), &QQuickWindow::frameSwapped, [&] {
-        const QImage now = m_panel.grab();
-        ++frames;
-        if (now == last)
-            unchanged << QStringLiteral("frame %1 at ring index %2").arg(frames).arg(m_panel.ringIndex());
-        last = now;
-    });
+    m_panel.startFrameWatch();
     for (int i = 0; i < 6; ++i) {
         m_panel.press(Qt::Key_Right);
         QTest::qWait(400);
     }
-    QObject::disconnect(onFrame);
+    QStringList unchanged;
+    const int frames = m_panel.stopFrameWatch(&unchanged);
     QCOMPARE(m_panel.ringIndex(), 0);
     QVERIFY(frames >= 6);
     QVERIFY2(unchanged.isEmpty(), qPrintable(unchanged.join(QStringLiteral(", "))));
