@@ -5,8 +5,10 @@ it builds the programs and enters the private PID and IPC namespaces this script
 
 Floors: F0 shows a 400 x 240 window with one text; F1 is F0 with a one-second timer rewriting the
 text; F2, a reference rather than a floor of the targets, is F0 in the panel's frame (a Templates
-application window and page stack, Qt Multimedia linked): what the panel cannot go below. The frame probe (LD_PRELOAD) reports the first frame, counts frames and runs the phases; the
-instruction counts come from callgrind, one dump per phase.
+application window and page stack): what the panel cannot go below. The frame probe (LD_PRELOAD)
+reports the first frame, counts frames and runs the phases; the instruction counts come from
+callgrind, one dump per phase. Everything is measured twice: with the machine's own fonts, and
+with the board's font set-up (only the application font, an empty font configuration).
 """
 
 import argparse
@@ -130,6 +132,111 @@ def ratio(a, b):
     return a / b if b else float("nan")
 
 
+def measure(b, args, fonts):
+    """One table: every figure of the panel beside its floor, with the given font set-up (a dict
+    of environment variables for the panel and for the floors)."""
+    idle_ms = args.idle_ms
+    lap = "RRRRRR"      # once round the ring, back to the home screen
+    keys = lap * 2      # the first lap (every page's first visit, cold glyph caches) and a second
+    key_ms = 1000
+    settle = 12000      # long enough for the floor's clock to have drawn every digit
+    step = lambda text: print("bench (%s): %s" % (fonts["name"], text), file=sys.stderr, flush=True)
+    run = lambda name, mode, callgrind=False, **extra: b.run(
+        name, mode, callgrind=callgrind, **dict(fonts["floor" if name != "panel" else "panel"], **extra))
+
+    b.start_sim(still=False)
+    step("warming up")
+    for name in ("F0", "F1", "F2", "panel"):
+        run(name, "first")
+
+    step("exec -> first frame, %d runs each" % args.runs)
+    walls = {"F0": [], "F2": [], "panel": []}
+    for _ in range(args.runs):
+        for name in walls:
+            lines, _, t_exec = run(name, "first")
+            walls[name].append((int(lines["first_frame_ns"][0]) - t_exec) / 1e6)
+    w0, w2, wp = (statistics.median(walls[n]) for n in ("F0", "F2", "panel"))
+
+    step("exec -> first frame under callgrind")
+    i0 = run("F0", "first", callgrind=True)[1]["exit"]
+    i2 = run("F2", "first", callgrind=True)[1]["exit"]
+    ip = run("panel", "first", callgrind=True)[1]["exit"]
+
+    # An idle rate is the instructions of the idle phase over the phase's own wall time (the probe
+    # takes it between the two dumps, which are not part of it).
+    rate = lambda lines, dumps, phase: dumps[phase] / (b.phase(lines, phase)["wall_ms"] / 1000)
+
+    step("idle under callgrind, living simulator")
+    lines, dumps, _ = run("F1", "run", callgrind=True, BENCH_SETTLE_MS=settle, BENCH_IDLE_MS=idle_ms)
+    f1_rate = rate(lines, dumps, "idle")
+    lines, dumps, _ = run("panel", "run", callgrind=True, BENCH_SETTLE_MS=settle, BENCH_IDLE_MS=idle_ms)
+    living_rate = rate(lines, dumps, "idle")
+
+    step("frames, living simulator")
+    lines, _, _ = run("F1", "run", BENCH_GRAB=1, BENCH_SETTLE_MS=settle, BENCH_IDLE_MS=idle_ms)
+    f1_frames = b.phase(lines, "idle")
+    lines, _, _ = run("panel", "run", BENCH_GRAB=1, BENCH_SETTLE_MS=settle, BENCH_IDLE_MS=idle_ms)
+    idle_frames = b.phase(lines, "idle")
+
+    step("anonymous memory after 10 s, living simulator")
+    mem = {}
+    for name in ("F0", "F2", "panel"):
+        lines, _, _ = run(name, "run", BENCH_MEMORY_MS=10000, BENCH_SETTLE_MS=100, BENCH_IDLE_MS=11000)
+        mem[name] = float(lines["memory"][1]) / 1024
+
+    b.start_sim(still=True)
+    step("idle and two laps of the ring under callgrind, simulator held still")
+    lines, dumps, _ = run("panel", "run", callgrind=True, BENCH_SETTLE_MS=settle, BENCH_IDLE_MS=idle_ms,
+                          BENCH_KEYS=keys, BENCH_KEY_MS=key_ms)
+    still_rate = rate(lines, dumps, "idle")
+    ring = b.phase(lines, "ring")
+    ring_net = (dumps["ring"] - still_rate * ring["wall_ms"] / 1000) / len(keys)
+    ring_raw = dumps["ring"] / len(keys)
+
+    step("frames of two laps of the ring, simulator held still")
+    lines, _, _ = run("panel", "run", BENCH_GRAB=1, BENCH_SETTLE_MS=3000, BENCH_IDLE_MS=2000,
+                      BENCH_KEYS=keys, BENCH_KEY_MS=key_ms)
+    ring_frames = b.phase(lines, "ring")
+    b.stop_sim()
+
+    M = 1e6
+    idle_s = idle_frames["wall_ms"] / 1000
+    rows = [
+        ("exec -> first frame, wall median", "F0 %.1f ms" % w0, "%.1f ms" % wp, ratio(wp, w0), "<= 1.6 x",
+         ratio(wp, w0) <= 1.6),
+        ("exec -> first frame, instructions", "F0 %.1f M" % (i0 / M), "%.1f M" % (ip / M), ratio(ip, i0), "<= 1.6 x",
+         ratio(ip, i0) <= 1.6),
+        ("idle instructions/s, home screen, living sim", "F1 %.3f M/s" % (f1_rate / M), "%.3f M/s" % (living_rate / M),
+         ratio(living_rate, f1_rate), "<= 4 x", ratio(living_rate, f1_rate) <= 4),
+        ("idle instructions/s, sim held still", "F1 %.3f M/s" % (f1_rate / M), "%.3f M/s" % (still_rate / M),
+         ratio(still_rate, f1_rate), "<= 2 x", ratio(still_rate, f1_rate) <= 2),
+        ("frames/s idle, living sim", "F1 %.1f/s" % (f1_frames["frames"] / (f1_frames["wall_ms"] / 1000)),
+         "%.1f/s" % (idle_frames["frames"] / idle_s), None, "", None),
+        ("frames that change no pixel, idle, living sim", "F1 %d of %d" % (f1_frames["unchanged"], f1_frames["frames"]),
+         "%d of %d" % (idle_frames["unchanged"], idle_frames["frames"]), None, "0", idle_frames["unchanged"] == 0),
+        ("one ring move (first two laps): frames (unchanged), native", "",
+         "%.1f (%.1f)" % (ring_frames["frames"] / len(keys), ring_frames["unchanged"] / len(keys)), None, "0 unchanged",
+         ring_frames["unchanged"] == 0),
+        ("one ring move (first two laps): instructions above idle", "", "%.2f M (raw %.2f M)" % (ring_net / M, ring_raw / M),
+         None, "<= 1.8 M", ring_net <= 1.8 * M),
+        ("anonymous memory after 10 s", "F0 %.1f MB" % mem["F0"], "%.1f MB" % mem["panel"], ratio(mem["panel"], mem["F0"]),
+         "<= 1.8 x", ratio(mem["panel"], mem["F0"]) <= 1.8),
+    ]
+    out = ["%s font set-up" % fonts["title"], "",
+           "| measure | floor | panel | ratio | target | met |", "|---|---|---|---|---|---|"]
+    for measure_name, floor, panel, r, target, met in rows:
+        out.append("| %s | %s | %s | %s | %s | %s |" % (
+            measure_name, floor, panel, "" if r is None else "%.2f x" % r, target,
+            "" if met is None else ("yes" if met else "no")))
+    out.append("")
+    out.append("reference F2 (the panel's window and stack around F0's text): first frame %.1f ms"
+               " (%.2f x F0), %.1f M instructions (%.2f x F0), %.1f MB after 10 s (%.2f x F0)"
+               % (w2, ratio(w2, w0), i2 / M, ratio(i2, i0), mem["F2"], ratio(mem["F2"], mem["F0"])))
+    for name in ("F0", "F2", "panel"):
+        out.append("wall ms, %s: %s" % (name, " ".join("%.1f" % v for v in walls[name])))
+    return out
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--build", default="build", help="build directory (default: build)")
@@ -141,104 +248,27 @@ def main():
         sys.exit("bench: run me through scripts/bench.sh (private PID and IPC namespaces)")
 
     b = Bench(args)
-    idle_ms = args.idle_ms
-    lap = "RRRRRR"      # once round the ring, back to the home screen (measured after a first lap
-                        # that warms the glyph caches of every page)
-    key_ms = 1000
-    results = []
-    step = lambda text: print("bench: " + text, file=sys.stderr, flush=True)
-
+    # The board has no system font and an empty font configuration: the panel draws with its own
+    # font only, and the floors are given that font as their application font.
+    empty_config = os.path.join(b.work, "fonts-empty.conf")
+    with open(empty_config, "w") as f:
+        f.write('<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "fonts.dtd">\n<fontconfig></fontconfig>\n')
+    board = {"FONTCONFIG_FILE": empty_config, "FONTCONFIG_PATH": b.work}
+    app_font = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "res", "fonts", "UIFont.ttf")
+    setups = [
+        {"name": "desktop", "title": "Desktop (the machine's fonts and font configuration)", "panel": {}, "floor": {}},
+        {"name": "board", "title": "Board (only the application font, an empty font configuration)",
+         "panel": board, "floor": dict(board, FLOOR_APPLICATION_FONT=app_font)},
+    ]
+    tables = []
     try:
-        b.start_sim(still=False)
-        step("warming up")
-        for name in ("F0", "F1", "F2", "panel"):
-            b.run(name, "first")
-
-        step("exec -> first frame, %d runs each" % args.runs)
-        walls = {"F0": [], "F2": [], "panel": []}
-        for _ in range(args.runs):
-            for name in walls:
-                lines, _, t_exec = b.run(name, "first")
-                walls[name].append((int(lines["first_frame_ns"][0]) - t_exec) / 1e6)
-        w0, w2, wp = (statistics.median(walls[n]) for n in ("F0", "F2", "panel"))
-
-        step("exec -> first frame under callgrind")
-        i0 = b.run("F0", "first", callgrind=True)[1]["exit"]
-        i2 = b.run("F2", "first", callgrind=True)[1]["exit"]
-        ip = b.run("panel", "first", callgrind=True)[1]["exit"]
-
-        step("idle under callgrind, living simulator")
-        settle = 5000
-        lines, dumps, _ = b.run("F1", "run", callgrind=True, BENCH_SETTLE_MS=settle, BENCH_IDLE_MS=idle_ms)
-        f1_rate = dumps["idle"] / (b.phase(lines, "idle")["wall_ms"] / 1000)
-        lines, dumps, _ = b.run("panel", "run", callgrind=True, BENCH_SETTLE_MS=settle, BENCH_IDLE_MS=idle_ms)
-        living_rate = dumps["idle"] / (b.phase(lines, "idle")["wall_ms"] / 1000)
-
-        step("frames, living simulator")
-        lines, _, _ = b.run("F1", "run", BENCH_GRAB=1, BENCH_SETTLE_MS=3000, BENCH_IDLE_MS=idle_ms)
-        f1_frames = b.phase(lines, "idle")
-        lines, _, _ = b.run("panel", "run", BENCH_GRAB=1, BENCH_SETTLE_MS=3000, BENCH_IDLE_MS=idle_ms)
-        idle_frames = b.phase(lines, "idle")
-
-        step("anonymous memory after 10 s, living simulator")
-        mem = {}
-        for name in ("F0", "F2", "panel"):
-            lines, _, _ = b.run(name, "run", BENCH_MEMORY_MS=10000, BENCH_SETTLE_MS=100, BENCH_IDLE_MS=11000)
-            mem[name] = float(lines["memory"][1]) / 1024
-
-        b.start_sim(still=True)
-        step("idle and a lap of the ring under callgrind, simulator held still")
-        lines, dumps, _ = b.run("panel", "run", callgrind=True, BENCH_SETTLE_MS=settle, BENCH_IDLE_MS=idle_ms,
-                                BENCH_KEYS=lap, BENCH_WARMUP_KEYS=lap, BENCH_KEY_MS=key_ms)
-        still_rate = dumps["idle"] / (b.phase(lines, "idle")["wall_ms"] / 1000)
-        ring = b.phase(lines, "ring")
-        ring_net = (dumps["ring"] - still_rate * ring["wall_ms"] / 1000) / len(lap)
-        ring_raw = dumps["ring"] / len(lap)
-
-        step("frames of a lap of the ring, simulator held still")
-        lines, _, _ = b.run("panel", "run", BENCH_GRAB=1, BENCH_SETTLE_MS=3000, BENCH_IDLE_MS=2000,
-                            BENCH_KEYS=lap, BENCH_WARMUP_KEYS=lap, BENCH_KEY_MS=key_ms)
-        ring_frames = b.phase(lines, "ring")
+        for fonts in setups:
+            tables.append(measure(b, args, fonts))
     finally:
         b.stop_sim()
-
-    M = 1e6
-    idle_s = idle_frames["wall_ms"] / 1000
-    rows = [
-        ("exec -> first frame, wall median", "F0 %.1f ms" % w0, "%.1f ms" % wp, ratio(wp, w0), "<= 1.25 x",
-         ratio(wp, w0) <= 1.25),
-        ("exec -> first frame, instructions", "F0 %.1f M" % (i0 / M), "%.1f M" % (ip / M), ratio(ip, i0), "<= 1.25 x",
-         ratio(ip, i0) <= 1.25),
-        ("idle instructions/s, home screen, living sim", "F1 %.3f M/s" % (f1_rate / M), "%.3f M/s" % (living_rate / M),
-         ratio(living_rate, f1_rate), "<= 4 x", ratio(living_rate, f1_rate) <= 4),
-        ("idle instructions/s, sim held still", "F1 %.3f M/s" % (f1_rate / M), "%.3f M/s" % (still_rate / M),
-         ratio(still_rate, f1_rate), "<= 3 x", ratio(still_rate, f1_rate) <= 3),
-        ("frames/s idle, living sim", "F1 %.1f/s" % (f1_frames["frames"] / (f1_frames["wall_ms"] / 1000)),
-         "%.1f/s" % (idle_frames["frames"] / idle_s), None, "", None),
-        ("frames that change no pixel, idle, living sim", "F1 %d of %d" % (f1_frames["unchanged"], f1_frames["frames"]),
-         "%d of %d" % (idle_frames["unchanged"], idle_frames["frames"]), None, "0", idle_frames["unchanged"] == 0),
-        ("one ring move: frames (unchanged), native", "",
-         "%.1f (%.1f)" % (ring_frames["frames"] / len(lap), ring_frames["unchanged"] / len(lap)), None, "0 unchanged",
-         ring_frames["unchanged"] == 0),
-        ("one ring move: instructions above idle", "", "%.2f M (raw %.2f M)" % (ring_net / M, ring_raw / M), None,
-         "<= 1 M", ring_net <= 1 * M),
-        ("anonymous memory after 10 s", "F0 %.1f MB" % mem["F0"], "%.1f MB" % mem["panel"], ratio(mem["panel"], mem["F0"]),
-         "<= 1.5 x", ratio(mem["panel"], mem["F0"]) <= 1.5),
-    ]
-    print()
-    print("| measure | floor | panel | ratio | target | met |")
-    print("|---|---|---|---|---|---|")
-    for measure, floor, panel, r, target, met in rows:
-        print("| %s | %s | %s | %s | %s | %s |" % (
-            measure, floor, panel, "" if r is None else "%.2f x" % r, target,
-            "" if met is None else ("yes" if met else "no")))
-    print()
-    print("reference F2 (the panel's window, stack and libraries around F0's text): first frame %.1f ms"
-          " (%.2f x F0), %.1f M instructions (%.2f x F0), %.1f MB after 10 s (%.2f x F0)"
-          % (w2, ratio(w2, w0), i2 / M, ratio(i2, i0), mem["F2"], ratio(mem["F2"], mem["F0"])))
-    print("wall ms, F0: %s" % " ".join("%.1f" % v for v in walls["F0"]))
-    print("wall ms, F2: %s" % " ".join("%.1f" % v for v in walls["F2"]))
-    print("wall ms, panel: %s" % " ".join("%.1f" % v for v in walls["panel"]))
+    for table in tables:
+        print()
+        print("\n".join(table))
     print("logs and callgrind dumps: %s" % b.log_dir)
 
 

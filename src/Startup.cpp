@@ -3,9 +3,13 @@
 #include "Application.h"
 #include "PanelLock.h"
 #include "PanelScreenshot.h"
+#include "camera/CameraModule.h"
 #include "core/BoardEnvironment.h"
+#include "core/FontNames.h"
 
 #include <QDebug>
+#include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QFontDatabase>
 #include <QQmlApplicationEngine>
@@ -34,25 +38,38 @@ void SetDefEnv()
     std::fflush(stdout);
 }
 
-bool installApplicationFont(const QString &path)
+bool installApplicationFont(const QString &path, const QString &alias)
 {
-    const int id = QFontDatabase::addApplicationFont(path);
+    QFile file(path);
+    QByteArray data = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const QByteArray named = alias.isEmpty() ? QByteArray() : FontNames::withFamilyAlias(data, alias);
+    if (!named.isEmpty())
+        data = named;
+    const int id = data.isEmpty() ? -1 : QFontDatabase::addApplicationFontFromData(data);
     const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
     if (families.isEmpty()) {
         qDebug() << "Failed to load font.";
         return false;
     }
     QGuiApplication::setFont(QFont(families.first(), -1, -1, false));
+    // A font whose names could not be extended still answers to the alias, through a substitution
+    // (found only after the alias itself failed to match).
+    if (!alias.isEmpty() && named.isEmpty())
+        QFont::insertSubstitution(alias, families.first());
     return true;
 }
 
 void setFont(Application *app)
 {
     Q_UNUSED(app)
-    // The style's Text asks for "Microsoft YaHei", which the board does not have: let that name
-    // resolve to the application font.
-    if (installApplicationFont(QStringLiteral(":/res/fonts/UIFont.ttf")))
-        QFont::insertSubstitution(QStringLiteral("Microsoft YaHei"), QGuiApplication::font().family());
+    // The style's Text asks for "Microsoft YaHei", which the board does not have: the application
+    // font answers to that name too, at the first lookup of each text size.
+    installApplicationFont(QStringLiteral(":/res/fonts/UIFont.ttf"), QStringLiteral("Microsoft YaHei"));
+}
+
+void addPanelImportPath(QQmlEngine *engine)
+{
+    engine->addImportPath(QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(CameraModule::ImportDirFromProgram)));
 }
 
 int runPanel(int &argc, char **argv, const QUrl &mainWindow)
@@ -80,6 +97,7 @@ int runPanel(int &argc, char **argv, const QUrl &mainWindow)
     auto engine = std::make_unique<QQmlApplicationEngine>();
     engine->rootContext()->setContextProperty(QStringLiteral("app"), &app);
     engine->rootContext()->setContextProperty(QStringLiteral("device"), app.getDeviceController());
+    addPanelImportPath(engine.get());
     app.setEngine(engine.get());
     // kill -USR1 <pid> saves the screen as a PNG (see PanelScreenshot.h).
     PanelScreenshot screenshot;

@@ -6,15 +6,22 @@
 #include <QUrl>
 
 class Application;
+class QQmlEngine;
 
 // Applies the board environment table (with overwrite) and prints its check lines.
 void SetDefEnv();
 
 // Installs ":/res/fonts/UIFont.ttf" as the font of the whole application.
 void setFont(Application *app);
-// The same for any font file; returns false (and logs "Failed to load font.") when the file gives
-// no family, leaving the application font unchanged.
-bool installApplicationFont(const QString &path);
+// The same for any font file, which also answers to the family `alias` when one is given (a font
+// whose name table cannot take it is reached through a substitution instead); returns false (and
+// logs "Failed to load font.") when the file gives no family, leaving the application font
+// unchanged.
+bool installApplicationFont(const QString &path, const QString &alias = QString());
+
+// Lets `engine` find the QML modules that lie beside the program rather than in its resources (the
+// camera module, camera/CameraModule.h).
+void addPanelImportPath(QQmlEngine *engine);
 
 // Everything main() does: application, font, engine, context properties, main window, event loop.
 // Returns -1 without entering the event loop when the main window cannot be created, and 1 at once

@@ -2,8 +2,8 @@ import QtQuick 2.9
 import QtQuick.Templates 2.2 as T
 
 // Floor F2: F0 in the panel's frame, a Templates application window holding a Templates page
-// stack whose first page is the one text (the program also links Qt Multimedia, as the panel
-// does). What the panel cannot go below without another window, stack or library.
+// stack whose first page is the one text. What the panel cannot go below without another window
+// or stack.
 T.ApplicationWindow {
     visible: true
     width: 400

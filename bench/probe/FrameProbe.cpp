@@ -141,20 +141,24 @@ private:
         QTimer::singleShot(envInt("BENCH_SETTLE_MS", 3000), this, [this] { startIdle(); });
     }
 
+    // The phase's wall time is that of the instructions its dump counts: it starts once the dump
+    // before it is written and ends before its own is (writing a dump under callgrind takes a
+    // noticeable part of a second, in which the program does nothing).
     void startPhase()
     {
+        // A dump (rather than a zero) closes what came before in every thread, not only in this one.
+        CALLGRIND_DUMP_STATS_AT("before");
         m_frames = 0;
         m_unchanged = 0;
         m_phaseClock.start();
-        // A dump (rather than a zero) closes what came before in every thread, not only in this one.
-        CALLGRIND_DUMP_STATS_AT("before");
     }
 
     void endPhase(const char *name, const QString &extra = QString())
     {
+        const qint64 wallMs = m_phaseClock.elapsed();
         CALLGRIND_DUMP_STATS_AT(name);
         write(QStringLiteral("%1 wall_ms %2 frames %3 unchanged %4%5")
-                      .arg(QLatin1String(name)).arg(m_phaseClock.elapsed()).arg(m_frames).arg(m_unchanged).arg(extra));
+                      .arg(QLatin1String(name)).arg(wallMs).arg(m_frames).arg(m_unchanged).arg(extra));
     }
 
     void startIdle()

@@ -1,11 +1,12 @@
 // The application font: it loads from the resource under its own family, "Microsoft YaHei" (the
-// family the style's Text asks for) resolves to it, and it has a glyph for every character the
+// family the style's Text asks for) resolves to it at the first lookup, and it has a glyph for every character the
 // panel can show.
 
 #include "TestSupport.h"
 #include "support_assets.h"
 
 #include "Startup.h"
+#include "core/FontNames.h"
 #include "core/Languages.h"
 
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QRawFont>
 
 namespace {
@@ -36,6 +38,8 @@ class tst_Font : public QObject
 private slots:
     void initTestCase();
     void installsItsOwnFamily();
+    void styleFamilyMatchesAtTheFirstLookup();
+    void aliasCopyDrawsTheSameGlyphs();
     void coversTexts_data();
     void coversTexts();
 
@@ -61,6 +65,61 @@ void tst_Font::installsItsOwnFamily()
     QCOMPARE(QGuiApplication::font().family(), kFamily);
     QCOMPARE(QFontInfo(QFont(QStringLiteral("Microsoft YaHei"))).family(), kFamily);
     QVERIFY(QFontDatabase().families().contains(kFamily));
+}
+
+namespace {
+
+QStringList g_fontMatchMessages;
+QtMessageHandler g_previousHandler = nullptr;
+
+void recordFontMatch(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (context.category && qstrcmp(context.category, "qt.text.font.match") == 0)
+        g_fontMatchMessages << message;
+    else
+        g_previousHandler(type, context, message);
+}
+
+} // namespace
+
+// Each text size of the style's family is found at once: no lookup fails first and walks through
+// the font system's fallbacks (which Qt reports as "NO MATCH FOUND"). After installsItsOwnFamily.
+void tst_Font::styleFamilyMatchesAtTheFirstLookup()
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.text.font.match.debug=true"));
+    g_previousHandler = qInstallMessageHandler(recordFontMatch);
+    for (int pixelSize : { 15, 21, 27, 33 }) {
+        QFont font(QStringLiteral("Microsoft YaHei"));
+        font.setPixelSize(pixelSize);
+        QCOMPARE(QFontInfo(font).family(), kFamily);
+    }
+    qInstallMessageHandler(g_previousHandler);
+    QLoggingCategory::setFilterRules(QString());
+    QVERIFY2(!g_fontMatchMessages.isEmpty(), "Qt reported no font lookup at all");
+    QVERIFY2(!g_fontMatchMessages.join(QLatin1Char('\n')).contains(QLatin1String("NO MATCH FOUND")),
+             qPrintable(g_fontMatchMessages.join(QLatin1Char('\n'))));
+}
+
+// The copy that carries the extra name is the same font: every glyph of the panel's texts draws
+// the same pixels at the panel's sizes.
+void tst_Font::aliasCopyDrawsTheSameGlyphs()
+{
+    QFile f(QStringLiteral(":/res/fonts/UIFont.ttf"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray data = f.readAll();
+    const QByteArray named = FontNames::withFamilyAlias(data, QStringLiteral("Microsoft YaHei"));
+    QVERIFY(!named.isEmpty());
+    const QString sample = QStringLiteral("09:41 \u57fa\u51c6\u7ad9 Rover \u00b0\u2103 \u0416\u00e7");
+    for (int pixelSize : { 16, 18, 28 }) {
+        const QRawFont before(data, pixelSize, QFont::PreferDefaultHinting);
+        const QRawFont after(named, pixelSize, QFont::PreferDefaultHinting);
+        QVERIFY(after.isValid());
+        QCOMPARE(after.familyName(), kFamily);
+        const QVector<quint32> glyphs = before.glyphIndexesForString(sample);
+        QCOMPARE(after.glyphIndexesForString(sample), glyphs);
+        for (quint32 glyph : glyphs)
+            QCOMPARE(after.alphaMapForGlyph(glyph), before.alphaMapForGlyph(glyph));
+    }
 }
 
 void tst_Font::coversTexts_data()

@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "SharedSegments.h"
+#include "Startup.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -22,18 +23,23 @@ private slots:
 void tst_QmlTypes::everyTypeIsCreatableByItsName_data()
 {
     QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("imports");
     for (const char *type : { "BaseQmlCallback", "BaseQmlStatusCheck", "ClearSatelliteEphemerisCallback",
-                              "SystemSelfCheckCallback", "MainPageStatusCheck", "VideoFrameProvider",
-                              "DeviceController" })
-        QTest::newRow(type) << QString::fromLatin1(type);
+                              "SystemSelfCheckCallback", "MainPageStatusCheck", "DeviceController" })
+        QTest::newRow(type) << QString::fromLatin1(type) << QString();
+    // The provider comes with the camera's module, which a document imports to have it.
+    QTest::newRow("VideoFrameProvider") << QStringLiteral("VideoFrameProvider")
+                                        << QStringLiteral("import Quarvelin.Quick.Camera 1.0\n");
 }
 
 void tst_QmlTypes::everyTypeIsCreatableByItsName()
 {
     QFETCH(QString, type);
+    QFETCH(QString, imports);
     QQmlEngine engine;
+    addPanelImportPath(&engine);
     QQmlComponent component(&engine);
-    component.setData(QStringLiteral("import Quarvelin.Quick.Controls 1.0\n%1 {}\n").arg(type).toUtf8(), QUrl());
+    component.setData(QStringLiteral("%1import Quarvelin.Quick.Controls 1.0\n%2 {}\n").arg(imports, type).toUtf8(), QUrl());
     QScopedPointer<QObject> object(component.create());
     QVERIFY2(object, qPrintable(component.errorString()));
     QCOMPARE(QString::fromLatin1(object->metaObject()->className()), type);

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
-#include "VideoFrameProvider.h"
-#include "core/TestPicture.h"
+#include "camera/TestPicture.h"
+#include "camera/VideoFrameProvider.h"
 
 #include <QAbstractVideoSurface>
 #include <QGuiApplication>

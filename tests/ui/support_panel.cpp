@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "SharedSegments.h"
+#include "Startup.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -20,6 +21,7 @@
 #include <QtTest>
 
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -148,6 +150,7 @@ bool PanelHarness::start()
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->rootContext()->setContextProperty(QStringLiteral("app"), app);
     m_engine->rootContext()->setContextProperty(QStringLiteral("device"), app->getDeviceController());
+    addPanelImportPath(m_engine.get());
     app->setEngine(m_engine.get());
     // As at start-up: the translation of the stored language is in place before the window loads.
     app->refreshTranslator();
@@ -306,6 +309,27 @@ QObject *PanelHarness::push(const QString &url, const QVariantMap &properties)
     if (page.isError())
         qWarning("push %s: %s", qPrintable(url), qPrintable(page.toString()));
     return page.toQObject();
+}
+
+void PanelHarness::startFrameWatch()
+{
+    m_watchedFrames = 0;
+    m_unchangedFrames.clear();
+    auto last = std::make_shared<QImage>(grab());
+    m_frameWatch = QObject::connect(m_window, &QQuickWindow::frameSwapped, m_window, [this, last] {
+        const QImage now = grab();
+        ++m_watchedFrames;
+        if (now == *last)
+            m_unchangedFrames << QStringLiteral("frame %1 at ring index %2").arg(m_watchedFrames).arg(ringIndex());
+        *last = now;
+    });
+}
+
+int PanelHarness::stopFrameWatch(QStringList *unchanged)
+{
+    QObject::disconnect(m_frameWatch);
+    *unchanged = m_unchangedFrames;
+    return m_watchedFrames;
 }
 
 QImage PanelHarness::grab() const

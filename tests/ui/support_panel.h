@@ -96,9 +96,17 @@ public:
     QStringList qmlWarnings() const;
     void clearQmlWarnings();
 
+    // Watches the window's frames until stopFrameWatch(), which returns how many were drawn and
+    // lists each that left the picture as it was (with the ring index at that moment).
+    void startFrameWatch();
+    int stopFrameWatch(QStringList *unchanged);
+
 private:
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QQuickWindow *m_window = nullptr;
+    QMetaObject::Connection m_frameWatch;
+    int m_watchedFrames = 0;
+    QStringList m_unchangedFrames;
 };
 
 // Fails the running test when QML warned since the last clearQmlWarnings().

@@ -3,12 +3,28 @@
 
 #include "Application.h"
 
+#include <QFile>
 #include <QMouseEvent>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
+
+namespace {
+
+// Whether a library of this file name is mapped into this program.
+bool libraryLoaded(const char *fileName)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        qFatal("cannot read /proc/self/maps");
+    return maps.readAll().contains('/' + QByteArray(fileName));
+}
+
+} // namespace
 
 // The camera page, which no page opens: pushed onto the stack as a page would be, it plays the
 // configured stream address, and its return strip brings the ring back.
@@ -20,6 +36,8 @@ private slots:
     void init();
     void cleanup();
 
+    // First: a library, once loaded, stays for the rest of the program.
+    void multimediaComesWithTheCameraPageOnly();
     void pageLoadsWithTheConfiguredStream_data();
     void pageLoadsWithTheConfiguredStream();
     void returnStripPopsThePage();
@@ -71,6 +89,27 @@ void tst_Camera::tap(QObject *item)
                           Qt::NoModifier);
         QCoreApplication::sendEvent(m_panel.window(), &event);
     }
+}
+
+// The panel starts without Qt Multimedia and the camera's module; the camera page brings both, and
+// with them the video frame provider among the panel's types.
+void tst_Camera::multimediaComesWithTheCameraPageOnly()
+{
+    QVERIFY(m_panel.start());
+    QVERIFY(!libraryLoaded("libQt5Multimedia.so.5"));
+    QVERIFY(!libraryLoaded("libcorvanecameraplugin.so"));
+
+    QObject *page = pushCamera();
+    QVERIFY(page);
+    QCOMPARE(page->objectName(), QStringLiteral("cameraView"));
+    QVERIFY(libraryLoaded("libQt5Multimedia.so.5"));
+    QVERIFY(libraryLoaded("libcorvanecameraplugin.so"));
+
+    QQmlComponent component(m_panel.engine());
+    component.setData("import Quarvelin.Quick.Controls 1.0 as GNSS10\nGNSS10.VideoFrameProvider {}\n", QUrl());
+    QScopedPointer<QObject> provider(component.create());
+    QVERIFY2(provider, qPrintable(component.errorString()));
+    QCOMPARE(provider->metaObject()->className(), "VideoFrameProvider");
 }
 
 void tst_Camera::pageLoadsWithTheConfiguredStream_data()

@@ -37,6 +37,7 @@ private slots:
     void impossibleCountsShowBounded_data();
     void impossibleCountsShowBounded();
     void constellationRowsBeat();
+    void hiddenRowsWaitForTheScreen();
     void singleBdsShowsOnlyBds();
     void languageSwitchRetranslates();
 
@@ -399,6 +400,33 @@ void tst_HomeScreen::constellationRowsBeat()
         QCOMPARE(beats.count(), expectedBeats);
         QCOMPARE(PanelHarness::visible(first), !phase.secondShown);
     }
+}
+
+// Out of view the beat goes on but the rows wait: a row changed there would ask for a frame that
+// paints nothing. In view again, the screen shows the beat's row.
+void tst_HomeScreen::hiddenRowsWaitForTheScreen()
+{
+    QVERIFY(m_panel.start());
+    QObject *model = home()->property("statusCheck").value<QObject *>();
+    QTRY_COMPARE(textOf("timeText"), QStringLiteral("00 : 00 : 00"));
+    speedUpChecks(50);
+    m_panel.pressAll({ Qt::Key_Right });
+    QTest::qWait(300);
+    QSignalSpy beats(model, SIGNAL(timeStringChanged()));
+    m_panel.startFrameWatch();
+    // Both changes of row (ten beats, then three) while the home screen is out of view.
+    QTRY_VERIFY_WITH_TIMEOUT(beats.count() >= 14, TestSupport::deadline(10000));
+    QStringList unchanged;
+    m_panel.stopFrameWatch(&unchanged);
+    QVERIFY2(unchanged.isEmpty(), qPrintable(unchanged.join(QStringLiteral(", "))));
+
+    // Back home just after the beat turned to the second row (its count starts again at 0): the
+    // second row shows.
+    QTRY_VERIFY_WITH_TIMEOUT(home()->property("l_time").toInt() == 0, TestSupport::deadline(10000));
+    m_panel.pressAll({ Qt::Key_Escape });
+    QCOMPARE(m_panel.ringIndex(), 0);
+    QVERIFY(PanelHarness::visible(m_panel.item(QStringLiteral("secondConstellationRow"), home())));
+    QVERIFY(!PanelHarness::visible(m_panel.item(QStringLiteral("firstConstellationRow"), home())));
 }
 
 // A single-BDS receiver shows only the BDS count and never switches rows.

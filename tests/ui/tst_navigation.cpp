@@ -20,6 +20,7 @@ private slots:
     void desktopWindowIsUpright();
     void ringWalk_data();
     void ringWalk();
+    void everyFrameOfARingLapShowsAChange();
     void escReturnsHome();
     void oneSwipeMovesTheRingByOnePage();
     void indicatorOnlyOnSettingsAndInfoPages();
@@ -106,6 +107,27 @@ void tst_Navigation::ringWalk()
 }
 
 // Esc anywhere in the ring shows the home screen; on the home screen it stays there.
+// A lap of the ring draws no frame that leaves the picture as it was: hiding or showing a page
+// changes nothing that would ask for one.
+void tst_Navigation::everyFrameOfARingLapShowsAChange()
+{
+    QVERIFY(m_panel.start());
+    QObject *ring = m_panel.item(QStringLiteral("MainItemView"));
+    QTRY_VERIFY_WITH_TIMEOUT(ring->property("pagesLoaded").toBool(), TestSupport::deadline(2000));
+    QTest::qWait(300);      // the frames of the start are not the ring's
+
+    m_panel.startFrameWatch();
+    for (int i = 0; i < 6; ++i) {
+        m_panel.press(Qt::Key_Right);
+        QTest::qWait(400);
+    }
+    QStringList unchanged;
+    const int frames = m_panel.stopFrameWatch(&unchanged);
+    QCOMPARE(m_panel.ringIndex(), 0);
+    QVERIFY(frames >= 6);
+    QVERIFY2(unchanged.isEmpty(), qPrintable(unchanged.join(QStringLiteral(", "))));
+}
+
 void tst_Navigation::escReturnsHome()
 {
     QVERIFY(m_panel.start());

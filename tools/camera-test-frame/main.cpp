@@ -4,8 +4,8 @@
 //
 // PATH defaults to the file the video frame provider reads on the receiver.
 
-#include "VideoFrameProvider.h"
-#include "core/TestPicture.h"
+#include "camera/TestPicture.h"
+#include "camera/VideoFrameProvider.h"
 
 #include <cstdio>
 #include <vector>

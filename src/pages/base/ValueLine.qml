@@ -25,7 +25,8 @@ Row {
     }
 
     Item {
-        width: iconImage.visible ? 6 : 0
+        // As the icon: set by the icon alone, never by whether the page is shown.
+        width: valueLine.icon !== "" ? 6 : 0
         height: 1
     }
 

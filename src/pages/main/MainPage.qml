@@ -10,8 +10,10 @@ import "../../style"
 BasePage {
     id: mainPage
 
-    // One-second beats counted for the constellation rows.
+    // One-second beats counted for the constellation rows, and the row the beat has in view; both
+    // are kept while the screen is hidden, the rows themselves change only while it is shown.
     property int l_time: 0
+    property bool firstRowInView: true
     // False on a single-BDS receiver, which shows only the BDS count (read once).
     property bool bdsVisible: true
     property alias statusCheck: statusCheck
@@ -206,15 +208,21 @@ BasePage {
     function beatConstellationRows() {
         mainPage.l_time += 1
         if (mainPage.l_time === 3) {
-            firstConstellationRow.visible = true
-            secondConstellationRow.visible = false
+            mainPage.firstRowInView = true
         } else if (mainPage.l_time === 10) {
-            firstConstellationRow.visible = false
-            secondConstellationRow.visible = true
+            mainPage.firstRowInView = false
             mainPage.l_time = 0
         } else if (mainPage.l_time > 10) {
             mainPage.l_time = 0
         }
+        // A hidden row that changes still asks for a frame, which would then paint nothing.
+        if (mainPage.shown)
+            mainPage.showConstellationRows()
+    }
+
+    function showConstellationRows() {
+        firstConstellationRow.visible = mainPage.firstRowInView
+        secondConstellationRow.visible = !mainPage.firstRowInView
     }
 
     function showBattery(capacity, powerSource) {
@@ -259,6 +267,7 @@ BasePage {
         mainPage.showSolution(false)
         if (mainPage.checked)
             mainPage.showBatteryFromModel()
+        mainPage.showConstellationRows()
     }
 
     function showSatellitesUsed() {

@@ -1,6 +1,9 @@
 import QtQuick 2.9
 import QtQuick.Controls 2.2
 import QtMultimedia 5.9
+// The camera's own module (the video frame provider, beside the program rather than in it): the
+// panel loads it, and Qt Multimedia with it, only when this page opens.
+import Quarvelin.Quick.Camera 1.0
 import "../../controls"
 import "../../style"
 

@@ -1,4 +1,4 @@
-#include "core/TestPicture.h"
+#include "camera/TestPicture.h"
 
 namespace TestPicture {
 

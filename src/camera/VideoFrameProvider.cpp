@@ -1,14 +1,6 @@
-#include "VideoFrameProvider.h"
+#include "camera/VideoFrameProvider.h"
 
-#include "Utilities.h"
-
-// The registration stays on line 9: the helper's name carries its line number
-// (VideoFrameProvider9), which the registration set and the diagnostics show. Keep the lines
-// above it in number when editing.
-
-QUARVELIN_QUICK_CONTROL_REGISTER(VideoFrameProvider)
-
-#include "core/TestPicture.h"
+#include "camera/TestPicture.h"
 
 #include <QAbstractVideoSurface>
 #include <QFile>
