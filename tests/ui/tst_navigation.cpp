@@ -159,7 +159,7 @@ void tst_Navigation::oneSwipeMovesTheRingByOnePage()
     send(QEvent::MouseButtonRelease, -800, Qt::LeftButton, Qt::NoButton);
     // The snap has settled once the path view stands still (a ring going on to a second page would
     // pass the first one while it moves).
-    QObject *pathView = m_panel.item(QStringLiteral("MainItemView"))->property("pathView").value<QObject *>();
+    QObject *pathView = m_panel.item(QStringLiteral("ringPathView"));
     QVERIFY(pathView);
     QTRY_VERIFY_WITH_TIMEOUT(m_panel.ringIndex() != 0 && !pathView->property("moving").toBool(), TestSupport::deadline(3000));
     // The board build turns the stack by 180 degrees: the same drag goes the other way round the ring.
