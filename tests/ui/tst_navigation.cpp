@@ -157,11 +157,9 @@ void tst_Navigation::oneSwipeMovesTheRingByOnePage()
         QTest::qWait(5);
     }
     send(QEvent::MouseButtonRelease, -800, Qt::LeftButton, Qt::NoButton);
-    // The snap has settled once the path view stands still (a ring going on to a second page would
-    // pass the first one while it moves).
-    QObject *pathView = m_panel.item(QStringLiteral("ringPathView"));
-    QVERIFY(pathView);
-    QTRY_VERIFY_WITH_TIMEOUT(m_panel.ringIndex() != 0 && !pathView->property("moving").toBool(), TestSupport::deadline(3000));
+    // The ring leaves the home page, then has the snap's time to go on to a further page: it must not.
+    QTRY_VERIFY_WITH_TIMEOUT(m_panel.ringIndex() != 0, TestSupport::deadline(3000));
+    QTest::qWait(TestSupport::deadline(1000));
     // The board build turns the stack by 180 degrees: the same drag goes the other way round the ring.
     const bool turnedStack = qRound(m_panel.item(QStringLiteral("stackView"))->property("rotation").toReal()) % 360 != 0;
     QCOMPARE(m_panel.ringIndex(), turnedStack ? 5 : 1);
