@@ -193,10 +193,7 @@ int printEpochs(Input &input)
 // The panel's requests answered as `run` answers them, printed.
 void answer(SimRules::Receiver &answers, double now)
 {
-    QStringList lines;
-    lines << answers.consumeChangeFlags(now) << answers.consumeActionFlags(now)
-          << answers.consumeIpcFlags(now) << answers.advance(now);
-    for (const QString &line : lines)
+    for (const QString &line : answers.answerRequests(now))
         std::printf("%s\n", line.toLocal8Bit().constData());
 }
 
@@ -405,12 +402,11 @@ int nmea(const QStringList &args)
     if (epochs)
         return printEpochs(input);
 
-    if (!SimProcess::attach(true))
+    SimFields::SegmentSet live;
+    const std::unique_ptr<SimRules::Receiver> receiver = SimProcess::attachStillReceiver(&live);
+    if (!receiver)
         return 1;
-    const SimFields::SegmentSet live = SimProcess::currentSegments();
-    SimRules::Config config;
-    config.still = true;
-    SimRules::Receiver answers(live, config);
+    SimRules::Receiver &answers = *receiver;
     answers.publishInitial(SimProcess::monotonicSeconds());
     publishEpoch(nullptr, live);
 

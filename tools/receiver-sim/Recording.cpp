@@ -464,6 +464,15 @@ ReadResult readFile(const QString &path, QByteArray *bytes, QString *error)
     return ReadResult::CannotRead;
 }
 
+ReadResult load(const QString &path, File *file, QString *error)
+{
+    QByteArray bytes;
+    const ReadResult read = readFile(path, &bytes, error);
+    if (read != ReadResult::Read)
+        return read;
+    return parse(bytes, file, error) ? ReadResult::Read : ReadResult::Refused;
+}
+
 void apply(const File &file, const Record &record, State *state)
 {
     const char *payload = file.bytes.constData() + record.payloadAt;
