@@ -250,8 +250,9 @@ inline constexpr const Field *Fields[] = {
 inline constexpr const Field *SatelliteEntryFields[] = { &SatEntryValid, &SatSystem, &SatUsed };
 
 // Who raises each flag and with which characters, as the main service's developers need it (the
-// layout export of receiver-sim prints this with the offsets). A flag stays raised until the main
-// service lowers it ('0'); the panel never lowers one.
+// layout export of receiver-sim prints this with the offsets). A flag the panel raises stays raised
+// until the main service lowers it ('0'); the one flag the panel lowers is DifferDataStatus, which
+// the main service raises.
 enum class FlagWriter : int { Panel, MainService };
 
 struct FlagUse
@@ -267,6 +268,7 @@ inline constexpr FlagUse FlagUses[] = {
     { &WatchdogFeed,         FlagWriter::Panel,       "1",  "the panel is alive; written once a second" },
     { &ShutdownFlag1,        FlagWriter::MainService, "1",  "asks the panel to shut down" },
     { &ShutdownFlag2,        FlagWriter::MainService, "1",  "the same request (either byte suffices)" },
+    { &DifferDataStatus,     FlagWriter::MainService, "12", "'1' data passed on the data link, which the panel lowers to '0' once it has shown it; '2' traffic both ways, left as it is" },
     { &KeyEvent32,           FlagWriter::Panel,       "3",  "key event" },
     { &KeyEvent33,           FlagWriter::Panel,       "1",  "key event" },
     { &KeyEvent34,           FlagWriter::Panel,       "1",  "key event" },

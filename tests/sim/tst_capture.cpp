@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 #include "support_recordings.h"
+#include "support_simchild.h"
 
 #include "SharedSegments.h"
 
@@ -34,21 +35,12 @@ private slots:
     void craftedRecordingsStayWithinBoundedMemory();
 
 private:
-    static QString program() { return QStringLiteral(CORVANE_BINARY_DIR "/bin/receiver-sim"); }
-    // Starts receiver-sim and waits for the line that says it works.
-    bool start(const QStringList &args, const QByteArray &line);
-    // Waits until the child printed `line` (this test has no event loop: QProcess is read by waiting).
-    bool waitForLine(const QByteArray &line, int ms);
-    QByteArray output();
-    static bool anySegmentExists();
     static Recording::State liveState();
     static void publish(const Recording::State &state);
     QString path(const QString &name) const { return m_dir.path() + QLatin1Char('/') + name; }
-    static void writeFile(const QString &file, const QByteArray &bytes);
 
     QTemporaryDir m_dir;
-    QProcess m_child;
-    QByteArray m_output;
+    TestSim::Child m_sim;
 };
 
 using TestRecordings::index;
@@ -57,51 +49,13 @@ void tst_Capture::initTestCase()
 {
     if (const QString why = TestSupport::whyOwnProgramsCannotStart(); !why.isEmpty())
         QSKIP(qPrintable(why));
-    QVERIFY2(QFile::exists(program()), "build receiver-sim first");
+    QVERIFY2(QFile::exists(TestSim::program()), "build receiver-sim first");
     QVERIFY(m_dir.isValid());
 }
 
 void tst_Capture::cleanup()
 {
-    if (m_child.state() != QProcess::NotRunning) {
-        m_child.kill();
-        m_child.waitForFinished(3000);
-    }
-    m_output.clear();
-}
-
-bool tst_Capture::start(const QStringList &args, const QByteArray &line)
-{
-    m_output.clear();
-    m_child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_child.start(program(), args);
-    if (!m_child.waitForStarted(5000))
-        return false;
-    return waitForLine(line, 10000);
-}
-
-bool tst_Capture::waitForLine(const QByteArray &line, int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!output().contains(line) && timer.elapsed() < ms)
-        m_child.waitForReadyRead(20);
-    return output().contains(line);
-}
-
-QByteArray tst_Capture::output()
-{
-    m_output += m_child.readAllStandardOutput();
-    return m_output;
-}
-
-bool tst_Capture::anySegmentExists()
-{
-    for (const Layout::Segment &s : Layout::Segments) {
-        if (shmget(s.key, 0, 0) >= 0)
-            return true;
-    }
-    return false;
+    m_sim.stop();
 }
 
 Recording::State tst_Capture::liveState()
@@ -118,13 +72,6 @@ void tst_Capture::publish(const Recording::State &state)
 {
     for (const Layout::Segment &s : Layout::Segments)
         FieldAccess::storeBytes(Segments::view(s.id), 0, state.at(index(s.id)).constData(), s.size);
-}
-
-void tst_Capture::writeFile(const QString &file, const QByteArray &bytes)
-{
-    QFile f(file);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), qint64(bytes.size()));
 }
 
 void tst_Capture::refusalsCreateAndPublishNothing_data()
@@ -167,16 +114,16 @@ void tst_Capture::refusalsCreateAndPublishNothing()
     TestSupport::removeAllSegments();
     QFile::remove(path("out.rec"));
     if (!contents.isEmpty())
-        writeFile(path("in.rec"), contents);
+        QVERIFY(TestSim::writeFile(path("in.rec"), contents));
 
     QProcess p;
     p.setWorkingDirectory(m_dir.path());
-    p.start(program(), args);
+    p.start(TestSim::program(), args);
     QVERIFY(p.waitForFinished(10000));
     const QByteArray err = p.readAllStandardError();
     QCOMPARE(p.exitCode(), exitCode);
     QVERIFY2(err.contains(message.toUtf8()), err.constData());
-    QVERIFY(!anySegmentExists());
+    QVERIFY(!TestSim::anySegmentExists());
     QVERIFY(!QFile::exists(path("out.rec")));
 }
 
@@ -194,9 +141,9 @@ void tst_Capture::captureNeverWritesAndCtrlCLeavesACompleteFile()
     first[index(Layout::SegmentId::IpcArea)][Layout::WatchdogFeed.offset] = '1';
     publish(first);
 
-    QVERIFY(start({ "capture", path("field.rec"), "--interval", "50" }, "receiver-sim: capturing"));
+    QVERIFY(m_sim.start({ "capture", path("field.rec"), "--interval", "50" }, "receiver-sim: capturing"));
     // Every System V mapping of the capture is read-only.
-    QFile maps(QStringLiteral("/proc/%1/maps").arg(m_child.processId()));
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(m_sim.process().processId()));
     QVERIFY(maps.open(QIODevice::ReadOnly));
     int mappings = 0;
     for (const QByteArray &line : maps.readAll().split('\n')) {
@@ -213,12 +160,12 @@ void tst_Capture::captureNeverWritesAndCtrlCLeavesACompleteFile()
     second[index(Layout::SegmentId::StaticDbPara)][Layout::WorkMode.offset] = '2';
     publish(second);
     QTest::qWait(TestSupport::deadline(300));
-    ::kill(static_cast<pid_t>(m_child.processId()), SIGINT);
-    QVERIFY(m_child.waitForFinished(5000));
-    QCOMPARE(m_child.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(m_child.exitCode(), 0);
-    QVERIFY2(output().contains("receiver-sim: captured "), output().constData());
-    QVERIFY(output().contains("bytes a minute"));
+    ::kill(static_cast<pid_t>(m_sim.process().processId()), SIGINT);
+    QVERIFY(m_sim.process().waitForFinished(5000));
+    QCOMPARE(m_sim.process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(m_sim.process().exitCode(), 0);
+    QVERIFY2(m_sim.output().contains("receiver-sim: captured "), m_sim.output().constData());
+    QVERIFY(m_sim.output().contains("bytes a minute"));
 
     QCOMPARE(liveState(), second);
 
@@ -242,10 +189,10 @@ void tst_Capture::replayAtHoldsOneInstant()
     const Recording::State a = TestRecordings::patterned(1);
     const Recording::State b = TestRecordings::patterned(2);
     const Recording::State c = TestRecordings::patterned(3);
-    writeFile(path("three.rec"), TestRecordings::fileOf({ { 0, a }, { 1000, b }, { 2000, c } }, 2500));
+    QVERIFY(TestSim::writeFile(path("three.rec"), TestRecordings::fileOf({ { 0, a }, { 1000, b }, { 2000, c } }, 2500)));
 
-    QVERIFY(start({ "replay", path("three.rec"), "--at", "1.5" }, "receiver-sim: replaying"));
-    QVERIFY(output().contains("held at 1.5 s"));
+    QVERIFY(m_sim.start({ "replay", path("three.rec"), "--at", "1.5" }, "receiver-sim: replaying"));
+    QVERIFY(m_sim.output().contains("held at 1.5 s"));
     Segments::attachAll();
     const auto stateSegmentsEqual = [](const Recording::State &expected) {
         const Recording::State live = liveState();
@@ -277,32 +224,32 @@ void tst_Capture::replayPlaysInTimeAnswersRequestsAndLoops()
         state[index(Layout::SegmentId::StaticDbPara)][Layout::WorkMode.offset] = '1';
         timeline.append({ std::uint32_t(step == 0 ? 0 : 1200 + step * 400), state });
     }
-    writeFile(path("steps.rec"), TestRecordings::fileOf(timeline, 3000));
+    QVERIFY(TestSim::writeFile(path("steps.rec"), TestRecordings::fileOf(timeline, 3000)));
 
-    QVERIFY(start({ "replay", path("steps.rec"), "--speed", "2", "--loop" }, "receiver-sim: replaying"));
+    QVERIFY(m_sim.start({ "replay", path("steps.rec"), "--speed", "2", "--loop" }, "receiver-sim: replaying"));
     Segments::attachAll();
     QCOMPARE(Segments::readInt32(Layout::SvCount), 10);
     // The panel's side of a work-mode request.
     Segments::writeByte(Layout::WorkMode, '0');
     Segments::writeFlag(Layout::ChangeWorkMode, '1');
     Segments::writeFlag(Layout::ChangeSummary, '1');
-    QVERIFY2(waitForLine("work mode -> 0", TestSupport::deadline(2000)), output().constData());
+    QVERIFY2(m_sim.waitForLine("work mode -> 0", TestSupport::deadline(2000)), m_sim.output().constData());
     QCOMPARE(Segments::readFlag(Layout::ChangeSummary), '0');
 
     QVector<int> seen;
     QElapsedTimer timer;
     timer.start();
     bool workModeBack = false;
-    while (timer.elapsed() < TestSupport::deadline(2500) && !output().contains("receiver-sim: the recording starts again")) {
+    while (timer.elapsed() < TestSupport::deadline(2500) && !m_sim.output().contains("receiver-sim: the recording starts again")) {
         const int count = Segments::readInt32(Layout::SvCount);
         if (seen.isEmpty() || seen.last() != count)
             seen << count;
         if (count > 10 && Segments::readByte(Layout::WorkMode) == '1')
             workModeBack = true;
         QTest::qWait(10);
-        m_child.waitForReadyRead(0);
+        m_sim.process().waitForReadyRead(0);
     }
-    QVERIFY2(output().contains("receiver-sim: the recording starts again"), output().constData());
+    QVERIFY2(m_sim.output().contains("receiver-sim: the recording starts again"), m_sim.output().constData());
     // (the first state may be read once more before the line that says so arrives)
     QVERIFY2(seen.mid(0, 4) == (QVector<int> { 10, 11, 12, 13 }) && seen.size() <= 5, qPrintable(QString::number(seen.size())));
     QVERIFY(workModeBack);
@@ -318,11 +265,11 @@ void tst_Capture::captureFollowsASegmentTheServiceMadeAnew()
     Segments::attachAll();
     const Recording::State first = TestRecordings::patterned(5);
     publish(first);
-    QVERIFY(start({ "capture", path("restart.rec"), "--interval", "50" }, "receiver-sim: capturing"));
+    QVERIFY(m_sim.start({ "capture", path("restart.rec"), "--interval", "50" }, "receiver-sim: capturing"));
 
     const Layout::Segment &gnss = Layout::Segments[index(Layout::SegmentId::GnssInfo)];
     QVERIFY(shmctl(shmget(gnss.key, 0, 0), IPC_RMID, nullptr) == 0);
-    QVERIFY2(waitForLine("segment GnssInfo (key 2000) was removed", TestSupport::deadline(3000)), output().constData());
+    QVERIFY2(m_sim.waitForLine("segment GnssInfo (key 2000) was removed", TestSupport::deadline(3000)), m_sim.output().constData());
     // The removed segment lives on in this test's mapping; nobody may see what it says now.
     const std::int32_t stale = 77;
     QVERIFY(FieldAccess::storeBytes(Segments::view(Layout::SegmentId::GnssInfo), Layout::SvCount.offset, &stale, 4));
@@ -332,11 +279,11 @@ void tst_Capture::captureFollowsASegmentTheServiceMadeAnew()
     Recording::State second = first;
     second[index(Layout::SegmentId::GnssInfo)] = TestRecordings::patterned(6).at(index(Layout::SegmentId::GnssInfo));
     publish(second);
-    QVERIFY2(waitForLine("segment GnssInfo (key 2000) exists again", TestSupport::deadline(3000)), output().constData());
+    QVERIFY2(m_sim.waitForLine("segment GnssInfo (key 2000) exists again", TestSupport::deadline(3000)), m_sim.output().constData());
     QTest::qWait(TestSupport::deadline(200));
-    ::kill(static_cast<pid_t>(m_child.processId()), SIGINT);
-    QVERIFY(m_child.waitForFinished(5000));
-    QCOMPARE(m_child.exitCode(), 0);
+    ::kill(static_cast<pid_t>(m_sim.process().processId()), SIGINT);
+    QVERIFY(m_sim.process().waitForFinished(5000));
+    QCOMPARE(m_sim.process().exitCode(), 0);
 
     QFile f(path("restart.rec"));
     QVERIFY(f.open(QIODevice::ReadOnly));
@@ -438,25 +385,25 @@ void tst_Capture::craftedRecordingsStayWithinBoundedMemory()
         for (int i = 0; i < 4; ++i)
             count.append(char((quint32(copies) >> (8 * i)) & 0xff));
         file += recordOf('E', count);
-        writeFile(path(source), file);
+        QVERIFY(TestSim::writeFile(path(source), file));
     } else if (source == QLatin1String("bomb.rec")) {
         QByteArray payload = full.mid(9, 4);     // the length of the eight segments, as it should claim
         payload += deflatedZeros(qint64(1) << 30);
         QVERIFY(payload.size() > 100000);
-        writeFile(path(source), head + recordOf('F', payload) + recordOf('E', QByteArray(4, '\0')));
+        QVERIFY(TestSim::writeFile(path(source), head + recordOf('F', payload) + recordOf('E', QByteArray(4, '\0'))));
     } else if (source == QLatin1String("huge.rec")) {
-        writeFile(path(source), head + full);
+        QVERIFY(TestSim::writeFile(path(source), head + full));
         QVERIFY(QFile::resize(path(source), Recording::MaxFileSize + 1));     // sparse: no disk is used
     }
     const QString file = source.startsWith(QLatin1Char('/')) ? source : path(source);
 
-    m_output.clear();
-    m_child.setProcessChannelMode(QProcess::MergedChannels);
-    m_child.start(QStringLiteral("prlimit"), { QStringLiteral("--as=%1").arg(384 << 20), QStringLiteral("--"),
-                                               program(), QStringLiteral("replay"), file });
-    QVERIFY(m_child.waitForStarted(5000));
-    QVERIFY2(waitForLine(line, TestSupport::deadline(20000)), output().constData());
-    QVERIFY2(!output().contains("bad_alloc") && !output().contains("could not allocate"), output().constData());
+    m_sim.stop();
+    m_sim.process().setProcessChannelMode(QProcess::MergedChannels);
+    m_sim.process().start(QStringLiteral("prlimit"), { QStringLiteral("--as=%1").arg(384 << 20), QStringLiteral("--"),
+                                                       TestSim::program(), QStringLiteral("replay"), file });
+    QVERIFY(m_sim.process().waitForStarted(5000));
+    QVERIFY2(m_sim.waitForLine(line, TestSupport::deadline(20000)), m_sim.output().constData());
+    QVERIFY2(!m_sim.output().contains("bad_alloc") && !m_sim.output().contains("could not allocate"), m_sim.output().constData());
 }
 
 CORVANE_TEST_MAIN_APPLESS(tst_Capture)

@@ -9,14 +9,16 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 
 // `receiver-sim nmea` as a child process in this test's private IPC namespace: the epochs it
-// prints, and what it publishes from a log, from standard input and from a serial device (a
-// pseudo-terminal), read back from the segments by the panel's own accessors.
+// prints, and what it publishes from a log, from standard input, from a named pipe and from a
+// serial device (a pseudo-terminal), read back from the segments by the panel's own accessors.
 class tst_NmeaSource : public QObject
 {
     Q_OBJECT
@@ -32,6 +34,7 @@ private slots:
     void logLoops();
     void standardInputPublishesEachEpochAsItCompletes();
     void serialDeviceIsSetRawAndReopenedAfterAHangUp();
+    void namedPipeWaitsForItsWriterAndCountsAtMostTheTable();
 
 private:
     QString path(const QString &name) const { return m_dir.path() + QLatin1Char('/') + name; }
@@ -67,6 +70,20 @@ QVector<int> panelCounts(DeviceController &device)
 {
     const DeviceController::stSVSol c = device.getAllSolSV();
     return { c.gpsNum, c.gloNum, c.bdsNum, c.galNum, c.qzssNum, c.sbasNum, c.irnssNum };
+}
+
+// GSV sentences of `talker` listing satellites `first` to `first + count - 1`, each with a signal.
+QByteArray gsv(const QByteArray &talker, int first, int count)
+{
+    QList<QByteArray> bodies;
+    const int total = (count + 3) / 4;
+    for (int m = 0; m < total; ++m) {
+        QByteArray body = talker + "GSV," + QByteArray::number(total) + ',' + QByteArray::number(m + 1) + ',' + QByteArray::number(count);
+        for (int i = m * 4; i < std::min(count, m * 4 + 4); ++i)
+            body += ',' + QByteArray::number(first + i) + ",45,100,40";
+        bodies << body;
+    }
+    return log(bodies);
 }
 
 int tableEntries()
@@ -297,6 +314,33 @@ void tst_NmeaSource::serialDeviceIsSetRawAndReopenedAfterAHangUp()
     QCOMPARE(Segments::readInt32(Layout::TimeSecond), 0);
     QVERIFY2(m_sim.output().count("is back; reading it again") == 1, m_sim.output().constData());
     ::close(master);
+}
+
+// A named pipe is read once a writer comes, however long that takes, and ends when it goes. Its
+// epoch tracks 136 satellites: the table and the count published stop at the table's hundred.
+void tst_NmeaSource::namedPipeWaitsForItsWriterAndCountsAtMostTheTable()
+{
+    TestSupport::removeAllSegments();
+    const QString fifo = path("receiver.pipe");
+    QFile::remove(fifo);
+    QCOMPARE(mkfifo(qPrintable(fifo), 0600), 0);
+    QVERIFY(m_sim.start({ "nmea", fifo }, "receiver-sim: publishing the NMEA stream"));
+    Segments::attachAll();
+    QVERIFY2(!m_sim.waitForLine("end of", 500), m_sim.output().constData());
+
+    const int writer = ::open(qPrintable(fifo), O_WRONLY | O_CLOEXEC);
+    QVERIFY(writer >= 0);
+    const QByteArray bytes = log({ "GNGGA,120000.00,4807.03812,N,01131.00000,E,4,12,0.9,545.4,M,46.9,M,1.0,0000",
+                                   "GNGSA,A,3,04,05,09,12,,,,,,,,,1.8,1.0,1.5,1" })
+            + gsv("GP", 1, 32) + gsv("GL", 65, 32) + gsv("GA", 1, 36) + gsv("GB", 1, 36);
+    QCOMPARE(::write(writer, bytes.constData(), bytes.size()), ssize_t(bytes.size()));
+    ::close(writer);
+    QVERIFY2(m_sim.waitForLine("receiver-sim: end of " + fifo.toLocal8Bit() + "; holding its last epoch", TestSupport::deadline(3000)),
+             m_sim.output().constData());
+    QCOMPARE(Segments::readInt32(Layout::SolutionStatus), 40);
+    QCOMPARE(Segments::readInt32(Layout::SolutionSvCount), 4);
+    QCOMPARE(Segments::readInt32(Layout::SvCount), Layout::SatelliteEntryCount);
+    QCOMPARE(tableEntries(), Layout::SatelliteEntryCount);
 }
 
 CORVANE_TEST_MAIN_APPLESS(tst_NmeaSource)

@@ -193,6 +193,18 @@ void tst_Recording::damagedFilesAreRefused_data()
     QByteArray badFull = craftedRecord('F', 0, QByteArray(4, '\xff') + "zz");
     QTest::newRow("full copy of a wrong size") << head + badFull + Recording::endRecord(0, 1)
                                                << QStringLiteral("offset 101: full copy of 4294967295 bytes");
+    // Full copies whose stream holds one byte more than the segments, and whose stream lacks its
+    // closing checksum.
+    int segmentBytes = 0;
+    for (const Layout::Segment &s : Layout::Segments)
+        segmentBytes += s.size;
+    QByteArray overlong = qCompress(QByteArray(segmentBytes + 1, '\0'), 9);
+    overlong.replace(0, 4, qCompress(QByteArray(segmentBytes, '\0'), 9).left(4));
+    QTest::newRow("full copy one byte too long") << head + craftedRecord('F', 0, overlong) + Recording::endRecord(0, 1)
+                                                 << QStringLiteral("offset 101: full copy inflates past the %1 bytes").arg(segmentBytes);
+    const QByteArray unchecked = qCompress(QByteArray(segmentBytes, '\0'), 9).chopped(4);
+    QTest::newRow("full copy without its checksum") << head + craftedRecord('F', 0, unchecked) + Recording::endRecord(0, 1)
+                                                    << QStringLiteral("offset 101: full copy does not decompress");
 }
 
 // Every damaged file is refused as a whole, the message names where the fault lies, and the

@@ -32,9 +32,11 @@ const char *const Rules[] = {
     "action's byte, then ActionSummary. The watchdog: WatchdogFeed, then WatchdogEvent. A key "
     "event: its event byte (32 to 39), then KeyEventPending. The main service looks at the "
     "summary flag first and finds the value and the group flag already in place.",
-    "The panel never waits for an answer and never lowers a flag: the main service acts on a "
-    "raised flag and writes '0' back, within a few seconds (receiver-sim check reports a flag "
-    "left raised longer, and a WatchdogFeed nobody lowers).",
+    "The panel never waits for an answer and never lowers a flag it raised: the main service acts "
+    "on a raised flag and writes '0' back, within a few seconds (receiver-sim check reports a flag "
+    "left raised longer, and a WatchdogFeed nobody lowers). The other way round for "
+    "DifferDataStatus: the main service raises it to '1' when data passed on the data link, and "
+    "the panel writes '0' back once it has shown that.",
     "Fields not listed here, the rest of each segment and the whole radio status segment are "
     "the main service's own.",
 };

@@ -66,6 +66,8 @@ public:
             m_kind = Stream;
         else
             m_kind = S_ISREG(st.st_mode) ? File : isatty(m_fd) ? Serial : Stream;
+        m_fifo = m_fd != STDIN_FILENO && S_ISFIFO(st.st_mode);
+        m_heard = false;
         if (m_kind != Serial)
             return true;
         // The line raw: every byte as it comes, no echo, no line editing, no flow control.
@@ -118,12 +120,18 @@ public:
         const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
         if (n > 0) {
             bytes->append(buffer, static_cast<int>(n));
+            m_heard = true;
             return Data;
         }
         if (n < 0 && (errno == EAGAIN || errno == EINTR))
             return Nothing;
         if (n < 0)
             return failed(why);
+        // A named pipe opened before its writer reads nothing until the writer comes: not its end.
+        if (m_fifo && !m_heard) {
+            poll(nullptr, 0, ms);
+            return Nothing;
+        }
         // The end of a file or a pipe; a serial line that reads nothing after poll has hung up.
         if (m_kind == Serial) {
             *why = QStringLiteral("hung up");
@@ -145,6 +153,8 @@ private:
     int m_baud = 0;
     int m_fd = -1;
     Kind m_kind = Stream;
+    bool m_fifo = false;    // a named pipe given by its path
+    bool m_heard = false;   // a byte has come since it was opened
 };
 
 void putInt32(const SimFields::SegmentSet &seg, const Layout::Field &f, std::int32_t v)
@@ -183,10 +193,7 @@ int printEpochs(Input &input)
 // The panel's requests answered as `run` answers them, printed.
 void answer(SimRules::Receiver &answers, double now)
 {
-    QStringList lines;
-    lines << answers.consumeChangeFlags(now) << answers.consumeActionFlags(now)
-          << answers.consumeIpcFlags(now) << answers.advance(now);
-    for (const QString &line : lines)
+    for (const QString &line : answers.answerRequests(now))
         std::printf("%s\n", line.toLocal8Bit().constData());
 }
 
@@ -343,8 +350,9 @@ void publishEpoch(const Nmea::Epoch *epoch, const SimFields::SegmentSet &seg)
         FieldAccess::storeByte(seg[used.segment], used.offset, valid && entries.at(i).second ? 1 : 0);
         putInt32(seg, satelliteField(SatEntryValid, i), valid ? 1 : 0);
     }
-    putInt32(seg, SvCount, e.tracked.size());
-    putInt32(seg, SolutionSvCount, e.used.size());
+    // The counts as far as the table goes: more than its entries is a count the panel calls absurd.
+    putInt32(seg, SvCount, std::min(e.tracked.size(), SatelliteEntryCount));
+    putInt32(seg, SolutionSvCount, std::min(e.used.size(), SatelliteEntryCount));
 }
 
 int nmea(const QStringList &args)
@@ -394,12 +402,11 @@ int nmea(const QStringList &args)
     if (epochs)
         return printEpochs(input);
 
-    if (!SimProcess::attach(true))
+    SimFields::SegmentSet live;
+    const std::unique_ptr<SimRules::Receiver> receiver = SimProcess::attachStillReceiver(&live);
+    if (!receiver)
         return 1;
-    const SimFields::SegmentSet live = SimProcess::currentSegments();
-    SimRules::Config config;
-    config.still = true;
-    SimRules::Receiver answers(live, config);
+    SimRules::Receiver &answers = *receiver;
     answers.publishInitial(SimProcess::monotonicSeconds());
     publishEpoch(nullptr, live);
 

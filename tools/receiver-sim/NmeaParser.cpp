@@ -457,18 +457,10 @@ int statusForModeLetter(char mode)
     }
 }
 
-std::array<int, CountSlots> Epoch::usedCounts() const
+std::array<int, CountSlots> countsBySystem(const QVector<Satellite> &satellites)
 {
     std::array<int, CountSlots> counts {};
-    for (const Satellite &s : used)
-        ++counts[static_cast<std::size_t>(countSlot(s.constellation))];
-    return counts;
-}
-
-std::array<int, CountSlots> Epoch::trackedCounts() const
-{
-    std::array<int, CountSlots> counts {};
-    for (const Satellite &s : tracked)
+    for (const Satellite &s : satellites)
         ++counts[static_cast<std::size_t>(countSlot(s.constellation))];
     return counts;
 }
@@ -502,8 +494,8 @@ QByteArray toJson(const Epoch &e)
     out += ",\"pdop\":" + (e.hasPdop ? number(e.pdop) : QByteArray("null"));
     out += ",\"status\":" + QByteArray::number(e.status);
     int used = 0, tracked = 0;
-    out += ",\"used\":" + counts(e.usedCounts(), &used);
-    out += ",\"tracked\":" + counts(e.trackedCounts(), &tracked);
+    out += ",\"used\":" + counts(countsBySystem(e.used), &used);
+    out += ",\"tracked\":" + counts(countsBySystem(e.tracked), &tracked);
     out += ",\"sv_count\":" + QByteArray::number(tracked) + ",\"sol_sv_count\":" + QByteArray::number(used) + '}';
     return out;
 }

@@ -69,10 +69,10 @@ struct Epoch
     QVector<Satellite> used;        // sorted, each once
     QVector<Satellite> tracked;     // listed with a signal-to-noise value
     QVector<Satellite> inView;      // every satellite a GSV lists, tracked or not
-
-    std::array<int, CountSlots> usedCounts() const;
-    std::array<int, CountSlots> trackedCounts() const;
 };
+
+// How many of `satellites` each count slot holds.
+std::array<int, CountSlots> countsBySystem(const QVector<Satellite> &satellites);
 
 // One JSON object on one line, with the keys utc, date, lat, lon, height, pdop, status, used,
 // tracked, sv_count, sol_sv_count (no line end).

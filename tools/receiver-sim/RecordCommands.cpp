@@ -1,5 +1,6 @@
 #include "RecordCommands.h"
 
+#include "ReadOnlySegments.h"
 #include "Recording.h"
 #include "Replay.h"
 #include "SafeFile.h"
@@ -27,122 +28,65 @@ namespace RecordCommands {
 
 namespace {
 
-// The eight segments of a running main service, attached read-only: the pages are mapped without
-// write permission, so not even a stray store of this process can change them.
-struct ReadOnlySegments
+// Why capture cannot attach segment `s` as `a` found it.
+QString whyNotAttached(const Layout::Segment &s, const ReadOnlySegments::Attempt &a)
 {
-    const std::uint8_t *base[Layout::SegmentCount] = {};
-    int id[Layout::SegmentCount] = {};
-
-    ReadOnlySegments() { std::fill(std::begin(id), std::end(id), -1); }
-
-    ~ReadOnlySegments()
-    {
-        for (const std::uint8_t *b : base) {
-            if (b)
-                shmdt(b);
-        }
+    if (a.step == ReadOnlySegments::Step::NotAttached) {
+        return QStringLiteral("segment %1 (key %2) cannot be attached read-only: %3")
+                .arg(QLatin1String(s.name)).arg(s.key).arg(QString::fromLocal8Bit(std::strerror(a.error)));
     }
+    return QStringLiteral("segment %1 (key %2) is smaller than the %3 bytes of the layout")
+            .arg(QLatin1String(s.name)).arg(s.key).arg(s.size);
+}
 
-    bool attach()
-    {
-        for (const Layout::Segment &s : Layout::Segments) {
-            const int segmentId = shmget(s.key, 0, 0);
-            if (segmentId < 0) {
-                fail(QStringLiteral("segment %1 (key %2) does not exist: no main service (or `receiver-sim "
-                                    "run`) publishes the segments here")
-                         .arg(QLatin1String(s.name)).arg(s.key));
-                return false;
-            }
-            QString why;
-            if (!attachOne(s, segmentId, &why)) {
-                fail(why);
-                return false;
-            }
-        }
-        return true;
-    }
-
-    // Attaches segment `segmentId` in the place of `s`; false, with `why`, when it is too small
-    // or cannot be attached.
-    bool attachOne(const Layout::Segment &s, int segmentId, QString *why)
-    {
-        shmid_ds ds;
-        if (shmctl(segmentId, IPC_STAT, &ds) != 0 || ds.shm_segsz < static_cast<size_t>(s.size)) {
-            *why = QStringLiteral("segment %1 (key %2) is smaller than the %3 bytes of the layout")
-                       .arg(QLatin1String(s.name)).arg(s.key).arg(s.size);
+// Attaches all eight or reports the first that cannot be attached.
+bool attachAll(ReadOnlySegments *segments)
+{
+    for (const Layout::Segment &s : Layout::Segments) {
+        const ReadOnlySegments::Attempt a = segments->attach(s);
+        if (a.step == ReadOnlySegments::Step::NotFound) {
+            fail(QStringLiteral("segment %1 (key %2) does not exist: no main service (or `receiver-sim "
+                                "run`) publishes the segments here")
+                     .arg(QLatin1String(s.name)).arg(s.key));
             return false;
         }
-        void *address = shmat(segmentId, nullptr, SHM_RDONLY);
-        if (address == reinterpret_cast<void *>(-1)) {
-            *why = QStringLiteral("segment %1 (key %2) cannot be attached read-only: %3")
-                       .arg(QLatin1String(s.name)).arg(s.key).arg(QString::fromLocal8Bit(std::strerror(errno)));
+        if (a.step != ReadOnlySegments::Step::Attached) {
+            fail(whyNotAttached(s, a));
             return false;
         }
-        const int i = static_cast<int>(s.id);
-        if (base[i])
-            shmdt(base[i]);     // the removed segment lived on only through this attachment
-        base[i] = static_cast<const std::uint8_t *>(address);
-        id[i] = segmentId;
-        return true;
     }
+    return true;
+}
 
-    static bool removed(int segmentId)
-    {
-        shmid_ds ds;
-        if (shmctl(segmentId, IPC_STAT, &ds) != 0)
-            return errno == EIDRM || errno == EINVAL;
-        return (ds.shm_perm.mode & SHM_DEST) != 0;
-    }
-
-    // A main service that restarts removes its segments and creates new ones; the capture would
-    // otherwise keep the removed ones alive and go on recording values nobody updates. A removed
-    // segment is let go at once; the new segment of the same key is attached as soon as it exists.
-    // Returns what changed, a line each.
-    QStringList followRemoved()
-    {
-        QStringList lines;
-        for (const Layout::Segment &s : Layout::Segments) {
-            const int i = static_cast<int>(s.id);
-            if (base[i] && removed(id[i])) {
-                shmdt(base[i]);
-                base[i] = nullptr;
-                lines << QStringLiteral("segment %1 (key %2) was removed; nothing is recorded until it "
-                                        "exists again")
-                             .arg(QLatin1String(s.name)).arg(s.key);
-            }
-            if (base[i])
-                continue;
-            const int segmentId = shmget(s.key, 0, 0);
-            if (segmentId < 0 || segmentId == id[i])
-                continue;
-            QString why;
-            if (attachOne(s, segmentId, &why)) {
-                lines << QStringLiteral("segment %1 (key %2) exists again; recording the new one")
-                             .arg(QLatin1String(s.name)).arg(s.key);
-            } else {
-                id[i] = segmentId;      // said once; a later segment of the key is tried again
-                lines << why;
-            }
+// A main service that restarts removes its segments and creates new ones; the capture would
+// otherwise keep the removed ones alive and go on recording values nobody updates. A removed
+// segment is let go at once; the new segment of the same key is attached as soon as it exists.
+// Returns what changed, a line each.
+QStringList followRemoved(ReadOnlySegments *segments)
+{
+    QStringList lines;
+    for (const Layout::Segment &s : Layout::Segments) {
+        if (segments->detachRemoved(s)) {
+            lines << QStringLiteral("segment %1 (key %2) was removed; nothing is recorded until it "
+                                    "exists again")
+                         .arg(QLatin1String(s.name)).arg(s.key);
         }
-        return lines;
+        if (segments->isAttached(s))
+            continue;
+        const int segmentId = shmget(s.key, 0, 0);
+        // A segment that could not be attached is said once; a later segment of the key is tried again.
+        if (segmentId < 0 || segmentId == segments->segmentId(s))
+            continue;
+        const ReadOnlySegments::Attempt a = segments->attach(s, segmentId);
+        if (a.step == ReadOnlySegments::Step::Attached) {
+            lines << QStringLiteral("segment %1 (key %2) exists again; recording the new one")
+                         .arg(QLatin1String(s.name)).arg(s.key);
+        } else {
+            lines << whyNotAttached(s, a);
+        }
     }
-
-    bool allAttached() const
-    {
-        return std::all_of(std::begin(base), std::end(base), [](const std::uint8_t *b) { return b != nullptr; });
-    }
-
-    // A copy of the layout's bytes of every segment (the main service may be writing meanwhile;
-    // a value caught half-written is corrected at the next interval, as on the panel).
-    Recording::State snapshot() const
-    {
-        Recording::State state;
-        for (const Layout::Segment &s : Layout::Segments)
-            state.append(QByteArray(reinterpret_cast<const char *>(base[static_cast<int>(s.id)]), s.size));
-        return state;
-    }
-};
+    return lines;
+}
 
 class Output
 {
@@ -271,7 +215,7 @@ int capture(const QStringList &args)
     if (!SimProcess::installStopSignals())
         return 0;
     ReadOnlySegments segments;
-    if (!segments.attach())
+    if (!attachAll(&segments))
         return 1;
     Output out;
     if (!out.open(path, force))
@@ -300,7 +244,7 @@ int capture(const QStringList &args)
         next += intervalMs / 1000.0;
         if (next < now)
             next = now + intervalMs / 1000.0;   // a late wake-up skips the intervals it missed
-        for (const QString &line : segments.followRemoved())
+        for (const QString &line : followRemoved(&segments))
             std::printf("receiver-sim: %s\n", line.toLocal8Bit().constData());
         if (!segments.allAttached())
             continue;
@@ -360,9 +304,9 @@ int replay(const QStringList &args)
         return usage(QStringLiteral("--at holds one instant; it takes neither --speed nor --loop"));
 
     // The whole file is read and checked before any segment is created or written.
-    QByteArray bytes;
+    Recording::File file;
     QString error;
-    switch (Recording::readFile(path, &bytes, &error)) {
+    switch (Recording::load(path, &file, &error)) {
     case Recording::ReadResult::Read:
         break;
     case Recording::ReadResult::CannotRead:
@@ -370,10 +314,6 @@ int replay(const QStringList &args)
     case Recording::ReadResult::Refused:
         return fail(QStringLiteral("%1 is refused, nothing was published: %2").arg(path, error));
     }
-    Recording::File file;
-    if (!Recording::parse(bytes, &file, &error))
-        return fail(QStringLiteral("%1 is refused, nothing was published: %2").arg(path, error));
-    bytes.clear();      // the parsed file holds the bytes now
     const std::uint32_t atMs = atSeconds >= 0 ? static_cast<std::uint32_t>(std::llround(atSeconds * 1000)) : 0;
     if (atSeconds >= 0 && atMs > file.durationMs)
         return usage(QStringLiteral("--at %1 lies beyond the end of the recording (%2 s)")
@@ -381,12 +321,11 @@ int replay(const QStringList &args)
 
     if (!SimProcess::installStopSignals())
         return 0;
-    if (!SimProcess::attach(true))
+    SimFields::SegmentSet live;
+    const std::unique_ptr<SimRules::Receiver> receiver = SimProcess::attachStillReceiver(&live);
+    if (!receiver)
         return 1;
-    const SimFields::SegmentSet live = SimProcess::currentSegments();
-    SimRules::Config config;
-    config.still = true;
-    SimRules::Receiver answers(live, config);
+    SimRules::Receiver &answers = *receiver;
 
     const QString recorded = QDateTime::fromMSecsSinceEpoch(file.startUtcMs, Qt::UTC)
                                  .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss 'UTC'"));
@@ -442,10 +381,7 @@ int replay(const QStringList &args)
                 }
             }
         }
-        QStringList lines;
-        lines << answers.consumeChangeFlags(now) << answers.consumeActionFlags(now)
-              << answers.consumeIpcFlags(now) << answers.advance(now);
-        for (const QString &line : lines)
+        for (const QString &line : answers.answerRequests(now))
             std::printf("%s\n", line.toLocal8Bit().constData());
         SimProcess::pause(0.02);
     }

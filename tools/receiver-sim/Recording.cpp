@@ -140,13 +140,19 @@ Inflated inflateExactly(const char *stream, int length, char *out, int size)
         result = z.total_out == static_cast<uLong>(size) ? Inflated::Exactly : Inflated::TooShort;
     } else if (z.avail_out == 0) {
         // The buffer is full and the stream goes on: one more byte tells whether it holds more.
+        // No byte and no end means the input ended first (a stream cut before its checksum).
         unsigned char extra;
         z.next_out = &extra;
         z.avail_out = 1;
         status = inflate(&z, Z_FINISH);
-        result = status == Z_STREAM_END && z.avail_out == 1 ? Inflated::Exactly : Inflated::TooLong;
         if (status != Z_STREAM_END && status != Z_OK && status != Z_BUF_ERROR)
             result = Inflated::Broken;
+        else if (z.avail_out == 0)
+            result = Inflated::TooLong;
+        else if (status == Z_STREAM_END)
+            result = Inflated::Exactly;
+        else if (status == Z_BUF_ERROR)
+            result = Inflated::TooShort;
     } else if (status == Z_BUF_ERROR) {
         result = Inflated::TooShort;    // the input ended before the stream did
     }
@@ -456,6 +462,15 @@ ReadResult readFile(const QString &path, QByteArray *bytes, QString *error)
     }
     *error = QStringLiteral("cannot read %1: %2").arg(path, in.errorString());
     return ReadResult::CannotRead;
+}
+
+ReadResult load(const QString &path, File *file, QString *error)
+{
+    QByteArray bytes;
+    const ReadResult read = readFile(path, &bytes, error);
+    if (read != ReadResult::Read)
+        return read;
+    return parse(bytes, file, error) ? ReadResult::Read : ReadResult::Refused;
 }
 
 void apply(const File &file, const Record &record, State *state)

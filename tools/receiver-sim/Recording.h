@@ -104,6 +104,10 @@ ReadResult readFile(const QString &path, QByteArray *bytes, QString *error);
 // recording of this receiver's eight segments.
 bool parse(const QByteArray &bytes, File *file, QString *error);
 
+// readFile() and parse() in one: Read with the checked file, CannotRead with readFile()'s
+// `error`, Refused with the offset and the fault when the file is not a whole, sound recording.
+ReadResult load(const QString &path, File *file, QString *error);
+
 // Applies one of the file's records to a state (the record was checked by parse()).
 void apply(const File &file, const Record &record, State *state);
 // The state at `timeMs`: every record up to and including that time applied in order.

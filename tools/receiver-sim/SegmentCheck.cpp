@@ -1,5 +1,6 @@
 #include "SegmentCheck.h"
 
+#include "ReadOnlySegments.h"
 #include "Replay.h"
 #include "SimFields.h"
 #include "SimProcess.h"
@@ -12,9 +13,6 @@
 
 #include <QFile>
 #include <QRegularExpression>
-
-#include <sys/ipc.h>
-#include <sys/shm.h>
 
 #include <cerrno>
 #include <cmath>
@@ -309,82 +307,51 @@ void Checker::lookAtFlags(double seconds, const SimFields::SegmentSet &set)
 
 namespace {
 
-// The live segments, attached read-only (mapped without write permission). Findings about the
-// segments themselves go to the checker; a segment smaller than the layout is not attached.
-class LiveSegments
+// Attaches the live segments read-only; findings about the segments themselves go to the checker,
+// and a segment smaller than the layout is not attached. False when no segment exists at all:
+// nothing publishes here.
+bool attachLive(ReadOnlySegments *segments, Checker *checker)
 {
-public:
-    ~LiveSegments()
-    {
-        for (const std::uint8_t *b : m_base) {
-            if (b)
-                shmdt(b);
+    using Step = ReadOnlySegments::Step;
+    int present = 0;
+    for (const Segment &s : Segments) {
+        const QString name = QLatin1String(s.name);
+        const ReadOnlySegments::Attempt a = segments->attach(s);
+        if (a.step == Step::NotFound) {
+            if (a.error == EACCES) {
+                ++present;
+                checker->report(Kind::Mode, name, QStringLiteral("key %1 cannot be read by this user").arg(s.key));
+            } else {
+                checker->report(Kind::Missing, name, QStringLiteral("no segment with key %1").arg(s.key));
+            }
+            continue;
+        }
+        ++present;
+        if (a.step == Step::NotExamined) {
+            checker->report(Kind::Mode, name, QStringLiteral("key %1 cannot be examined: %2").arg(s.key)
+                            .arg(QString::fromLocal8Bit(std::strerror(a.error))));
+            continue;
+        }
+        const int mode = a.ds.shm_perm.mode & 0777;
+        if ((mode & 0660) != 0660) {
+            checker->report(Kind::Mode, name,
+                            QStringLiteral("mode %1 lacks read and write for owner and group (0660); a panel "
+                                           "that is not the owner cannot attach it")
+                                .arg(mode, 4, 8, QLatin1Char('0')));
+        }
+        if (a.ds.shm_segsz != static_cast<size_t>(s.size)) {
+            const bool smaller = a.ds.shm_segsz < static_cast<size_t>(s.size);
+            checker->report(Kind::Size, name,
+                            QStringLiteral("%1 bytes, the layout has %2%3").arg(a.ds.shm_segsz).arg(s.size)
+                                .arg(smaller ? QStringLiteral("; the panel cannot attach it") : QString()));
+        }
+        if (a.step == Step::NotAttached) {
+            checker->report(Kind::Mode, name, QStringLiteral("cannot be attached read-only: %1")
+                            .arg(QString::fromLocal8Bit(std::strerror(a.error))));
         }
     }
-
-    // False when no segment exists at all: nothing publishes here.
-    bool attach(Checker *checker)
-    {
-        int present = 0;
-        for (const Segment &s : Segments) {
-            const QString name = QLatin1String(s.name);
-            const int id = shmget(s.key, 0, 0);
-            if (id < 0) {
-                if (errno == EACCES) {
-                    ++present;
-                    checker->report(Kind::Mode, name, QStringLiteral("key %1 cannot be read by this user").arg(s.key));
-                } else {
-                    checker->report(Kind::Missing, name, QStringLiteral("no segment with key %1").arg(s.key));
-                }
-                continue;
-            }
-            ++present;
-            shmid_ds ds;
-            if (shmctl(id, IPC_STAT, &ds) != 0) {
-                checker->report(Kind::Mode, name, QStringLiteral("key %1 cannot be examined: %2").arg(s.key)
-                                .arg(QString::fromLocal8Bit(std::strerror(errno))));
-                continue;
-            }
-            const int mode = ds.shm_perm.mode & 0777;
-            if ((mode & 0660) != 0660) {
-                checker->report(Kind::Mode, name,
-                                QStringLiteral("mode %1 lacks read and write for owner and group (0660); a panel "
-                                               "that is not the owner cannot attach it")
-                                    .arg(mode, 4, 8, QLatin1Char('0')));
-            }
-            if (ds.shm_segsz != static_cast<size_t>(s.size)) {
-                const bool smaller = ds.shm_segsz < static_cast<size_t>(s.size);
-                checker->report(Kind::Size, name,
-                                QStringLiteral("%1 bytes, the layout has %2%3").arg(ds.shm_segsz).arg(s.size)
-                                    .arg(smaller ? QStringLiteral("; the panel cannot attach it") : QString()));
-                if (smaller)
-                    continue;
-            }
-            void *address = shmat(id, nullptr, SHM_RDONLY);
-            if (address == reinterpret_cast<void *>(-1)) {
-                checker->report(Kind::Mode, name, QStringLiteral("cannot be attached read-only: %1")
-                                .arg(QString::fromLocal8Bit(std::strerror(errno))));
-                continue;
-            }
-            m_base[static_cast<int>(s.id)] = static_cast<const std::uint8_t *>(address);
-        }
-        return present > 0;
-    }
-
-    // A copy of the layout's bytes of every attached segment; empty for the others.
-    Recording::State snapshot() const
-    {
-        Recording::State state;
-        for (const Segment &s : Segments) {
-            const std::uint8_t *b = m_base[static_cast<int>(s.id)];
-            state.append(b ? QByteArray(reinterpret_cast<const char *>(b), s.size) : QByteArray());
-        }
-        return state;
-    }
-
-private:
-    const std::uint8_t *m_base[SegmentCount] = {};
-};
+    return present > 0;
+}
 
 void print(Checker *checker)
 {
@@ -405,9 +372,9 @@ int summary(const Checker &checker, double seconds, const QString &what)
 
 int checkFile(const QString &path, double forSeconds)
 {
-    QByteArray bytes;
+    Recording::File recording;
     QString error;
-    switch (Recording::readFile(path, &bytes, &error)) {
+    switch (Recording::load(path, &recording, &error)) {
     case Recording::ReadResult::Read:
         break;
     case Recording::ReadResult::CannotRead:
@@ -415,9 +382,6 @@ int checkFile(const QString &path, double forSeconds)
     case Recording::ReadResult::Refused:
         return SimProcess::fail(QStringLiteral("%1: %2").arg(path, error));
     }
-    Recording::File recording;
-    if (!Recording::parse(bytes, &recording, &error))
-        return SimProcess::fail(QStringLiteral("%1: %2").arg(path, error));
 
     const std::uint32_t endMs = forSeconds > 0
             ? std::min<std::uint32_t>(recording.durationMs, static_cast<std::uint32_t>(forSeconds * 1000))
@@ -442,8 +406,8 @@ int checkLive(double forSeconds)
     if (!SimProcess::installStopSignals())
         return 0;
     Checker checker;
-    LiveSegments segments;
-    if (!segments.attach(&checker))
+    ReadOnlySegments segments;
+    if (!attachLive(&segments, &checker))
         return SimProcess::fail(QStringLiteral("no segment exists: no main service (or `receiver-sim run`) publishes "
                                                "the segments here"));
     print(&checker);

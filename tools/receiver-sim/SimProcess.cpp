@@ -106,4 +106,14 @@ bool attach(bool create)
     return true;
 }
 
+std::unique_ptr<SimRules::Receiver> attachStillReceiver(SimFields::SegmentSet *live)
+{
+    if (!attach(true))
+        return nullptr;
+    *live = currentSegments();
+    SimRules::Config config;
+    config.still = true;
+    return std::make_unique<SimRules::Receiver>(*live, config);
+}
+
 } // namespace SimProcess

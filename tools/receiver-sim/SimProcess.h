@@ -4,8 +4,11 @@
 // signals and the attachment of the eight segments.
 
 #include "SimFields.h"
+#include "SimRules.h"
 
 #include <QString>
+
+#include <memory>
 
 namespace SimProcess {
 
@@ -30,5 +33,10 @@ void pause(double seconds);
 // receiver appear). Reports and returns false when any is missing or cannot be attached.
 bool attach(bool create);
 SimFields::SegmentSet currentSegments();
+
+// Attaches the eight segments, creating them, and puts `live` on them with a receiver that answers
+// the panel's requests there and holds still what it publishes (the command publishes the values);
+// nullptr, reported, when they cannot be attached.
+std::unique_ptr<SimRules::Receiver> attachStillReceiver(SimFields::SegmentSet *live);
 
 } // namespace SimProcess

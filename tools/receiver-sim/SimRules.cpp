@@ -620,13 +620,19 @@ QStringList Receiver::advance(double now)
     return log;
 }
 
-QStringList Receiver::step(double now)
+QStringList Receiver::answerRequests(double now)
 {
     QStringList log;
     log << consumeChangeFlags(now);
     log << consumeActionFlags(now);
     log << consumeIpcFlags(now);
     log << advance(now);
+    return log;
+}
+
+QStringList Receiver::step(double now)
+{
+    const QStringList log = answerRequests(now);
     if (!m_config.still && (m_lastLiving < 0 || now - m_lastLiving >= 1.0))
         publishLiving(now);
     return log;

@@ -112,6 +112,10 @@ public:
     // written a request's value already.
     void adoptSettingsFrom(const SimFields::SegmentSet &from);
 
+    // step() without the refresh of the living values: what a receiver that publishes values of
+    // its own (a log, a recording) answers.
+    QStringList answerRequests(double now);
+
     // The parts of step(), for the tests.
     QStringList consumeChangeFlags(double now);
     QStringList consumeActionFlags(double now);
