@@ -150,16 +150,16 @@ int walk(const std::string &path, bool create, std::string *why)
             return fail(ENOENT, "the folder " + path + " cannot be opened: " + here + " cannot be read");
         target.resize(static_cast<std::size_t>(length));
         // The link's target takes its place: walked from the root when absolute, from the folder
-        // holding the link otherwise.
+        // holding the link otherwise (messages from here on name the path the link leads to).
         std::deque<std::string> targetParts = componentsOf(target);
         parts.insert(parts.begin(), targetParts.begin(), targetParts.end());
         if (target[0] == '/') {
             ::close(fd);
             fd = openStart(true);
+            walked = "/";
             if (fd < 0)
                 return fail(errno, "the folder " + path + " cannot be opened: " + std::strerror(errno));
         }
-        walked = here;
     }
     return fd;
 }
