@@ -79,6 +79,9 @@ PanelScreenshot::~PanelScreenshot()
 {
     if (!m_notifier)
         return;
+    // Held first: a request from now on waits instead of meeting the previous action (the
+    // default one ends the process).
+    holdSignalUntilListening();
     sigaction(SIGUSR1, &m_previous, nullptr);
     delete m_notifier;
     m_notifier = nullptr;

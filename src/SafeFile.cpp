@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 
 namespace SafeFile {
 
@@ -25,18 +27,6 @@ std::string errorText(int error)
     if (error == ELOOP)
         return "a symbolic link is in its place";
     return std::strerror(error);
-}
-
-// mkdir -p with mode 0700 for what it makes.
-bool makeFolders(const std::string &path)
-{
-    for (std::size_t at = path.find('/', 1); ; at = path.find('/', at + 1)) {
-        const std::string part = path.substr(0, at);
-        if (!part.empty() && ::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
-            return false;
-        if (at == std::string::npos)
-            return true;
-    }
 }
 
 bool removeEntry(const Folder &folder, const std::string &name)
@@ -78,11 +68,107 @@ std::string Folder::pathOf(const std::string &name) const
     return m_path.back() == '/' ? m_path + name : m_path + '/' + name;
 }
 
+namespace {
+
+// The path's components, in order; "" and "." (from "a//b", "./a") name nothing.
+std::deque<std::string> componentsOf(const std::string &path)
+{
+    std::deque<std::string> parts;
+    for (std::size_t from = 0; from <= path.size();) {
+        std::size_t to = path.find('/', from);
+        if (to == std::string::npos)
+            to = path.size();
+        const std::string part = path.substr(from, to - from);
+        if (!part.empty() && part != ".")
+            parts.push_back(part);
+        from = to + 1;
+    }
+    return parts;
+}
+
+// Whether a link in the folder `holder` can only have been made by root or by this process's
+// user: nobody else owns the folder or can write it.
+bool linksAreTrusted(int holder)
+{
+    struct stat st {};
+    return ::fstat(holder, &st) == 0 && (st.st_uid == 0 || st.st_uid == ::geteuid())
+            && !(st.st_mode & (S_IWGRP | S_IWOTH));
+}
+
+int openStart(bool absolute)
+{
+    return ::open(absolute ? "/" : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+// Opens the folder at `path` one component at a time, each relative to the one before and never
+// through a link, so that nothing planted anywhere along the path can redirect it. A link is
+// followed (its target walked the same way) only in a folder where nobody but root or this user
+// can have made it, as the system's own /var/run -> /run. With `create` a missing component is
+// made, mode 0700. Returns the descriptor, or -1 with *why (and errno).
+int walk(const std::string &path, bool create, std::string *why)
+{
+    std::deque<std::string> parts = componentsOf(path);
+    std::string walked = path[0] == '/' ? "/" : "";
+    int fd = openStart(path[0] == '/');
+    int links = 0;
+    const auto fail = [&](int error, const std::string &text) {
+        if (fd >= 0)
+            ::close(fd);
+        say(why, text);
+        errno = error;
+        return -1;
+    };
+    if (fd < 0)
+        return fail(errno, "the folder " + path + " cannot be opened: " + std::strerror(errno));
+    while (!parts.empty()) {
+        const std::string part = parts.front();
+        parts.pop_front();
+        const std::string here = walked.empty() || walked.back() == '/' ? walked + part : walked + '/' + part;
+        int next = ::openat(fd, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0 && errno == ENOENT && create && (::mkdirat(fd, part.c_str(), 0700) == 0 || errno == EEXIST))
+            next = ::openat(fd, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next >= 0) {
+            ::close(fd);
+            fd = next;
+            walked = here;
+            continue;
+        }
+        const int error = errno;
+        struct stat st {};
+        if (::fstatat(fd, part.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode))
+            return fail(error, "the folder " + path + " cannot be opened: " + (here == path ? "" : here + ": ")
+                                   + std::strerror(error));
+        if (!linksAreTrusted(fd)) {
+            return fail(ELOOP, "the folder " + path + " is refused: " + here
+                                   + " is a symbolic link in a folder other users can write or own");
+        }
+        if (++links > 40)
+            return fail(ELOOP, "the folder " + path + " cannot be opened: " + std::strerror(ELOOP));
+        std::string target(PATH_MAX, '\0');
+        const ssize_t length = ::readlinkat(fd, part.c_str(), &target[0], target.size());
+        if (length <= 0 || static_cast<std::size_t>(length) >= target.size())
+            return fail(ENOENT, "the folder " + path + " cannot be opened: " + here + " cannot be read");
+        target.resize(static_cast<std::size_t>(length));
+        // The link's target takes its place: walked from the root when absolute, from the folder
+        // holding the link otherwise (messages from here on name the path the link leads to).
+        std::deque<std::string> targetParts = componentsOf(target);
+        parts.insert(parts.begin(), targetParts.begin(), targetParts.end());
+        if (target[0] == '/') {
+            ::close(fd);
+            fd = openStart(true);
+            walked = "/";
+            if (fd < 0)
+                return fail(errno, "the folder " + path + " cannot be opened: " + std::strerror(errno));
+        }
+    }
+    return fd;
+}
+
+} // namespace
+
 bool openFolder(const std::string &given, Trust trust, bool create, Folder *out, std::string *why)
 {
     *out = Folder();
-    // "link/" would resolve the link before O_NOFOLLOW could see it: the last component is named
-    // without its trailing slashes.
     std::string path = given;
     while (path.size() > 1 && path.back() == '/')
         path.pop_back();
@@ -90,15 +176,9 @@ bool openFolder(const std::string &given, Trust trust, bool create, Folder *out,
         say(why, "no folder is named");
         return false;
     }
-    if (create)
-        makeFolders(path);      // what went wrong, if anything, the open below says
-    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        const int error = errno;
-        say(why, "the folder " + path + " cannot be opened: " + errorText(error));
-        errno = error;
+    const int fd = walk(path, create, why);
+    if (fd < 0)
         return false;
-    }
     struct stat st {};
     std::string problem;
     if (::fstat(fd, &st) != 0)

@@ -2,9 +2,9 @@
 
 // Every file the panel and the simulator create (screenshots, recordings, the panel lock) is made
 // here, so that nothing another local user plants in a folder can redirect it: the folder is opened
-// once without following a link, and every file is created or opened relative to that descriptor,
-// never through a link and, for a new file, never over an existing one. Callers never build a path
-// and open it.
+// once, one component of its path at a time, never through a link another user can have planted,
+// and every file is created or opened relative to that descriptor, never through a link and, for a
+// new file, never over an existing one. Callers never build a path and open it.
 
 #include <cstddef>
 #include <string>
@@ -19,7 +19,7 @@ enum class Trust {
     Private,
 };
 
-// An open folder (a descriptor opened with O_DIRECTORY | O_NOFOLLOW). Closes it when destroyed.
+// An open folder (a descriptor from openFolder). Closes it when destroyed.
 class Folder
 {
 public:
@@ -42,8 +42,12 @@ private:
     std::string m_path;
 };
 
-// Opens the folder at `path` (a link as its last component is refused). With `create`, a missing
-// folder is made first, mode 0700, parents as well. *why says what was wrong when it returns false.
+// Opens the folder at `path`, walking it one component at a time (openat with O_NOFOLLOW, each
+// relative to the one before). A symbolic link anywhere on the path is followed only where it
+// cannot have been planted: in a folder owned by root or this process's effective user and
+// writable by nobody else (as /var/run -> /run); anywhere else it is refused (errno ELOOP). With
+// `create`, a missing component is made on the way, mode 0700. The folder reached is then checked
+// against `trust`. *why says what was wrong when it returns false.
 bool openFolder(const std::string &path, Trust trust, bool create, Folder *out, std::string *why);
 
 // The folder private to this process's user for its runtime files (the panel lock, the default

@@ -32,6 +32,8 @@ private slots:
     void saveNewNeverReplacesOrFollows();
     void foldersAreCheckedBeforeUse_data();
     void foldersAreCheckedBeforeUse();
+    void linksOnThePathAreFollowedOnlyWhereNobodyElseCanPlantThem_data();
+    void linksOnThePathAreFollowedOnlyWhereNobodyElseCanPlantThem();
     void aFullFileSystemLeavesNoFile_data();
     void aFullFileSystemLeavesNoFile();
     void openOwnFileTakesOnlyARegularFileOfItsUser_data();
@@ -299,6 +301,86 @@ void tst_SafeFile::foldersAreCheckedBeforeUse()
     if (setup.startsWith(QLatin1String("link")) || setup == QLatin1String("chain"))
         QVERIFY(QFileInfo(shared(QStringLiteral("f"))).isSymLink());
     QCOMPARE(QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList { QStringLiteral("victim") });
+}
+
+void tst_SafeFile::linksOnThePathAreFollowedOnlyWhereNobodyElseCanPlantThem_data()
+{
+    // Paths are relative to the scratch folder, which also holds "target", a folder of this user's
+    // own, and "shared/planted", a link to it planted in the sticky folder. A target "%1/..." is
+    // absolute (the scratch folder's path); "chain" plants a chain of 41 links to "target".
+    QTest::addColumn<QString>("link");      // where a further link is planted ("" for none)
+    QTest::addColumn<QString>("target");    // what it points to
+    QTest::addColumn<QString>("path");      // the folder opened (made when missing)
+    QTest::addColumn<bool>("existing");     // target/shots is there already
+    QTest::addColumn<QString>("landsIn");   // the folder opened, through the links; "" when refused
+    QTest::newRow("planted in a sticky folder") << "" << "" << "shared/planted/shots" << false << "";
+    QTest::newRow("planted in a sticky folder, the folder there") << "" << "" << "shared/planted/shots" << true << "";
+    QTest::newRow("planted in a sticky folder, absolute path") << "" << "" << "%1/shared/planted/shots" << true << "";
+    QTest::newRow("a chain planted in a sticky folder") << "shared/chain" << "chain" << "shared/chain/shots" << true << "";
+    QTest::newRow("planted in a folder its group can write")
+            << "group/planted" << "%1/target" << "group/planted/shots" << false << "";
+    QTest::newRow("own folder, absolute link") << "own/link" << "%1/target" << "own/link/shots" << false << "target/shots";
+    QTest::newRow("own folder, relative link, the folder there")
+            << "own/link" << "../target" << "own/link/shots" << true << "target/shots";
+    QTest::newRow("own folder, link as the last component") << "own/link" << "../target" << "own/link" << false << "target";
+    QTest::newRow("own folder, link through a planted one")
+            << "own/link" << "../shared/planted" << "own/link/shots" << false << "";
+}
+
+// A link higher up the path is what another user plants in a folder they can write, above the
+// folder's own name: it is refused, and nothing is made or written where it points. A link that
+// only root or this user can have made (in a folder nobody else can write) is followed, and its
+// target is walked by the same rule.
+void tst_SafeFile::linksOnThePathAreFollowedOnlyWhereNobodyElseCanPlantThem()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, target);
+    QFETCH(QString, path);
+    QFETCH(bool, existing);
+    QFETCH(QString, landsIn);
+    const QString root = m_dir->path();
+    const auto in = [&root](const QString &text) { return text.contains(QLatin1String("%1")) ? text.arg(root) : text; };
+    QCOMPARE(::chmod(QFile::encodeName(m_dir->filePath(QStringLiteral("own"))).constData(), 0755), 0);
+    const QString victimFolder = m_dir->filePath(QStringLiteral("target"));
+    QCOMPARE(::mkdir(QFile::encodeName(victimFolder).constData(), 0700), 0);
+    if (existing)
+        QVERIFY(QDir().mkdir(victimFolder + QStringLiteral("/shots")));
+    QVERIFY(TestSupport::plant(TestSupport::Planted::LinkToFile, shared(QStringLiteral("planted")), victimFolder));
+    QVERIFY(QDir().mkdir(m_dir->filePath(QStringLiteral("group"))));
+    QCOMPARE(::chmod(QFile::encodeName(m_dir->filePath(QStringLiteral("group"))).constData(), 0770), 0);
+    if (target == QLatin1String("chain"))
+        QVERIFY(TestSupport::plant(TestSupport::Planted::LinkChain, m_dir->filePath(link), victimFolder));
+    else if (!link.isEmpty())
+        QCOMPARE(::symlink(QFile::encodeName(in(target)).constData(), QFile::encodeName(m_dir->filePath(link)).constData()), 0);
+    const QStringList before = QDir(victimFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+    // Relative paths are walked from the working folder.
+    const QString saved = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(root));
+    SafeFile::Folder folder;
+    std::string why;
+    const bool opened = SafeFile::openFolder(QFile::encodeName(in(path)).toStdString(), SafeFile::Trust::Shared,
+                                             true, &folder, &why);
+    const int error = errno;
+    QVERIFY(QDir::setCurrent(saved));
+    QVERIFY2(opened == !landsIn.isEmpty(), why.c_str());
+    if (landsIn.isEmpty()) {
+        QCOMPARE(error, ELOOP);
+        QVERIFY2(QString::fromStdString(why).contains(QLatin1String("symbolic link")), why.c_str());
+        QCOMPARE(QDir(victimFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+        if (existing)
+            QVERIFY(QDir(victimFolder + QStringLiteral("/shots")).isEmpty());
+        return;
+    }
+    // The descriptor is the folder the links lead to, and a file saved there lands in it.
+    struct stat at {};
+    struct stat expected {};
+    QCOMPARE(::fstat(folder.fd(), &at), 0);
+    QCOMPARE(::stat(QFile::encodeName(m_dir->filePath(landsIn)).constData(), &expected), 0);
+    QCOMPARE(at.st_ino, expected.st_ino);
+    QCOMPARE(at.st_dev, expected.st_dev);
+    QCOMPARE(int(SafeFile::saveNew(folder, "shot.png", "png", 3, 0644, &why)), int(SafeFile::Saved::Yes));
+    QCOMPARE(readAll(m_dir->filePath(landsIn + QStringLiteral("/shot.png"))), QByteArray("png"));
 }
 
 void tst_SafeFile::aFullFileSystemLeavesNoFile_data()

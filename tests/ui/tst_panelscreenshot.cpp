@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -18,6 +19,7 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <pthread.h>
 #include <memory>
 
 // SIGUSR1 to a running panel saves the page in front as the operator sees it. The signal goes only
@@ -35,6 +37,7 @@ private slots:
     void unwritableFolderSaysSo_data();
     void unwritableFolderSaysSo();
     void signalBeforeTheWindowSaysSo();
+    void aSignalAfterTheListenerIsGoneWaits();
     void folderDefaultsToThePrivateFolder();
     void plantedLinksAtTheNamesAreNeverFollowed_data();
     void plantedLinksAtTheNamesAreNeverFollowed();
@@ -184,16 +187,23 @@ void tst_PanelScreenshot::unwritableFolderSaysSo_data()
     QTest::newRow("a file, not a folder") << QStringLiteral("%1/plain-file");
     QTest::newRow("under a file") << QStringLiteral("%1/plain-file/shots");
     QTest::newRow("read-only filesystem") << QStringLiteral("/proc/corvane-shots");
+    QTest::newRow("through a link planted above it") << QStringLiteral("%1/shared/planted/shots");
 }
 
 // No folder to write to: one clear line, no file, and the panel goes on (a second signal is
-// answered too).
+// answered too). A folder reached through a link another user planted in a sticky folder on the
+// way is none either: nothing is made where the link points.
 void tst_PanelScreenshot::unwritableFolderSaysSo()
 {
     QFETCH(QString, folder);
     QFile plain(m_dirPath + QStringLiteral("/plain-file"));
     QVERIFY(plain.open(QIODevice::WriteOnly));
     plain.close();
+    const QString shared = m_dirPath + QStringLiteral("/shared");
+    const QString elsewhere = m_dirPath + QStringLiteral("/elsewhere");
+    QVERIFY(QDir().mkdir(shared) && QDir().mkdir(elsewhere));
+    QVERIFY(TestSupport::makeSticky(shared));
+    QVERIFY(TestSupport::plant(TestSupport::Planted::LinkToFile, shared + QStringLiteral("/planted"), elsewhere));
     const QString dir = folder.contains(QLatin1String("%1")) ? folder.arg(m_dirPath) : folder;
     qputenv("CORVANE_SCREENSHOT_DIR", dir.toLocal8Bit());
     PanelScreenshot screenshot(m_panel.window());
@@ -210,6 +220,8 @@ void tst_PanelScreenshot::unwritableFolderSaysSo()
         QVERIFY2(said.endsWith("set CORVANE_SCREENSHOT_DIR to a writable folder\r\n"), said.constData());
     }
     QCOMPARE(QDir(m_dirPath).entryList(QDir::Files), QStringList { QStringLiteral("plain-file") });
+    QCOMPARE(QDir(elsewhere).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList());
 }
 
 // Before the window exists (the panel listens from before its window loads) the signal is answered
@@ -227,11 +239,47 @@ void tst_PanelScreenshot::signalBeforeTheWindowSaysSo()
     QCOMPARE(saved.size(), QSize(400, 240));
 }
 
-// Without CORVANE_SCREENSHOT_DIR the pictures go into the folder private to the panel's user,
-// made 0700 when missing.
+// Once the listener is gone (the panel shutting down), a request waits, held, instead of meeting
+// the previous action: the default one would end the panel.
+void tst_PanelScreenshot::aSignalAfterTheListenerIsGoneWaits()
+{
+    {
+        PanelScreenshot screenshot(m_panel.window());
+        QVERIFY(screenshot.isListening());
+    }
+    sigset_t held;
+    QCOMPARE(pthread_sigmask(SIG_BLOCK, nullptr, &held), 0);
+    QVERIFY2(sigismember(&held, SIGUSR1) == 1, "SIGUSR1 is not held after the listener is gone");
+    // To this thread, which holds it (a signal to the process could go to a thread that does not).
+    QCOMPARE(pthread_kill(pthread_self(), SIGUSR1), 0);
+    sigset_t pending;
+    QCOMPARE(sigpending(&pending), 0);
+    QCOMPARE(sigismember(&pending, SIGUSR1), 1);
+    sigset_t usr1;
+    sigemptyset(&usr1);
+    sigaddset(&usr1, SIGUSR1);
+    const timespec now {};
+    QCOMPARE(sigtimedwait(&usr1, nullptr, &now), SIGUSR1);
+}
+
+// Without CORVANE_SCREENSHOT_DIR the pictures go into the folder private to the panel's user
+// ($XDG_RUNTIME_DIR/corvane here, in a scratch runtime folder), made 0700 when missing.
 void tst_PanelScreenshot::folderDefaultsToThePrivateFolder()
 {
-    const QString own = QString::fromStdString(SafeFile::privateFolderPath());
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    const bool hadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+    const auto restore = qScopeGuard([&] {
+        if (hadRuntime)
+            qputenv("XDG_RUNTIME_DIR", runtime);
+        else
+            qunsetenv("XDG_RUNTIME_DIR");
+    });
+    const QString scratch = m_dirPath + QStringLiteral("/runtime");
+    QCOMPARE(::mkdir(QFile::encodeName(scratch).constData(), 0700), 0);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(scratch));
+    const QString own = scratch + QStringLiteral("/corvane");
+    QCOMPARE(QString::fromStdString(SafeFile::privateFolderPath()), own);
+    QVERIFY(!QFileInfo::exists(own));
     qunsetenv("CORVANE_SCREENSHOT_DIR");
     QCOMPARE(PanelScreenshot::directory(), own);
     qputenv("CORVANE_SCREENSHOT_DIR", "");
@@ -243,7 +291,6 @@ void tst_PanelScreenshot::folderDefaultsToThePrivateFolder()
     struct stat st {};
     QCOMPARE(::stat(QFile::encodeName(own).constData(), &st), 0);
     QCOMPARE(int(st.st_mode & 07777), 0700);
-    QVERIFY(QFile::remove(file));
     qputenv("CORVANE_SCREENSHOT_DIR", "/var/log/panel");
     QCOMPARE(PanelScreenshot::directory(), QStringLiteral("/var/log/panel"));
 }
@@ -258,7 +305,9 @@ void tst_PanelScreenshot::plantedLinksAtTheNamesAreNeverFollowed_data()
 
 // Another user plants links in a shared sticky folder at every name the next seconds' pictures
 // can take. The picture is saved all the same, under a free name, as a file of its own: what the
-// links point to is neither written nor made, and the links stay as they were.
+// links point to is neither written nor made, and the links stay as they were. The picture must
+// come while the names are planted (its name is then the planted one's next), or the test would
+// show nothing.
 void tst_PanelScreenshot::plantedLinksAtTheNamesAreNeverFollowed()
 {
     QFETCH(int, planted);
@@ -281,9 +330,11 @@ void tst_PanelScreenshot::plantedLinksAtTheNamesAreNeverFollowed()
         QVERIFY(TestSupport::plant(TestSupport::Planted::LinkChain, head, victim));
         target = head;
     }
+    // Ten seconds of names: room for a slow machine to plant them and deliver the signal.
+    constexpr int Window = 10000;
     const QDateTime from = QDateTime::currentDateTimeUtc();
     int links = 0;
-    for (int ms = 0; ms < 3000; ++ms, ++links) {
+    for (int ms = 0; ms < Window; ++ms, ++links) {
         const QString stamp = from.addMSecs(ms).toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
         QVERIFY(TestSupport::plant(TestSupport::Planted::LinkToFile,
                                    shared + QStringLiteral("/corvane-%1.png").arg(stamp), target));
@@ -296,6 +347,15 @@ void tst_PanelScreenshot::plantedLinksAtTheNamesAreNeverFollowed()
     const QByteArray said = out.take();
     QVERIFY2(said.contains("Screenshot saved: " + file.toLocal8Bit() + "\r\n"), said.constData());
     QCOMPARE(QFileInfo(file).absolutePath(), shared);
+    const QRegularExpressionMatch name = QRegularExpression(QStringLiteral("^corvane-(\\d{8}-\\d{6}-\\d{3})(-\\d+)?\\.png$"))
+                                                 .match(QFileInfo(file).fileName());
+    QVERIFY2(name.hasMatch(), qPrintable(file));
+    QDateTime stamp = QDateTime::fromString(name.captured(1), QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    stamp.setTimeSpec(Qt::UTC);
+    QVERIFY2(stamp.isValid() && from.msecsTo(stamp) >= 0 && from.msecsTo(stamp) < Window,
+             qPrintable(QStringLiteral("the picture %1 came after the planted names (%2 ms from %3)")
+                                .arg(file).arg(Window).arg(from.toString(QStringLiteral("HHmmss-zzz")))));
+    QCOMPARE(name.captured(2), QStringLiteral("-2"));
     QVERIFY(!QFileInfo(file).isSymLink());
     QCOMPARE(QImage(file).size(), QSize(400, 240));
     QFile f(victim);

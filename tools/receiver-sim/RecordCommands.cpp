@@ -114,7 +114,9 @@ public:
         } else if (SafeFile::openFolder(folderPath, SafeFile::Trust::Shared, false, &folder, &why)) {
             fd = SafeFile::createNew(folder, name, 0644,
                                      replace ? SafeFile::Existing::Remove : SafeFile::Existing::Refuse, &why);
-            exists = fd < 0 && errno == EEXIST;
+            // With --force the entry was removed already: one found now was put there meanwhile,
+            // and --force would meet it again.
+            exists = fd < 0 && errno == EEXIST && !replace;
         }
         if (fd >= 0 && !(m_file = fdopen(fd, "wb"))) {
             why = std::strerror(errno);
