@@ -26,9 +26,7 @@ T.ApplicationWindow {
         target: app
 
         function onShutdownConfirm() {
-            var open = stackView.find(function(page) {
-                return page.objectName === "shutdownConfirm" || page.objectName === "Shutdown"
-            })
+            var open = stackView.find(function(page) { return page.objectName === "shutdownConfirm" })
             if (open !== null)
                 return
             stackView.pushEnter = topEnter

@@ -146,14 +146,11 @@ QtObject {
     // True while `page` is the page the operator sees. A ring page (one with a `ring`) is in front
     // while the ring is the stack's current page and stands at the page's `ringIndex`; any other
     // page while it is itself the stack's current page (another page of the same objectName is
-    // not it). The stack is the page's own `stackView`, else the window's.
+    // not it). The stack is the page's own `stackView`, else the window's (frontPageOf).
     function isInFront(page) {
-        if (!page)
+        var front = uiStyle.frontPageOf(page)
+        if (!front)
             return false
-        var stack = page.stackView ? page.stackView : uiStyle.stackView
-        if (!stack || !stack.currentItem)
-            return false
-        var front = stack.currentItem
         if (page.ring)
             return front.objectName === "MainItemView" && page.ring.currentIndex === page.ringIndex
         return front === page
@@ -162,10 +159,17 @@ QtObject {
     // True while the page in front is a progress page that `page` pushed (pushProgress): the
     // confirmation that made a request goes on answering keys from under it, and only then.
     function showsProgressOf(page) {
+        var front = uiStyle.frontPageOf(page)
+        return !!front && front.requestedBy === page
+    }
+
+    // The current page of the stack `page` lives in (its own `stackView`, else the window's); null
+    // without a page, a stack or a current page.
+    function frontPageOf(page) {
         if (!page)
-            return false
+            return null
         var stack = page.stackView ? page.stackView : uiStyle.stackView
-        return !!stack && !!stack.currentItem && stack.currentItem.requestedBy === page
+        return stack && stack.currentItem ? stack.currentItem : null
     }
 
     // The one way a page leaves the stack: the key that closed it is used up first (no later

@@ -143,21 +143,38 @@ void tst_Bases::settingTheSameIntervalRestartsThePeriodAndSignalsOnce()
 // GUI thread is free again, none dropped, and the period goes on from there.
 void tst_Bases::timeoutsWhileTheGuiThreadIsBusyAreAllDelivered()
 {
+    constexpr int Period = 100;
     RecordingCheck check;
-    check.setInterval(100);
+    // The model counts its periods from within setInterval(): `notAfter` never runs behind that
+    // count's clock and `notBefore` never ahead of it.
+    QElapsedTimer notAfter;
+    notAfter.start();
+    check.setInterval(Period);
+    QElapsedTimer notBefore;
+    notBefore.start();
     QTRY_COMPARE(check.at.size(), 1);
+    // The periodic checks so far (the first check is the 10 ms one), with what the clocks allow:
+    // every period that has passed is checked, and at most one more (a timer that fires a little
+    // early rounds up to the period it ends).
+    const auto periodic = [&check]() { return check.at.size() - 1; };
+    const auto figures = [&]() {
+        return QStringLiteral("%1 periodic checks in %2 to %3 ms").arg(periodic())
+                .arg(notBefore.elapsed()).arg(notAfter.elapsed()).toUtf8();
+    };
 
     QThread::msleep(560);                       // the GUI thread busy for over five periods
     const int before = check.at.size();
+    const qint64 passed = notBefore.elapsed();
     QCoreApplication::processEvents();          // one pass: the late timeout
 
-    const int late = check.at.size() - before;
-    QVERIFY2(late >= 4 && late <= 7, qPrintable(QString::number(late)));
+    QVERIFY2(check.at.size() - before >= 4, figures().constData());
+    QVERIFY2(periodic() >= passed / Period, figures().constData());
+    QVERIFY2(periodic() <= notAfter.elapsed() / Period + 1, figures().constData());
     // Back in step: about one check a period, not a second burst.
     const int caughtUp = check.at.size();
     QTest::qWait(450);
-    const int next = check.at.size() - caughtUp;
-    QVERIFY2(next >= 3 && next <= 6, qPrintable(QString::number(next)));
+    QVERIFY2(check.at.size() - caughtUp >= 3, figures().constData());
+    QVERIFY2(periodic() <= notAfter.elapsed() / Period + 1, figures().constData());
 }
 
 void tst_Bases::destroyingAModelStopsItsChecksAndDeletesItsTimer()

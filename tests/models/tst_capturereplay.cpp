@@ -7,6 +7,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QScopedPointer>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 // A living simulator captured for a few seconds and then replayed: the home screen's status model
@@ -35,6 +36,16 @@ QStringList follow(QObject *root, const char *property, const std::function<bool
         QTest::qWait(10);
     }
     return seen;
+}
+
+// Waits until `status` (a home screen's status model) has read the receiver again since the
+// call: its next time check, which reads the clock, the satellites and the solution together and
+// signals the time on every look.
+void waitForANewLook(QObject *status)
+{
+    QSignalSpy time(status, SIGNAL(timeStringChanged()));
+    QVERIFY(time.isValid());
+    QTRY_VERIFY_WITH_TIMEOUT(time.count() > 0, TestSupport::deadline(3000));
 }
 
 } // namespace
@@ -82,7 +93,11 @@ void tst_CaptureReplay::replayShowsWhatTheReceiverShowed()
     QCOMPARE(capture.exitCode(), 0);
     // The capture's last look may have caught a state the model had not shown yet when the capture
     // ended; the model's next checks show it (the clock moves once a second, so no later one).
-    QTest::qWait(TestSupport::deadline(300));
+    QObject *status = root->property("status").value<QObject *>();
+    QVERIFY(status);
+    waitForANewLook(status);
+    if (QTest::currentTestFailed())
+        return;
     if (live.last() != root->property("seen").toString())
         live << root->property("seen").toString();
     sim.terminate();
@@ -105,7 +120,9 @@ void tst_CaptureReplay::replayShowsWhatTheReceiverShowed()
         return !said.contains("end of the recording") && replay.state() != QProcess::NotRunning;
     });
     // The last recorded state stays; the model's next check shows it.
-    QTest::qWait(300);
+    waitForANewLook(status);
+    if (QTest::currentTestFailed())
+        return;
     QStringList all = replayed;
     if (all.last() != root->property("seen").toString())
         all << root->property("seen").toString();

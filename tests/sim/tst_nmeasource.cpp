@@ -228,16 +228,15 @@ void tst_NmeaSource::logLoops()
     Segments::attachAll();
     QVERIFY2(m_sim.waitForLine("receiver-sim: the log starts again", TestSupport::deadline(3000)), m_sim.output().constData());
     QVERIFY(!m_sim.output().contains("end of the log"));
-    QVector<int> seen;
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < TestSupport::deadline(1500)) {
-        const int status = Segments::readInt32(Layout::SolutionStatus);
+    // Each solution the segments show from here, once per run of equal ones.
+    QStringList seen;
+    const auto seesBoth = [&seen]() {
+        const QString status = QString::number(Segments::readInt32(Layout::SolutionStatus));
         if (seen.isEmpty() || seen.last() != status)
             seen << status;
-        QTest::qWait(10);
-    }
-    QVERIFY2(seen.contains(50) && seen.contains(40), qPrintable(QString::number(seen.size())));
+        return seen.contains(QLatin1String("50")) && seen.contains(QLatin1String("40"));
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(seesBoth(), qPrintable(seen.join(QLatin1Char(' '))), TestSupport::deadline(1500));
 }
 
 // Standard input is published as it comes: an epoch stands in the segments once the receiver

@@ -2,16 +2,17 @@
 #include "support_panel.h"
 
 #include "Application.h"
+#include "SharedSegments.h"
 
-#include <QElapsedTimer>
 #include <QMetaProperty>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTimer>
 
 // The home screen's data arrow against the living receiver simulator, which raises the data flag
-// once a second while a data link runs: with every page of the ring alive (each with its own status
-// model), the arrow blinks once for every flag raised, and it is the home screen's model that
-// lowers each one.
+// with each publication of its living state (once a second) while a data link runs: with every
+// page of the ring alive (each with its own status model), the arrow blinks once for every flag
+// raised, and it is the home screen's model that lowers each one.
 class tst_DataArrowSim : public QObject
 {
     Q_OBJECT
@@ -63,10 +64,23 @@ void tst_DataArrowSim::theArrowBlinksForEveryFlagTheReceiverRaises()
     QSignalSpy pictures(arrow, source.notifySignal());
     QVERIFY(pictures.isValid());
     TestSupport::WriteRecorder writes;
-    QElapsedTimer window;
-    window.start();
-    QTest::qWait(8000);
-    const double seconds = window.elapsed() / 1000.0;
+    // The raises the simulator makes: it raises the flag with each publication of its living
+    // state, which writes the receiver's seconds (with their milliseconds) anew, once a second on
+    // its own clock; so each new value seen is one raise, whatever time either process keeps.
+    int raises = 0;
+    double stamp = Segments::readFloat64(Layout::TimeSecond);
+    QTimer look;
+    connect(&look, &QTimer::timeout, this, [&raises, &stamp]() {
+        const double now = Segments::readFloat64(Layout::TimeSecond);
+        if (now != stamp) {
+            stamp = now;
+            ++raises;
+        }
+    });
+    look.start(20);
+    constexpr int Raises = 8;
+    QTRY_VERIFY_WITH_TIMEOUT(raises >= Raises, TestSupport::deadline(Raises * 1000 + 4000));
+    look.stop();
 
     int blinks = 0;
     QString last = off;
@@ -80,10 +94,10 @@ void tst_DataArrowSim::theArrowBlinksForEveryFlagTheReceiverRaises()
     int lowered = 0;
     for (const QString &w : writes.describe())
         lowered += w == QStringLiteral("2002:45=0") ? 1 : 0;
-    const QString figures = QStringLiteral("%1 blinks, %2 flags lowered in %3 s").arg(blinks).arg(lowered).arg(seconds);
+    const QString figures = QStringLiteral("%1 blinks, %2 flags lowered, %3 raises").arg(blinks).arg(lowered).arg(raises);
     qInfo("%s", qPrintable(figures));
-    // One raise a second: one blink each, give or take the raise at either end of the window.
-    QVERIFY2(blinks >= int(seconds) - 1 && blinks <= int(seconds) + 1, qPrintable(figures));
+    // One blink for each raise, give or take the raise at either end of the window.
+    QVERIFY2(qAbs(blinks - raises) <= 1, qPrintable(figures));
     // Each blink ends with the home screen's model lowering the flag, and nothing else lowers it.
     QVERIFY2(qAbs(lowered - blinks) <= 1, qPrintable(figures));
 }

@@ -152,20 +152,29 @@ void tst_MaintenanceSim::keysUnderAnOverlayReachNoHiddenDialog_data()
 
 // A question left waiting under the shutdown choice (or the choice under one of its own
 // confirmations) takes none of the keys meant for the page in front: the panel writes no request,
-// and the simulator, looking at the flags twenty times a second, reports none.
+// and the simulator reports none. The test then raises a harmless request of its own (the USB
+// mode applied again); once the simulator reports that one it has looked at the flags after the
+// keys, so a request they raised would stand before it or beside it.
 void tst_MaintenanceSim::keysUnderAnOverlayReachNoHiddenDialog()
 {
     playOverlayCase(m_panel, m_writes);
     if (QTest::currentTestFailed())
         return;
-    // Everything the simulator printed since the panel started.
-    QTest::qWait(300);
-    QStringList requests;
-    for (const QByteArray &line : m_simOutput.split('\n')) {
-        if (line.contains("->") && !line.startsWith("watchdog"))
-            requests << QString::fromUtf8(line);
-    }
-    QCOMPARE(requests, QStringList());
+    const QString probe = QStringLiteral("USB mode -> %1").arg(QChar(Segments::readByte(Layout::UsbMode)));
+    Segments::writeFlag(Layout::ActionUsbMode, '1');
+    Segments::writeFlag(Layout::ActionSummary, '1');
+    // The requests among the whole lines the simulator printed since the panel started.
+    const auto requests = [this]() {
+        QStringList found;
+        const QList<QByteArray> lines = m_simOutput.left(m_simOutput.lastIndexOf('\n') + 1).split('\n');
+        for (const QByteArray &line : lines) {
+            if (line.contains("->") && !line.startsWith("watchdog"))
+                found << QString::fromUtf8(line);
+        }
+        return found;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(requests().contains(probe), TestSupport::deadline(3000));
+    QCOMPARE(requests(), QStringList { probe });
 }
 
 // A whole self-check from the page: two seconds after the push the request reaches the simulator,

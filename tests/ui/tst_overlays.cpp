@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QQuickWindow>
 
+#include <optional>
+
 // Pages that wait under other pages: a question under the shutdown choice the power key opens,
 // a setting page under a trip to the power menu, a page under the dialog a key just closed. Only
 // the page in front takes a key; a page keeps its unsaved choices while another page is over it;
@@ -30,9 +32,10 @@ private slots:
 
 private:
     // What the keys write when pressed on the page at `url` (pushed over the home ring), with
-    // `trip` pressed between the two halves.
-    QStringList writesOfPage(const QString &url, const QList<int> &first, const QList<int> &trip,
-                             const QList<int> &second);
+    // `trip` pressed between the two halves; none, and `why` says what went wrong, when the panel
+    // did not start, the page did not open or another page was in front after the trip.
+    std::optional<QStringList> writesOfPage(const QString &url, const QList<int> &first, const QList<int> &trip,
+                                            const QList<int> &second, QString &why);
     // One key on the panel's clock: pressed, auto-repeated every 100 ms for `heldMs`, released.
     void key(int qtKey, int heldMs = 0);
 
@@ -122,13 +125,18 @@ void tst_Overlays::unsavedChoicesSurviveATripToThePowerMenu()
     QFETCH(QString, page);
     QFETCH(QList<int>, first);
     QFETCH(QList<int>, second);
-    const QStringList straight = writesOfPage(page, first, {}, second);
-    QVERIFY(!straight.isEmpty());
-    QCOMPARE(writesOfPage(page, first, { Qt::Key_PowerOff, Qt::Key_Escape }, second), straight);
+    QString why;
+    const std::optional<QStringList> straight = writesOfPage(page, first, {}, second, why);
+    QVERIFY2(straight, qPrintable(why));
+    QVERIFY(!straight->isEmpty());
+    const std::optional<QStringList> tripped = writesOfPage(page, first, { Qt::Key_PowerOff, Qt::Key_Escape }, second, why);
+    QVERIFY2(tripped, qPrintable(why));
+    QCOMPARE(*tripped, *straight);
 }
 
-QStringList tst_Overlays::writesOfPage(const QString &url, const QList<int> &first, const QList<int> &trip,
-                                       const QList<int> &second)
+std::optional<QStringList> tst_Overlays::writesOfPage(const QString &url, const QList<int> &first,
+                                                      const QList<int> &trip, const QList<int> &second,
+                                                      QString &why)
 {
     // The same receiver for each run: a save of the run before is forgotten.
     PanelHarness::clearSegments();
@@ -136,16 +144,22 @@ QStringList tst_Overlays::writesOfPage(const QString &url, const QList<int> &fir
     PanelHarness::setChar(Layout::EthDhcp, '0');
     PanelHarness::setText(Layout::EthIP, "192.168.1.10");
     PanelHarness::setText(Layout::EthGateway, "192.168.1.1");
-    if (!m_panel.start())
-        return { QStringLiteral("the panel did not start") };
+    if (!m_panel.start()) {
+        why = QStringLiteral("the panel did not start");
+        return std::nullopt;
+    }
     QObject *opened = m_panel.push(url);
-    if (!opened)
-        return { QStringLiteral("the page did not open") };
+    if (!opened) {
+        why = QStringLiteral("the page did not open");
+        return std::nullopt;
+    }
     m_writes = std::make_unique<TestSupport::WriteRecorder>();
     m_panel.pressAll(first);
     m_panel.pressAll(trip);
-    if (m_panel.currentPage() != opened)
-        return { PanelHarness::pageType(m_panel.currentPage()) + QStringLiteral(" in front after the trip") };
+    if (m_panel.currentPage() != opened) {
+        why = PanelHarness::pageType(m_panel.currentPage()) + QStringLiteral(" in front after the trip");
+        return std::nullopt;
+    }
     m_panel.pressAll(second);
     const QStringList writes = settingWrites(*m_writes) + actionWrites(*m_writes);
     m_writes.reset();

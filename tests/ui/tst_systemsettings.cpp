@@ -33,6 +33,7 @@ private slots:
     void otherSettingsSave_data();
     void otherSettingsSave();
     void unknownUsbModeIsKeptUnlessChosen();
+    void languageRowPastTheTableSavesTheRest();
 
     void recordRowsFollowTheWorkMode_data();
     void recordRowsFollowTheWorkMode();
@@ -433,6 +434,22 @@ void tst_SystemSettings::unknownUsbModeIsKeptUnlessChosen()
     QCOMPARE(detail(page, 3), other("U盘模式"));
     saveWith(Qt::Key_Escape);
     QCOMPARE(char(Segments::readByte(Layout::UsbMode)), '0');
+}
+
+// A language row that stands past the language table (one shorter than the row's position)
+// names no language: Enter still opens the save question, the save writes the other settings, and
+// the language stays as it was.
+void tst_SystemSettings::languageRowPastTheTableSavesTheRest()
+{
+    QObject *page = openOtherSettings();
+    QVERIFY(page);
+    m_panel.evaluate(QStringLiteral("stackView.currentItem.labelList[0].cur_position = 99"));
+    QCOMPARE(position(page, 0), 99);
+    TestSupport::WriteRecorder recorder;
+    saveWith(Qt::Key_Enter);
+    QCOMPARE(settingWrites(recorder),
+             QStringList({ "2001:26358=+8.0\\x00", "2001:26499=2", "2001:25758=0", "8005:43=1", "8005:0=1" }));
+    QCOMPARE(char(Segments::readByte(Layout::Language)), '1');
 }
 
 // ---- Record and base station

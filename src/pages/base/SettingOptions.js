@@ -12,10 +12,12 @@ function fromTexts(texts) {
     return options
 }
 
-// The position of the option whose text is exactly `text`; -1 when none is.
-function positionOf(options, text) {
+// The position of the first option whose `key` (its text, "option", when no key is given) is
+// exactly `value`; -1 when none is.
+function positionOf(options, value, key) {
+    var field = key === undefined ? "option" : key
     for (var i = 0; i < options.length; ++i) {
-        if (options[i].option === text)
+        if (options[i][field] === value)
             return i
     }
     return -1

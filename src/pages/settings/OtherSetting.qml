@@ -39,14 +39,11 @@ SectionSetView {
     // The position of the stored language; a code outside the table shows as English, the
     // language the panel speaks then.
     function languagePosition(code) {
-        var english = 0
-        for (var i = 0; i < otherSetting.languageOptions.length; ++i) {
-            if (otherSetting.languageOptions[i].code === code)
-                return i
-            if (otherSetting.languageOptions[i].code === GNSS10.DeviceController.LANGUAGE_ENGLISH)
-                english = i
-        }
-        return english
+        var position = SettingOptions.positionOf(otherSetting.languageOptions, code, "code")
+        if (position < 0)
+            position = SettingOptions.positionOf(otherSetting.languageOptions,
+                                                 GNSS10.DeviceController.LANGUAGE_ENGLISH, "code")
+        return Math.max(0, position)
     }
 
     function usbModeKnown(mode) {
@@ -98,12 +95,14 @@ SectionSetView {
         device.setUsbMode(otherSetting.usbModeToSave())
     }
 
-    // Enter carries the language choice to the dialog; Esc saves without it.
+    // Enter carries the language choice to the dialog; Esc saves without it, and so does a choice
+    // that names no language of the table (an empty or shorter table than the row's position).
     function saveConfirmProperties(key) {
         if (key !== GNSS10.DeviceController.KEY_PRESS_ENTER)
             return {}
         otherSetting.languageConfirm = otherSetting.labelList[0].cur_position
-        return { "languageConfig": otherSetting.languageOptions[otherSetting.languageConfirm].code }
+        var chosen = otherSetting.languageOptions[otherSetting.languageConfirm]
+        return chosen ? { "languageConfig": chosen.code } : {}
     }
 
     objectName: "OtherSettings"
