@@ -47,6 +47,8 @@ private slots:
     void anEarlySignalDoesNotEndThePanel();
 
 private:
+    // Starts the panel program itself in place of the harness's panel, saving into the test's folder.
+    void startPanelProgram(QProcess *panel);
     // Sends SIGUSR1 to this process and waits for the picture it gives.
     QString signalAndWait(PanelScreenshot &screenshot);
 
@@ -401,21 +403,26 @@ void tst_PanelScreenshot::aFullFolderGivesNotSavedAndNoFile()
     QCOMPARE(::umount(QFile::encodeName(small).constData()), 0);
 }
 
+void tst_PanelScreenshot::startPanelProgram(QProcess *panel)
+{
+    m_panel.stop();
+    PanelHarness::setChar(Layout::WatchdogFeed, '0');
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CORVANE_SCREENSHOT_DIR"), m_dirPath);
+    panel->setProcessEnvironment(env);
+    panel->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // The board build sets the framebuffer platform at start; the command line wins over it.
+    panel->start(QStringLiteral(CORVANE_BINARY_DIR "/bin/corvane"), { QStringLiteral("-platform"), QStringLiteral("offscreen") });
+}
+
 // The panel program itself: started by the test (in its namespaces), it answers SIGUSR1 with a
 // picture of its home screen and goes on running.
 void tst_PanelScreenshot::runningPanelAnswersTheSignal()
 {
     if (const QString why = TestSupport::whyOwnProgramsCannotStart(); !why.isEmpty())
         QSKIP(qPrintable(why));
-    m_panel.stop();
-    PanelHarness::setChar(Layout::WatchdogFeed, '0');
     QProcess panel;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("CORVANE_SCREENSHOT_DIR"), m_dirPath);
-    panel.setProcessEnvironment(env);
-    panel.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    // The board build sets the framebuffer platform at start; the command line wins over it.
-    panel.start(QStringLiteral(CORVANE_BINARY_DIR "/bin/corvane"), { QStringLiteral("-platform"), QStringLiteral("offscreen") });
+    startPanelProgram(&panel);
     QVERIFY(panel.waitForStarted(5000));
     // SIGUSR1 is sent only once the panel catches it (before that it would end the panel); until
     // its window is up it answers that it has none. Under qemu-user /proc shows the emulator's own
@@ -451,14 +458,8 @@ void tst_PanelScreenshot::anEarlySignalDoesNotEndThePanel()
 {
     if (const QString why = TestSupport::whyOwnProgramsCannotStart(); !why.isEmpty())
         QSKIP(qPrintable(why));
-    m_panel.stop();
-    PanelHarness::setChar(Layout::WatchdogFeed, '0');
     QProcess panel;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("CORVANE_SCREENSHOT_DIR"), m_dirPath);
-    panel.setProcessEnvironment(env);
-    panel.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    panel.start(QStringLiteral(CORVANE_BINARY_DIR "/bin/corvane"), { QStringLiteral("-platform"), QStringLiteral("offscreen") });
+    startPanelProgram(&panel);
     QVERIFY(panel.waitForStarted(5000));
     QByteArray said;
     // At once after the line, not at the next poll of a QTRY: the panel is that quick to go on.
