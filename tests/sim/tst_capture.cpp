@@ -175,10 +175,25 @@ void tst_Capture::captureNeverWritesAndCtrlCLeavesACompleteFile()
     QString error;
     QVERIFY2(Recording::parse(f.readAll(), &file, &error), qPrintable(error));
     QCOMPARE(file.intervalMs, 50);
-    QCOMPARE(file.records.size(), 2);
     QCOMPARE(Recording::stateAt(file, 0), first);
     QCOMPARE(Recording::stateAt(file, file.durationMs), second);
-    QVERIFY(file.records.at(1).timeMs >= 250 && file.records.at(1).timeMs <= file.durationMs);
+    // The change is written segment by segment, so a sample may fall between its two segments and
+    // add one record of the half-written state. Every record after the first lies at or after the
+    // change began and holds, byte for byte, either the old or the new value: a capture that kept
+    // a stale state, made up bytes or recorded without a change would fail here.
+    QVERIFY2(file.records.size() == 2 || file.records.size() == 3,
+             qPrintable(QString::number(file.records.size())));
+    Recording::State replayed = Recording::stateAt(file, 0);
+    for (int r = 1; r < file.records.size(); ++r) {
+        const Recording::Record &record = file.records.at(r);
+        QVERIFY(record.timeMs >= 250 && record.timeMs <= file.durationMs);
+        const Recording::State before = replayed;
+        Recording::apply(file, record, &replayed);
+        QVERIFY2(replayed != before, "a record that changes nothing");
+        for (int seg = 0; seg < Layout::SegmentCount; ++seg)
+            for (int b = 0; b < replayed.at(seg).size(); ++b)
+                QVERIFY(replayed.at(seg).at(b) == first.at(seg).at(b) || replayed.at(seg).at(b) == second.at(seg).at(b));
+    }
 }
 
 // --at publishes the recorded state of that instant, not the one before or after it, and holds it
