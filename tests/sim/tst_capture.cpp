@@ -305,9 +305,21 @@ void tst_Capture::captureFollowsASegmentTheServiceMadeAnew()
     Recording::File file;
     QString error;
     QVERIFY2(Recording::parse(f.readAll(), &file, &error), qPrintable(error));
+    // Every record holds the other segments as published and the GNSS segment either as it was
+    // before the removal or as the new one stood when sampled: made empty, then written byte by
+    // byte with the new contents. The stale value written into the removed segment fits neither.
+    const int g = index(Layout::SegmentId::GnssInfo);
+    QVERIFY(second.at(g).at(Layout::SvCount.offset) != char(stale));
     for (const Recording::Record &r : file.records) {
         const Recording::State recorded = Recording::stateAt(file, r.timeMs);
-        QVERIFY(recorded == first || recorded == second);
+        for (int seg = 0; seg < Layout::SegmentCount; ++seg) {
+            if (seg != g)
+                QCOMPARE(recorded.at(seg), first.at(seg));
+        }
+        if (recorded.at(g) == first.at(g))
+            continue;
+        for (int b = 0; b < gnss.size; ++b)
+            QVERIFY2(recorded.at(g).at(b) == 0 || recorded.at(g).at(b) == second.at(g).at(b), qPrintable(QString::number(b)));
     }
     QCOMPARE(Recording::stateAt(file, file.durationMs), second);
 }
