@@ -22,7 +22,8 @@
 #   lib/systemd/system/corvane.service, etc/default/corvane   its service unit and settings
 #   usr/bin/receiver-sim                             capture, replay, check and layout
 # and the manual pages and package documents (docs/board.md).
-# JOBS=N limits the parallel build and test jobs (default: the number of processors).
+# JOBS=N limits the parallel build jobs (default: the number of processors); the tests run twice
+# as many at once, since most of their time is spent waiting on the panel's timers.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -75,7 +76,7 @@ fi
 if [ "$command" = test ]; then
     echo "== Testing in $dir under qemu-user"
     status=0
-    ctest --test-dir "$dir" --output-on-failure -j"$jobs" || status=$?
+    ctest --test-dir "$dir" --output-on-failure -j"$((jobs * 2))" || status=$?
     # ctest shows no output of a skipped test; say why they skipped.
     grep -ho 'SKIP   : .*under emulation.*' "$dir/Testing/Temporary/LastTest.log" 2>/dev/null | sort -u || true
     exit "$status"

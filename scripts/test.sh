@@ -29,6 +29,9 @@ done
 bash scripts/deps.sh
 
 jobs="$(nproc)"
+# The UI tests spend most of their time waiting on the panel's timers and key clock, so ctest runs
+# twice as many tests as there are processors to keep them busy.
+test_jobs=$((jobs * 2))
 
 run_build() {
     local dir="$1"; shift
@@ -36,7 +39,7 @@ run_build() {
     cmake -S . -B "$dir" "$@" >/dev/null
     cmake --build "$dir" -j"$jobs"
     echo "== Testing in $dir"
-    ctest --test-dir "$dir" --output-on-failure -j"$jobs"
+    ctest --test-dir "$dir" --output-on-failure -j"$test_jobs"
 }
 
 run_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_SANITIZE=OFF
