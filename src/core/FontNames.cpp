@@ -1,7 +1,10 @@
 #include "core/FontNames.h"
 
+#include <QtEndian>
+
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <tuple>
 #include <vector>
 
@@ -62,8 +65,12 @@ std::uint32_t checksum(const QByteArray &b)
     const qint64 n = b.size();
     std::uint32_t sum = 0;
     qint64 i = 0;
-    for (; i + 4 <= n; i += 4)
-        sum += std::uint32_t(p[i]) << 24 | std::uint32_t(p[i + 1]) << 16 | std::uint32_t(p[i + 2]) << 8 | p[i + 3];
+    // Whole words through one unaligned load each (the font is read once at every start).
+    for (; i + 4 <= n; i += 4) {
+        std::uint32_t word;
+        std::memcpy(&word, p + i, sizeof word);
+        sum += qFromBigEndian(word);
+    }
     std::uint32_t last = 0;
     for (int k = 0; k < 4; ++k)
         last = last << 8 | (i + k < n ? p[i + k] : 0u);
