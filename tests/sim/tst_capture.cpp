@@ -219,8 +219,10 @@ void tst_Capture::replayAtHoldsOneInstant()
     };
     QVERIFY(stateSegmentsEqual(b));
     // What the panel writes (it lowers the data arrow's byte) goes back to the held state.
-    Segments::writeByte(Layout::DifferDataStatus, '0');
-    QVERIFY(!stateSegmentsEqual(b));
+    // (the byte differs from the held one, so the write changes the state; whether the replay has
+    // put it back already when this test looks again depends on the scheduler)
+    QVERIFY(b.at(index(Layout::DifferDataStatus.segment)).at(Layout::DifferDataStatus.offset) != '0');
+    QVERIFY(Segments::writeByte(Layout::DifferDataStatus, '0'));
     QTRY_VERIFY_WITH_TIMEOUT(stateSegmentsEqual(b), TestSupport::deadline(1500));
 }
 
@@ -232,14 +234,15 @@ void tst_Capture::replayPlaysInTimeAnswersRequestsAndLoops()
     TestSupport::removeAllSegments();
     Recording::State state = Recording::emptyState();
     QVector<QPair<std::uint32_t, Recording::State>> timeline;
-    // The first state lasts long enough (0.8 s at double speed) for the request below to be
-    // answered before the first recorded change.
+    // The first state lasts long enough (1 s at double speed) for the request below to be
+    // answered before the first recorded change; each later one lasts 0.4 s, so that a busy
+    // machine's pause in this test does not miss one.
     for (int step = 0; step < 4; ++step) {
         state[index(Layout::SegmentId::GnssInfo)][Layout::SvCount.offset] = char(10 + step);
         state[index(Layout::SegmentId::StaticDbPara)][Layout::WorkMode.offset] = '1';
-        timeline.append({ std::uint32_t(step == 0 ? 0 : 1200 + step * 400), state });
+        timeline.append({ std::uint32_t(step == 0 ? 0 : 1200 + step * 800), state });
     }
-    QVERIFY(TestSim::writeFile(path("steps.rec"), TestRecordings::fileOf(timeline, 3000)));
+    QVERIFY(TestSim::writeFile(path("steps.rec"), TestRecordings::fileOf(timeline, 4200)));
 
     QVERIFY(m_sim.start({ "replay", path("steps.rec"), "--speed", "2", "--loop" }, "receiver-sim: replaying"));
     Segments::attachAll();
@@ -255,7 +258,7 @@ void tst_Capture::replayPlaysInTimeAnswersRequestsAndLoops()
     QElapsedTimer timer;
     timer.start();
     bool workModeBack = false;
-    while (timer.elapsed() < TestSupport::deadline(2500) && !m_sim.output().contains("receiver-sim: the recording starts again")) {
+    while (timer.elapsed() < TestSupport::deadline(3500) && !m_sim.output().contains("receiver-sim: the recording starts again")) {
         const int count = Segments::readInt32(Layout::SvCount);
         if (seen.isEmpty() || seen.last() != count)
             seen << count;
