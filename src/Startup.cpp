@@ -72,6 +72,11 @@ void addPanelImportPath(QQmlEngine *engine)
     engine->addImportPath(QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(CameraModule::ImportDirFromProgram)));
 }
 
+void removeFileSelector(QQmlEngine *engine)
+{
+    engine->setUrlInterceptor(nullptr);
+}
+
 int runPanel(int &argc, char **argv, const QUrl &mainWindow)
 {
     // Before anything touches a segment: a second panel on the same segments stops here.
@@ -98,6 +103,7 @@ int runPanel(int &argc, char **argv, const QUrl &mainWindow)
     engine->rootContext()->setContextProperty(QStringLiteral("app"), &app);
     engine->rootContext()->setContextProperty(QStringLiteral("device"), app.getDeviceController());
     addPanelImportPath(engine.get());
+    removeFileSelector(engine.get());
     app.setEngine(engine.get());
     // kill -USR1 <pid> saves the screen as a PNG (see PanelScreenshot.h).
     PanelScreenshot screenshot;

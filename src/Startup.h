@@ -23,6 +23,13 @@ bool installApplicationFont(const QString &path, const QString &alias = QString(
 // camera module, camera/CameraModule.h).
 void addPanelImportPath(QQmlEngine *engine);
 
+// Takes the file selector out of `engine` (a QQmlApplicationEngine installs one): the engine then
+// uses every URL as written. The panel's resource has no selector folders ("+name/"), so the
+// selector never picked another file; it only looked for them, at a cost of about 50 000
+// instructions per URL, at every image source the pages set (the data arrow's every blink) and
+// every component they load.
+void removeFileSelector(QQmlEngine *engine);
+
 // Everything main() does: application, font, engine, context properties, main window, event loop.
 // Returns -1 without entering the event loop when the main window cannot be created, and 1 at once
 // when another panel already runs on the same segments (PanelLock.h).

@@ -1,6 +1,7 @@
 // The icon set in the compiled resource: every qrc:/res/ address written in a QML document
 // exists, every icon of the list is there at its size and nothing else is, and the committed PNG
-// files are what their drawings render to today.
+// files are what their drawings render to today. And no folder of the resource is a selector folder,
+// which the panel's engine (without a file selector) would never choose.
 
 #include "TestSupport.h"
 #include "support_assets.h"
@@ -21,6 +22,7 @@ private slots:
     void qmlAddressesExist();
     void resourceHoldsExactlyTheList();
     void pngsMatchTheirDrawings();
+    void resourceHasNoSelectorFolders();
 };
 
 void tst_Icons::qmlAddressesExist()
@@ -74,6 +76,22 @@ void tst_Icons::resourceHoldsExactlyTheList()
             problems << rel + QStringLiteral(": in the resource but not in tools/icons/icons.txt");
     }
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+}
+
+void tst_Icons::resourceHasNoSelectorFolders()
+{
+    QStringList selectorPaths;
+    int seen = 0;
+    QDirIterator it(QStringLiteral(":/"), QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        ++seen;
+        if (path.contains(QStringLiteral("/+")))
+            selectorPaths << path;
+    }
+    QVERIFY(seen > 100);
+    QVERIFY2(selectorPaths.isEmpty(), qPrintable(QStringLiteral("selector folders, which the panel never selects:\n")
+                                                 + selectorPaths.join(QLatin1Char('\n'))));
 }
 
 void tst_Icons::pngsMatchTheirDrawings()

@@ -151,6 +151,7 @@ bool PanelHarness::start()
     m_engine->rootContext()->setContextProperty(QStringLiteral("app"), app);
     m_engine->rootContext()->setContextProperty(QStringLiteral("device"), app->getDeviceController());
     addPanelImportPath(m_engine.get());
+    removeFileSelector(m_engine.get());
     app->setEngine(m_engine.get());
     // As at start-up: the translation of the stored language is in place before the window loads.
     app->refreshTranslator();

@@ -86,6 +86,7 @@ public:
         m_engine->rootContext()->setContextProperty(QStringLiteral("app"), &m_app);
         m_engine->rootContext()->setContextProperty(QStringLiteral("device"), m_app.getDeviceController());
         addPanelImportPath(m_engine.get());
+        removeFileSelector(m_engine.get());
         m_app.setEngine(m_engine.get());
         m_engine->load(QUrl(QStringLiteral("qrc:/src/main.qml")));
         if (m_engine->rootObjects().isEmpty())
