@@ -353,12 +353,50 @@ const char *systemName(Constellation c)
     }
 }
 
+namespace {
+
+// How a satellite number reads, by the system whose list it stands in (Unknown: a GN list, another
+// talker, or a number outside that system's own ranges): the first row of the list's system that
+// holds the number, else the first row for any list. `shift` turns the number into the system's own.
+struct NumberRange
+{
+    Constellation list;
+    int low;
+    int high;
+    Constellation constellation;
+    int shift;
+};
+
+constexpr NumberRange NumberRanges[] = {
+    // The numbers each system's own lists use.
+    { Constellation::Gps, 1, 32, Constellation::Gps, 0 },
+    { Constellation::Gps, 33, 64, Constellation::Sbas, 87 },        // SBAS inside GPS lists, as PRN 120..151
+    { Constellation::Gps, 120, 158, Constellation::Sbas, 0 },
+    { Constellation::Glonass, 65, 96, Constellation::Glonass, -64 },
+    { Constellation::Glonass, 1, 32, Constellation::Glonass, 0 },   // some receivers list GLONASS slots as they are
+    { Constellation::Galileo, 1, 36, Constellation::Galileo, 0 },
+    { Constellation::Bds, 1, 63, Constellation::Bds, 0 },
+    { Constellation::Qzss, 1, 10, Constellation::Qzss, 0 },
+    { Constellation::Qzss, 193, 202, Constellation::Qzss, -192 },
+    { Constellation::Navic, 1, 14, Constellation::Navic, 0 },
+    // Any list: the number's range.
+    { Constellation::Unknown, 1, 32, Constellation::Gps, 0 },
+    { Constellation::Unknown, 33, 64, Constellation::Sbas, 87 },
+    { Constellation::Unknown, 65, 96, Constellation::Glonass, -64 },
+    { Constellation::Unknown, 101, 136, Constellation::Galileo, -100 },
+    { Constellation::Unknown, 193, 199, Constellation::Qzss, -192 },
+    { Constellation::Unknown, 201, 263, Constellation::Bds, -200 },
+    { Constellation::Unknown, 301, 336, Constellation::Galileo, -300 },
+    { Constellation::Unknown, 401, 463, Constellation::Bds, -400 },
+};
+
+} // namespace
+
 Satellite identify(const QByteArray &talker, int systemId, int number)
 {
     using C = Constellation;
     if (number < 1 || number > 999)
         return {};
-    const auto in = [number](int low, int high) { return number >= low && number <= high; };
 
     C system = C::Unknown;
     static const C bySystemId[] = { C::Unknown, C::Gps, C::Glonass, C::Galileo, C::Bds, C::Qzss, C::Navic };
@@ -377,61 +415,14 @@ Satellite identify(const QByteArray &talker, int systemId, int number)
     else if (talker == "GI")
         system = C::Navic;
 
-    // The numbers each system's own lists use.
-    switch (system) {
-    case C::Gps:
-        if (in(1, 32))
-            return { C::Gps, number };
-        if (in(33, 64))
-            return { C::Sbas, number + 87 };    // SBAS inside GPS lists, as PRN 120..151
-        if (in(120, 158))
-            return { C::Sbas, number };
-        break;
-    case C::Glonass:
-        if (in(65, 96))
-            return { C::Glonass, number - 64 };
-        if (in(1, 32))
-            return { C::Glonass, number };      // some receivers list GLONASS slots as they are
-        break;
-    case C::Galileo:
-        if (in(1, 36))
-            return { C::Galileo, number };
-        break;
-    case C::Bds:
-        if (in(1, 63))
-            return { C::Bds, number };
-        break;
-    case C::Qzss:
-        if (in(1, 10))
-            return { C::Qzss, number };
-        if (in(193, 202))
-            return { C::Qzss, number - 192 };
-        break;
-    case C::Navic:
-        if (in(1, 14))
-            return { C::Navic, number };
-        break;
-    default:
-        break;
+    for (const C list : { system, C::Unknown }) {
+        for (const NumberRange &r : NumberRanges) {
+            if (r.list == list && number >= r.low && number <= r.high)
+                return { r.constellation, number + r.shift };
+        }
+        if (system == C::Unknown)
+            break;
     }
-
-    // GN, another talker, or a number outside the system's own range: the number's range.
-    if (in(1, 32))
-        return { C::Gps, number };
-    if (in(33, 64))
-        return { C::Sbas, number + 87 };
-    if (in(65, 96))
-        return { C::Glonass, number - 64 };
-    if (in(101, 136))
-        return { C::Galileo, number - 100 };
-    if (in(193, 199))
-        return { C::Qzss, number - 192 };
-    if (in(201, 263))
-        return { C::Bds, number - 200 };
-    if (in(301, 336))
-        return { C::Galileo, number - 300 };
-    if (in(401, 463))
-        return { C::Bds, number - 400 };
     return { C::Unknown, number };
 }
 
