@@ -778,7 +778,7 @@ void Reader::listSentence(const QByteArray &formatter, const Parsed &p)
             block.addGroup(g);
         }
         m_gsvKey = g.key;
-        m_gsvNext = 0;
+        m_gsvNext = -1;     // nothing continues it
     }
 }
 
@@ -808,26 +808,24 @@ void Reader::fixSentence(bool hasTime, int utcMs, int source, const Fix &fix, QV
 }
 
 // Whether the lists after the open epoch's fix sentences are its own (> 0) or those before them
-// (< 0), as the HDOP and the count of satellites used of its GGA (or GNS) tell; 0: they do not.
+// (< 0), as the HDOP and the count of satellites used of its GGA (or GNS) tell: the block that
+// agrees in all they both give, where the other does not; 0 when neither or both do.
 int Reader::evidence() const
 {
     const Fix *fix = m_hasFix[FromGga] ? &m_fix[FromGga] : m_hasFix[FromGns] ? &m_fix[FromGns] : nullptr;
     if (!fix || !m_timed || !m_before.sawGsa || !m_pending.sawGsa)
         return 0;
-    int after = 0;
-    const auto weigh = [&after](bool beforeAgrees, bool afterAgrees) {
-        if (beforeAgrees != afterAgrees)
-            after += afterAgrees ? 1 : -1;
-    };
+    const bool hdop = fix->hasHdop && m_before.hasHdop && m_pending.hasHdop;
+    const bool count = fix->usedCount >= 0;
+    if (!hdop && !count)
+        return 0;
     // HDOPs agree to half the coarser of their last digits, as receivers round them.
-    const auto same = [fix](const Lists &l) {
-        return std::fabs(l.hdop - fix->hdop) <= std::max(l.hdopUnit, fix->hdopUnit) / 2 + 1e-9;
+    const auto agrees = [fix, hdop, count](const Lists &l) {
+        return (!hdop || std::fabs(l.hdop - fix->hdop) <= std::max(l.hdopUnit, fix->hdopUnit) / 2 + 1e-9)
+                && (!count || l.used.size() == fix->usedCount);
     };
-    if (fix->hasHdop && m_before.hasHdop && m_pending.hasHdop)
-        weigh(same(m_before), same(m_pending));
-    if (fix->usedCount >= 0)
-        weigh(m_before.used.size() == fix->usedCount, m_pending.used.size() == fix->usedCount);
-    return after;
+    const bool before = agrees(m_before), after = agrees(m_pending);
+    return before == after ? 0 : after ? 1 : -1;
 }
 
 bool Reader::listsComeFirst(bool atEnd) const

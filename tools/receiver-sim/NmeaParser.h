@@ -102,8 +102,8 @@ struct Stats
 QByteArray summary(const Stats &s);
 
 constexpr int MaxSentence = 256;
-// Lists not repeated in an epoch (receivers that send GSA or GSV every few epochs only) are taken
-// over from the epoch before for this long.
+// A GSA not repeated in an epoch (receivers that send it every few epochs only) is taken over from
+// the epoch before for this long, and each system's satellites in view are held for this long.
 constexpr int ListsCarryMs = 5000;
 
 struct Parsed;      // one sentence, as its handler read it
