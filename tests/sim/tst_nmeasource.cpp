@@ -248,7 +248,8 @@ void tst_NmeaSource::logLoops()
     };
     QTRY_VERIFY2_WITH_TIMEOUT(seesBoth(), qPrintable(seen.join(QLatin1Char(' '))), TestSupport::deadline(1500));
     // Two more laps begun: 50 40 50 40 50 at the least.
-    QTRY_VERIFY2_WITH_TIMEOUT((seesBoth(), seen.size() >= 5), qPrintable(seen.join(QLatin1Char(' '))), TestSupport::deadline(4000));
+    const auto seesThreeLaps = [&seen, &seesBoth]() { return seesBoth() && seen.size() >= 5; };
+    QTRY_VERIFY2_WITH_TIMEOUT(seesThreeLaps(), qPrintable(seen.join(QLatin1Char(' '))), TestSupport::deadline(4000));
     m_sim.process().terminate();
     QVERIFY2(m_sim.waitForLine("receiver-sim: stopped", TestSupport::deadline(3000)), m_sim.output().constData());
     const QByteArray out = m_sim.output();
@@ -297,19 +298,17 @@ void tst_NmeaSource::lossOfFixWithoutATimeEndsTheSolution()
                                 "GPRMC,123519.00,A,4807.03812,N,01131.00000,E,0.02,,230394,,,R" })
                           + gsv("GP", 1, 6));
     QVERIFY(m_sim.process().waitForBytesWritten(5000));
-    QTRY_COMPARE_WITH_TIMEOUT(Segments::readInt32(Layout::SolutionStatus), 40, TestSupport::deadline(2000));
-    QCOMPARE(Segments::readInt32(Layout::SolutionSvCount), 10);
+    // SolutionSvCount is the last field an epoch writes.
+    QTRY_COMPARE_WITH_TIMEOUT(Segments::readInt32(Layout::SolutionSvCount), 10, TestSupport::deadline(2000));
+    QCOMPARE(Segments::readInt32(Layout::SolutionStatus), 40);
     QCOMPARE(Segments::readInt32(Layout::SvCount), 6);
     QCOMPARE(usedEntries(), 0);
     QCOMPARE(tableEntries(), 6);
 
-    QElapsedTimer timer;
     m_sim.process().write("$GPGGA,,,,,,0,,,,,,,,*66\r\n$GPRMC,,V,,,,,,,,,,N*53\r\n");
     QVERIFY(m_sim.process().waitForBytesWritten(5000));
-    timer.start();
-    QTRY_COMPARE_WITH_TIMEOUT(Segments::readInt32(Layout::SolutionStatus), 0, TestSupport::deadline(1000));
-    QVERIFY2(timer.elapsed() < TestSupport::deadline(1000), QByteArray::number(timer.elapsed()).constData());
-    QCOMPARE(Segments::readInt32(Layout::SolutionSvCount), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(Segments::readInt32(Layout::SolutionSvCount), 0, TestSupport::deadline(1000));
+    QCOMPARE(Segments::readInt32(Layout::SolutionStatus), 0);
     QCOMPARE(usedEntries(), 0);
     QCOMPARE(Segments::readFloat64(Layout::Latitude), 0.0);
     QCOMPARE(Segments::readInt32(Layout::TimeHour), 12);

@@ -367,8 +367,8 @@ void publishEpoch(const Nmea::Epoch *epoch, const SimFields::SegmentSet &seg)
     }
     // The counts as far as the table goes: more than its entries is a count the panel calls absurd.
     putInt32(seg, SvCount, std::min(e.tracked.size(), SatelliteEntryCount));
-    // Without a GSA the GGA's count stands alone: the table names no satellite used, as the
-    // receiver names none.
+    // Without a GSA the GGA's count stands alone: the table marks no satellite used, as the
+    // receiver names none (an entry made up for one would read as a real satellite).
     putInt32(seg, SolutionSvCount, std::min(e.solutionSvCount(), SatelliteEntryCount));
 }
 
