@@ -547,6 +547,9 @@ void tst_Nmea::currentEpochChangesNothing_data()
             << fix("120000.00") + lists(2, 5) + fix("120001.00") + lists(3, 6) << fix("120002.00") + lists(4, 7);
     QTest::newRow("lists before the fix")
             << lists(2, 5) + fix("120000.00") + lists(3, 6) + fix("120001.00") << lists(4, 7) + fix("120002.00");
+    QTest::newRow("the fix lost with the time")
+            << fix("120000.00") + lists(2, 5) + log({ "GPGGA,,,,,,0,,,,,,,,", "GPRMC,,V,,,,,,,,,,N", "GPGSV,1,1,01,04,,,30" })
+            << fix("120002.00") + lists(4, 7);
 }
 
 // A live receiver that has gone quiet after its epoch: the open epoch is the one the end of the
