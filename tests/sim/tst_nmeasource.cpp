@@ -33,6 +33,8 @@ private slots:
     void logPlaysInItsTimeHoldsItsLastEpochAndAnswersFlags();
     void logLoops();
     void standardInputPublishesEachEpochAsItCompletes();
+    void lossOfFixWithoutATimeEndsTheSolution();
+    void streamWithoutAnEpoch();
     void serialDeviceIsSetRawAndReopenedAfterAHangUp();
     void namedPipeWaitsForItsWriterAndCountsAtMostTheTable();
 
@@ -84,6 +86,14 @@ QByteArray gsv(const QByteArray &talker, int first, int count)
         bodies << body;
     }
     return log(bodies);
+}
+
+int usedEntries()
+{
+    int n = 0;
+    for (int i = 0; i < Layout::SatelliteEntryCount; ++i)
+        n += Segments::readByte(Layout::satelliteField(Layout::SatUsed, i)) != 0;
+    return n;
 }
 
 int tableEntries()
@@ -219,7 +229,7 @@ void tst_NmeaSource::logPlaysInItsTimeHoldsItsLastEpochAndAnswersFlags()
     QCOMPARE(Segments::readFlag(Layout::ChangeSummary), '0');
 }
 
-// With --loop the log starts again from its first epoch.
+// With --loop the log starts again from its first epoch, said once; the laps are counted.
 void tst_NmeaSource::logLoops()
 {
     TestSupport::removeAllSegments();
@@ -237,6 +247,17 @@ void tst_NmeaSource::logLoops()
         return seen.contains(QLatin1String("50")) && seen.contains(QLatin1String("40"));
     };
     QTRY_VERIFY2_WITH_TIMEOUT(seesBoth(), qPrintable(seen.join(QLatin1Char(' '))), TestSupport::deadline(1500));
+    // Two more laps begun: 50 40 50 40 50 at the least.
+    const auto seesThreeLaps = [&seen, &seesBoth]() { return seesBoth() && seen.size() >= 5; };
+    QTRY_VERIFY2_WITH_TIMEOUT(seesThreeLaps(), qPrintable(seen.join(QLatin1Char(' '))), TestSupport::deadline(4000));
+    m_sim.process().terminate();
+    QVERIFY2(m_sim.waitForLine("receiver-sim: stopped", TestSupport::deadline(3000)), m_sim.output().constData());
+    const QByteArray out = m_sim.output();
+    QCOMPARE(out.count("the log starts again"), 1);
+    const int at = out.indexOf("receiver-sim: the log played ");
+    QVERIFY2(at >= 0, out.constData());
+    const int laps = out.mid(at + 29, out.indexOf(' ', at + 29) - at - 29).toInt();
+    QVERIFY2(laps >= 3, out.constData());
 }
 
 // Standard input is published as it comes: an epoch stands in the segments once the receiver
@@ -262,6 +283,53 @@ void tst_NmeaSource::standardInputPublishesEachEpochAsItCompletes()
     QVERIFY2(m_sim.waitForLine("receiver-sim: end of standard input; holding its last epoch", TestSupport::deadline(2000)), m_sim.output().constData());
     QCOMPARE(Segments::readInt32(Layout::SolutionStatus), 40);
     QCOMPARE(Segments::readFloat64(Layout::TimeSecond), 2.0);
+}
+
+// A receiver that loses its fix and its time with it sends its fix sentences empty: from the next
+// pause on the segments show no solution, and the clock stays at the last time it gave. Before,
+// an epoch of GGA and RMC only: the GGA's count is the number used, and no table entry is marked
+// used (the receiver does not say which satellites they are).
+void tst_NmeaSource::lossOfFixWithoutATimeEndsTheSolution()
+{
+    TestSupport::removeAllSegments();
+    QVERIFY(m_sim.start({ "nmea", "-" }, "receiver-sim: publishing the NMEA stream on standard input"));
+    Segments::attachAll();
+    m_sim.process().write(log({ "GPGGA,123519.00,4807.03812,N,01131.00000,E,4,10,0.9,545.4,M,46.9,M,1.0,0000",
+                                "GPRMC,123519.00,A,4807.03812,N,01131.00000,E,0.02,,230394,,,R" })
+                          + gsv("GP", 1, 6));
+    QVERIFY(m_sim.process().waitForBytesWritten(5000));
+    // SolutionSvCount is the last field an epoch writes.
+    QTRY_COMPARE_WITH_TIMEOUT(Segments::readInt32(Layout::SolutionSvCount), 10, TestSupport::deadline(2000));
+    QCOMPARE(Segments::readInt32(Layout::SolutionStatus), 40);
+    QCOMPARE(Segments::readInt32(Layout::SvCount), 6);
+    QCOMPARE(usedEntries(), 0);
+    QCOMPARE(tableEntries(), 6);
+
+    m_sim.process().write("$GPGGA,,,,,,0,,,,,,,,*66\r\n$GPRMC,,V,,,,,,,,,,N*53\r\n");
+    QVERIFY(m_sim.process().waitForBytesWritten(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(Segments::readInt32(Layout::SolutionSvCount), 0, TestSupport::deadline(1000));
+    QCOMPARE(Segments::readInt32(Layout::SolutionStatus), 0);
+    QCOMPARE(usedEntries(), 0);
+    QCOMPARE(Segments::readFloat64(Layout::Latitude), 0.0);
+    QCOMPARE(Segments::readInt32(Layout::TimeHour), 12);
+    QCOMPARE(Segments::readInt32(Layout::TimeMinute), 35);
+    QCOMPARE(Segments::readFloat64(Layout::TimeSecond), 19.0);
+    m_sim.process().closeWriteChannel();
+    QVERIFY2(m_sim.waitForLine("receiver-sim: end of standard input; holding its last epoch", TestSupport::deadline(2000)), m_sim.output().constData());
+    QCOMPARE(Segments::readInt32(Layout::SolutionStatus), 0);
+}
+
+// Standard input that ends without an epoch says so as a log without one does.
+void tst_NmeaSource::streamWithoutAnEpoch()
+{
+    TestSupport::removeAllSegments();
+    QVERIFY(m_sim.start({ "nmea", "-" }, "receiver-sim: publishing the NMEA stream on standard input"));
+    m_sim.process().write("boot 2.1\r\n" + gsv("GP", 1, 6) + log({ "GPGGA,123519.00,4807.03812,N" }));
+    m_sim.process().closeWriteChannel();
+    QVERIFY2(m_sim.waitForLine("receiver-sim: end of standard input; it holds no epoch; publishing no solution", TestSupport::deadline(3000)),
+             m_sim.output().constData());
+    Segments::attachAll();
+    QCOMPARE(Segments::readInt32(Layout::SolutionStatus), 0);
 }
 
 // A pseudo-terminal stands in for the receiver's serial port, reached through a link as udev makes

@@ -206,6 +206,7 @@ int playFile(Input &input, const SimFields::SegmentSet &live, SimRules::Receiver
     bool published = false;
     Nmea::Epoch last;
     double lastAt = 0;      // when the last epoch was due
+    int laps = 1;
     QString why;
     while (!SimProcess::stopRequested()) {
         const double now = SimProcess::monotonicSeconds();
@@ -240,7 +241,9 @@ int playFile(Input &input, const SimFields::SegmentSet &live, SimRules::Receiver
                 return fail(QStringLiteral("cannot read %1 again").arg(input.path()));
             // The first epoch follows the last after a second, as after a jump backwards.
             atEnd = false;
-            std::printf("receiver-sim: the log starts again\n");
+            // Said once: at a high speed a short log starts again many times a second.
+            if (++laps == 2)
+                std::printf("receiver-sim: the log starts again; its laps are counted from here\n");
             continue;
         } else if (atEnd && !holding) {
             holding = true;
@@ -249,6 +252,8 @@ int playFile(Input &input, const SimFields::SegmentSet &live, SimRules::Receiver
         }
         SimProcess::pause(0.02);
     }
+    if (laps > 1)
+        std::printf("receiver-sim: the log played %d laps\n", laps);
     return 0;
 }
 
@@ -261,6 +266,7 @@ int playStream(Input &input, const SimFields::SegmentSet &live, SimRules::Receiv
     double nextTry = 0;
     double lastData = 0;
     bool shown = true;
+    bool anyEpoch = false;
     while (!SimProcess::stopRequested()) {
         const double now = SimProcess::monotonicSeconds();
         answer(answers, now);
@@ -280,8 +286,10 @@ int playStream(Input &input, const SimFields::SegmentSet &live, SimRules::Receiv
         }
         QByteArray bytes;
         const Input::Result r = input.read(&bytes, 20, &why);
-        for (const Nmea::Epoch &e : reader.feed(bytes.constData(), bytes.size()))
+        for (const Nmea::Epoch &e : reader.feed(bytes.constData(), bytes.size())) {
             publishEpoch(&e, live);
+            anyEpoch = true;
+        }
         // A receiver sends each epoch in one burst: once it has gone quiet, the epoch it sent is
         // shown without waiting for the next one to begin.
         Nmea::Epoch sent;
@@ -291,6 +299,7 @@ int playStream(Input &input, const SimFields::SegmentSet &live, SimRules::Receiv
         } else if (!shown && now - lastData >= QuietSeconds && reader.current(&sent)) {
             publishEpoch(&sent, live);
             shown = true;
+            anyEpoch = true;
         }
         if (r == Input::HungUp) {
             // The receiver is gone: no solution until it is back.
@@ -301,11 +310,14 @@ int playStream(Input &input, const SimFields::SegmentSet &live, SimRules::Receiv
             printSummary(reader);
             nextTry = now + 0.5;
         } else if (r == Input::End) {
-            for (const Nmea::Epoch &e : reader.finish())
+            for (const Nmea::Epoch &e : reader.finish()) {
                 publishEpoch(&e, live);
+                anyEpoch = true;
+            }
             input.close();
             printSummary(reader);
-            std::printf("receiver-sim: end of %s; holding its last epoch\n",
+            std::printf(anyEpoch ? "receiver-sim: end of %s; holding its last epoch\n"
+                                 : "receiver-sim: end of %s; it holds no epoch; publishing no solution\n",
                         input.path() == QLatin1String("-") ? "standard input" : qPrintable(input.path()));
         }
     }
@@ -319,9 +331,12 @@ void publishEpoch(const Nmea::Epoch *epoch, const SimFields::SegmentSet &seg)
     using namespace Layout;
     const Nmea::Epoch none;
     const Nmea::Epoch &e = epoch ? *epoch : none;
-    putInt32(seg, TimeHour, e.utcMs / 3600000);
-    putInt32(seg, TimeMinute, e.utcMs / 60000 % 60);
-    putFloat64(seg, TimeSecond, (e.utcMs % 60000) / 1000.0);
+    // A receiver that has lost its time with its fix leaves the clock where it was.
+    if (e.hasTime) {
+        putInt32(seg, TimeHour, e.utcMs / 3600000);
+        putInt32(seg, TimeMinute, e.utcMs / 60000 % 60);
+        putFloat64(seg, TimeSecond, (e.utcMs % 60000) / 1000.0);
+    }
     putInt32(seg, SolutionStatus, e.status);
     putFloat64(seg, Latitude, e.hasPosition ? e.latitude * Pi / 180.0 : 0.0);
     putFloat64(seg, Longitude, e.hasPosition ? e.longitude * Pi / 180.0 : 0.0);
@@ -352,7 +367,9 @@ void publishEpoch(const Nmea::Epoch *epoch, const SimFields::SegmentSet &seg)
     }
     // The counts as far as the table goes: more than its entries is a count the panel calls absurd.
     putInt32(seg, SvCount, std::min(e.tracked.size(), SatelliteEntryCount));
-    putInt32(seg, SolutionSvCount, std::min(e.used.size(), SatelliteEntryCount));
+    // Without a GSA the GGA's count stands alone: the table marks no satellite used, as the
+    // receiver names none (an entry made up for one would read as a real satellite).
+    putInt32(seg, SolutionSvCount, std::min(e.solutionSvCount(), SatelliteEntryCount));
 }
 
 int nmea(const QStringList &args)
