@@ -260,6 +260,11 @@ int capture(const QStringList &args)
                             static_cast<long long>(Recording::MaxFileSize / (1024 * 1024)));
                 break;
             }
+            if (records >= static_cast<std::uint32_t>(Recording::MaxRecords)) {
+                std::printf("receiver-sim: the recording has reached the %d records a recording may hold; it ends here\n",
+                            Recording::MaxRecords);
+                break;
+            }
             if (!out.write(changes))
                 return 1;
             ++records;
