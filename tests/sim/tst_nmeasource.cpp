@@ -311,17 +311,26 @@ void tst_NmeaSource::serialDeviceIsSetRawAndReopenedAfterAHangUp()
 
     // The line hangs up for everyone who has it open, as an unplugged port does, and the device
     // stays: the simulator opens it again.
-    const int slave = ::open(ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    const QByteArray device = ptsname(master);
+    const int slave = ::open(device.constData(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     QVERIFY(slave >= 0);
-    if (::ioctl(slave, TIOCVHANGUP) != 0) {
-        const int error = errno;
-        ::close(slave);
-        ::close(master);
-        QSKIP(qPrintable(QStringLiteral("a terminal cannot be hung up here: %1").arg(QString::fromLocal8Bit(std::strerror(error)))));
-    }
+    const bool hungUp = ::ioctl(slave, TIOCVHANGUP) == 0;
+    const int error = errno;
     ::close(slave);
+    if (!hungUp)
+        ::close(master);
     QVERIFY2(m_sim.waitForLine("; publishing no solution until it is back", TestSupport::deadline(3000)), m_sim.output().constData());
     QCOMPARE(m_sim.output().count("receiver-sim: " + path("gnss").toLocal8Bit() + " hung up"), 1);
+    if (!hungUp) {
+        // Where a terminal cannot be hung up (qemu-user lacks the call), its master end goes
+        // instead, and the next terminal takes its number: the same device to the kernel.
+        QVERIFY(openTerminal(&master));
+        if (QByteArray(ptsname(master)) != device) {
+            ::close(master);
+            QSKIP(qPrintable(QStringLiteral("a terminal cannot be hung up here (%1), and another program took its number")
+                                     .arg(QString::fromLocal8Bit(std::strerror(error)))));
+        }
+    }
     QVERIFY2(m_sim.waitForLine("is back; reading it again", TestSupport::deadline(3000)), m_sim.output().constData());
     QCOMPARE(Segments::readInt32(Layout::SolutionStatus), 0);
     QCOMPARE(tableEntries(), 0);

@@ -217,7 +217,7 @@ void tst_PanelScreenshot::unwritableFolderSaysSo()
         const QByteArray path = QFile::encodeName(dir);
         QCOMPARE(::mkdir(path.constData(), 0755), 0);
         if (::chown(path.constData(), 65534, 65534) != 0)
-            QSKIP("this test cannot give a folder to another user here (it needs root)");
+            QSKIP("this test cannot give a folder to another user here (it needs root outside a user namespace)");
     }
     qputenv("CORVANE_SCREENSHOT_DIR", dir.toLocal8Bit());
     PanelScreenshot screenshot(m_panel.window());
