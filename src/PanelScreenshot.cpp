@@ -60,7 +60,8 @@ PanelScreenshot::PanelScreenshot(QQuickWindow *window, QObject *parent)
     connect(m_notifier, &QSocketNotifier::activated, this, &PanelScreenshot::onPipeReadable);
     m_waiting = new QTimer(this);
     m_waiting->setSingleShot(true);
-    connect(m_waiting, &QTimer::timeout, this, &PanelScreenshot::answer);
+    m_waiting->setTimerType(Qt::PreciseTimer);  // a coarse timer may fire a little early
+    connect(m_waiting, &QTimer::timeout, this, &PanelScreenshot::request);
 
     struct sigaction sa;
     std::memset(&sa, 0, sizeof sa);
@@ -140,6 +141,7 @@ void PanelScreenshot::request()
         return;     // answered with the one already waiting
     const qint64 since = m_lastAnswer.isValid() ? m_lastAnswer.elapsed() : RequestSpacingMs;
     if (since < RequestSpacingMs) {
+        // Asked again when the second is over (the timer comes back here, so it cannot be early).
         m_waiting->start(static_cast<int>(RequestSpacingMs - since));
         return;
     }

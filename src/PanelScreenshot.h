@@ -76,6 +76,7 @@ private:
     void onPipeReadable();
     // A picture now, or one for every request until then once a second has passed since the last.
     void request();
+    // The picture, answering every request since the last one.
     void answer();
 
     QPointer<QQuickWindow> m_window;
