@@ -12,8 +12,10 @@
 namespace SafeFile {
 
 enum class Trust {
-    // Any folder that is not a link; one that every user can write only with the sticky bit
-    // (as /tmp), where nobody can rename or remove another user's files.
+    // A folder of root or this process's effective user, or one with the sticky bit (as /tmp),
+    // where nobody can rename or remove another user's files; one that every user can write
+    // only with the sticky bit. The owner of any other folder could swap a file in it between
+    // its writing and its publishing.
     Shared,
     // Owned by this process's effective user and writable by nobody else.
     Private,
@@ -93,5 +95,11 @@ enum class Saved {
 // removed again.
 Saved saveNew(const Folder &folder, const std::string &name, const char *data, std::size_t size, int mode,
               std::string *why);
+
+// Removes the temporary files saveNew leaves behind when the process stops before publishing
+// ("." + name + ".part" with a name that starts with `prefix`): regular files of this process's
+// effective user that were last written more than `olderThanSeconds` ago (a younger one may be
+// another process's at work). Returns how many were removed.
+int removeStaleTemporaries(const Folder &folder, const std::string &prefix, int olderThanSeconds);
 
 } // namespace SafeFile

@@ -229,6 +229,19 @@ void tst_Check::captureFile()
     QVERIFY2(damaged.err.contains("offset"), damaged.err.constData());
     QVERIFY(damaged.out.isEmpty());
     QCOMPARE(check({ "--for", "0", path }).exitCode, 2);
+
+    // A sound file of more full copies than a recording may hold (each would be inflated and
+    // looked at) is refused before any of them is.
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(Recording::header(500, 0) + Recording::fullRecord(0, clean).repeated(Recording::MaxFullCopies + 1)
+               + Recording::endRecord(0, Recording::MaxFullCopies + 1));
+    file.close();
+    Result costly = check({ path });
+    QCOMPARE(costly.exitCode, 1);
+    QVERIFY2(costly.err.contains(QStringLiteral("more than %1 full copies, the most a recording may hold")
+                                         .arg(Recording::MaxFullCopies).toUtf8()),
+             costly.err.constData());
+    QVERIFY(costly.out.isEmpty());
 }
 
 void tst_Check::liveSegmentsReadOnly()

@@ -9,11 +9,14 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cmath>
 
 // `receiver-sim nmea` as a child process in this test's private IPC namespace: the epochs it
@@ -36,6 +39,7 @@ private slots:
     void lossOfFixWithoutATimeEndsTheSolution();
     void streamWithoutAnEpoch();
     void serialDeviceIsSetRawAndReopenedAfterAHangUp();
+    void anotherTerminalAtTheNameIsNotOpened();
     void namedPipeWaitsForItsWriterAndCountsAtMostTheTable();
 
 private:
@@ -332,22 +336,30 @@ void tst_NmeaSource::streamWithoutAnEpoch()
     QCOMPARE(Segments::readInt32(Layout::SolutionStatus), 0);
 }
 
+namespace {
+
+// A new pseudo-terminal, its master end in *master, and the link `link` (made anew, as udev
+// does) leading to its other end.
+bool openTerminal(int *master, const QString &link)
+{
+    // Not inherited by the simulator: the terminal must hang up when the test closes it.
+    *master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (*master < 0 || fcntl(*master, F_SETFD, FD_CLOEXEC) != 0 || grantpt(*master) != 0 || unlockpt(*master) != 0)
+        return false;
+    const QString tmp = link + QStringLiteral(".new");
+    QFile::remove(tmp);
+    return QFile::link(QString::fromLocal8Bit(ptsname(*master)), tmp) && ::rename(qPrintable(tmp), qPrintable(link)) == 0;
+}
+
+} // namespace
+
 // A pseudo-terminal stands in for the receiver's serial port, reached through a link as udev makes
 // them: the line is set raw at the rate asked; when the receiver goes (the terminal hangs up) no
-// solution is published, and when it is back (a new terminal behind the link) it is read again.
+// solution is published, and when it is back (the same device behind the link) it is read again.
 void tst_NmeaSource::serialDeviceIsSetRawAndReopenedAfterAHangUp()
 {
     TestSupport::removeAllSegments();
-    const auto openTerminal = [this](int *master) {
-        // Not inherited by the simulator: the terminal must hang up when the test closes it.
-        *master = posix_openpt(O_RDWR | O_NOCTTY);
-        if (*master < 0 || fcntl(*master, F_SETFD, FD_CLOEXEC) != 0 || grantpt(*master) != 0 || unlockpt(*master) != 0)
-            return false;
-        const QString link = path("gnss");
-        const QString tmp = path("gnss.new");
-        QFile::remove(tmp);
-        return QFile::link(QString::fromLocal8Bit(ptsname(*master)), tmp) && ::rename(qPrintable(tmp), qPrintable(link)) == 0;
-    };
+    const auto openTerminal = [this](int *master) { return ::openTerminal(master, path("gnss")); };
     int master = -1;
     QVERIFY(openTerminal(&master));
     QVERIFY(m_sim.start({ "nmea", path("gnss"), "--baud", "115200" }, "receiver-sim: publishing the NMEA serial device"));
@@ -365,14 +377,31 @@ void tst_NmeaSource::serialDeviceIsSetRawAndReopenedAfterAHangUp()
     QTRY_COMPARE_WITH_TIMEOUT(Segments::readInt32(Layout::SolutionStatus), 40, TestSupport::deadline(2000));
     QCOMPARE(tableEntries(), 14);
 
-    ::close(master);
+    // The line hangs up for everyone who has it open, as an unplugged port does, and the device
+    // stays: the simulator opens it again.
+    const QByteArray device = ptsname(master);
+    const int slave = ::open(device.constData(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    QVERIFY(slave >= 0);
+    const bool hungUp = ::ioctl(slave, TIOCVHANGUP) == 0;
+    const int error = errno;
+    ::close(slave);
+    if (!hungUp)
+        ::close(master);
     QVERIFY2(m_sim.waitForLine("; publishing no solution until it is back", TestSupport::deadline(3000)), m_sim.output().constData());
+    QCOMPARE(m_sim.output().count("receiver-sim: " + path("gnss").toLocal8Bit() + " hung up"), 1);
+    if (!hungUp) {
+        // Where a terminal cannot be hung up (qemu-user lacks the call), its master end goes
+        // instead, and the next terminal takes its number: the same device to the kernel.
+        QVERIFY(openTerminal(&master));
+        if (QByteArray(ptsname(master)) != device) {
+            ::close(master);
+            QSKIP(qPrintable(QStringLiteral("a terminal cannot be hung up here (%1), and another program took its number")
+                                     .arg(QString::fromLocal8Bit(std::strerror(error)))));
+        }
+    }
+    QVERIFY2(m_sim.waitForLine("is back; reading it again", TestSupport::deadline(3000)), m_sim.output().constData());
     QCOMPARE(Segments::readInt32(Layout::SolutionStatus), 0);
     QCOMPARE(tableEntries(), 0);
-    QCOMPARE(m_sim.output().count("receiver-sim: " + path("gnss").toLocal8Bit() + " hung up"), 1);
-
-    QVERIFY(openTerminal(&master));
-    QVERIFY2(m_sim.waitForLine("is back; reading it again", TestSupport::deadline(3000)), m_sim.output().constData());
     QCOMPARE(tcgetattr(master, &t), 0);
     QCOMPARE(cfgetispeed(&t), speed_t(B115200));
     const QByteArray second = epoch("120005.00", 2) + log({ "GNGGA,120006.00,,,,,0,00,99.99,,,,,," });
@@ -381,6 +410,41 @@ void tst_NmeaSource::serialDeviceIsSetRawAndReopenedAfterAHangUp()
     QCOMPARE(Segments::readInt32(Layout::TimeSecond), 0);
     QVERIFY2(m_sim.output().count("is back; reading it again") == 1, m_sim.output().constData());
     ::close(master);
+}
+
+// The receiver is unplugged and its name goes to another terminal (another user's login, say):
+// the simulator neither sets that terminal raw nor reads it, says so once, and keeps publishing
+// no solution.
+void tst_NmeaSource::anotherTerminalAtTheNameIsNotOpened()
+{
+    TestSupport::removeAllSegments();
+    int receiver = -1;
+    QVERIFY(openTerminal(&receiver, path("gnss")));
+    QVERIFY(m_sim.start({ "nmea", path("gnss"), "--baud", "115200" }, "receiver-sim: publishing the NMEA serial device"));
+    Segments::attachAll();
+    const QByteArray first = epoch("120000.00", 4) + log({ "GNGGA,120001.00,,,,,0,00,99.99,,,,,," });
+    QCOMPARE(::write(receiver, first.constData(), first.size()), ssize_t(first.size()));
+    QTRY_COMPARE_WITH_TIMEOUT(Segments::readInt32(Layout::SolutionStatus), 40, TestSupport::deadline(2000));
+
+    // Opened while the receiver's is still open, so it is another terminal, not the same one again.
+    int other = -1;
+    QVERIFY(openTerminal(&other, path("gnss")));
+    termios before;
+    QCOMPARE(tcgetattr(other, &before), 0);
+    QVERIFY(before.c_lflag & ICANON);
+    ::close(receiver);
+    QVERIFY2(m_sim.waitForLine(path("gnss").toLocal8Bit() + " now leads to another device; it is not opened",
+                               TestSupport::deadline(3000)),
+             m_sim.output().constData());
+    QCOMPARE(Segments::readInt32(Layout::SolutionStatus), 0);
+    termios after;
+    QCOMPARE(tcgetattr(other, &after), 0);
+    QCOMPARE(after.c_lflag, before.c_lflag);
+    QCOMPARE(after.c_iflag, before.c_iflag);
+    QCOMPARE(cfgetispeed(&after), cfgetispeed(&before));
+    QVERIFY2(!m_sim.output().contains("is back; reading it again"), m_sim.output().constData());
+    QCOMPARE(m_sim.output().count("now leads to another device"), 1);
+    ::close(other);
 }
 
 // A named pipe is read once a writer comes, however long that takes, and ends when it goes. Its
