@@ -330,7 +330,10 @@ void tst_ShareMemory::permissions_data()
     QTest::addColumn<bool>("complains");
     QTest::newRow("default") << QByteArray() << 0660 << false;
     QTest::newRow("empty") << QByteArray("") << 0660 << false;
-    QTest::newRow("restore 0666") << QByteArray("0666") << 0666 << false;
+    QTest::newRow("others may read") << QByteArray("0664") << 0664 << false;
+    // Every user could write the flags, and no panel would trust the segment.
+    QTest::newRow("every user writes") << QByteArray("0666") << 0660 << true;
+    QTest::newRow("others write only") << QByteArray("0662") << 0660 << true;
     QTest::newRow("owner only, no leading 0") << QByteArray("600") << 0600 << false;
     QTest::newRow("not octal") << QByteArray("0668") << 0660 << true;
     QTest::newRow("words") << QByteArray("world") << 0660 << true;
@@ -368,7 +371,7 @@ void tst_ShareMemory::existingSegmentKeepsItsPermissions()
 {
     // Created first by the main service with its own mode; attaching changes nothing.
     QVERIFY(shmget(8004, 128, IPC_CREAT | 0640) >= 0);
-    qputenv("CORVANE_SHM_MODE", "0666");
+    qputenv("CORVANE_SHM_MODE", "0664");
     CShareMemory shm;
     QVERIFY(shm.InitShareMemory(128, 1, 8004));
     QCOMPARE(TestSupport::segmentMode(8004), 0640);

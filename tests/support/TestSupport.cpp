@@ -72,6 +72,8 @@ void prepareProcess()
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_QUICK_BACKEND", "software");
     qunsetenv("CORVANE_SHM_MODE");
+    // Set and empty: no main service's user, and the machine's /etc/default/corvane is not read.
+    qputenv("CORVANE_SEGMENT_OWNER", "");
     // Program messages and QtTest output interleave in the order they happen.
     std::setvbuf(stdout, nullptr, _IONBF, 0);
 }
