@@ -22,6 +22,7 @@ private slots:
     void init();
     void cleanup();
 
+    void aSecondPanelOnTheSameSegmentsRefusesToStart_data();
     void aSecondPanelOnTheSameSegmentsRefusesToStart();
     void aSegmentModeWithoutOwnerAccessIsRefusedAndSaidAtOnce();
     void aSquattedSegmentIsTreatedAsMissingUntilAnotherTakesItsKey();
@@ -110,15 +111,32 @@ bool tst_PanelProcess::waitForWatchdogFeed(const QProcess &panel)
     return false;
 }
 
+void tst_PanelProcess::aSecondPanelOnTheSameSegmentsRefusesToStart_data()
+{
+    QTest::addColumn<QString>("runtime");   // the second panel's XDG_RUNTIME_DIR: "-" unset, "" the test's
+    QTest::newRow("the same environment") << QString();
+    QTest::newRow("without XDG_RUNTIME_DIR") << QStringLiteral("-");
+    QTest::newRow("another runtime folder") << QStringLiteral("other");
+}
+
 // Two panels on the same segments would both feed the watchdog and both act on every flag. The
-// second one stops at once with a clear line; the lock dies with the first panel, however it ends.
+// second one stops at once with a clear line, whatever its environment; the lock dies with the
+// first panel, however it ends.
 void tst_PanelProcess::aSecondPanelOnTheSameSegmentsRefusesToStart()
 {
+    QFETCH(QString, runtime);
     std::unique_ptr<QProcess> first = startPanel();
     QVERIFY(first->waitForStarted());
     QVERIFY2(waitForWatchdogFeed(*first), first->readAll().constData());
 
-    std::unique_ptr<QProcess> second = startPanel();
+    QTemporaryDir other;
+    QVERIFY(other.isValid());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (runtime == QLatin1String("-"))
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    else if (!runtime.isEmpty())
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), other.path());
+    std::unique_ptr<QProcess> second = startPanel(env);
     QVERIFY(second->waitForFinished(StartTimeoutMs));
     const QByteArray said = second->readAll();
     QCOMPARE(second->exitStatus(), QProcess::NormalExit);
