@@ -185,8 +185,9 @@ int asUser(unsigned uid, const std::function<int()> &work)
     if (child < 0)
         return -1;
     if (child == 0) {
+        // Its own group alone.
         const gid_t gid = static_cast<gid_t>(uid);
-        if (::setgroups(0, nullptr) != 0 || ::setresgid(gid, gid, gid) != 0
+        if (::setgroups(1, &gid) != 0 || ::setresgid(gid, gid, gid) != 0
                 || ::setresuid(static_cast<uid_t>(uid), static_cast<uid_t>(uid), static_cast<uid_t>(uid)) != 0)
             ::_exit(255);
         ::_exit(work() & 0xff);
@@ -205,8 +206,17 @@ QString whyNoOtherUser()
 {
     if (::geteuid() != 0)
         return QStringLiteral("the test runs as uid %1: only root may make something as another user").arg(::geteuid());
-    if (asUser(OtherUser, [] { return ::geteuid() == OtherUser ? 0 : 1; }) != 0)
+    if (asUser(OtherUser, [] { return ::geteuid() == OtherUser ? 0 : 1; }) != 0) {
+        // As in the user namespace of a test run as another user or under the emulator's launcher:
+        // one user mapped, no other to become.
+        QFile map(QStringLiteral("/proc/self/uid_map"));
+        const QByteArray lines = map.open(QIODevice::ReadOnly) ? map.readAll().simplified() : QByteArray();
+        const QList<QByteArray> fields = lines.split(' ');
+        if (fields.size() == 3 && fields.at(2) == "1")
+            return QStringLiteral("this test runs in a user namespace that maps one user alone (uid_map: %1)")
+                    .arg(QString::fromLatin1(lines));
         return QStringLiteral("no process here may take the ids of uid %1").arg(OtherUser);
+    }
     return QString();
 }
 

@@ -81,7 +81,7 @@ constexpr unsigned OtherUser = 4242;
 // another user's ids, as in a user namespace that maps the test's user alone), or empty.
 QString whyNoOtherUser();
 
-// Runs `work` in a child process that has taken the user and group ids `uid` and no other groups,
+// Runs `work` in a child process that has taken the user and group ids `uid` and no other group,
 // and returns what it returned (0 or an errno value), or -1 when the child could not take the ids.
 // The child makes System V calls only, and ends with _exit().
 int asUser(unsigned uid, const std::function<int()> &work);
