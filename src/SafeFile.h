@@ -1,6 +1,6 @@
 #pragma once
 
-// Every file the panel and the simulator create (screenshots, recordings, the panel lock) is made
+// Every file the panel and the simulator create (screenshots, recordings) is made
 // here, so that nothing another local user plants in a folder can redirect it: the folder is opened
 // once, one component of its path at a time, never through a link another user can have planted,
 // and every file is created or opened relative to that descriptor, never through a link and, for a
@@ -52,7 +52,7 @@ private:
 // against `trust`. *why says what was wrong when it returns false.
 bool openFolder(const std::string &path, Trust trust, bool create, Folder *out, std::string *why);
 
-// The folder private to this process's user for its runtime files (the panel lock, the default
+// The folder private to this process's user for its runtime files (the default
 // screenshot folder): "$XDG_RUNTIME_DIR/corvane" where XDG_RUNTIME_DIR is an absolute path,
 // otherwise "/run/corvane" for root and "/tmp/corvane-<uid>" for anyone else.
 std::string privateFolderPath();

@@ -4,6 +4,7 @@
 #include "Recording.h"
 #include "Replay.h"
 #include "SafeFile.h"
+#include "ShareMemory.h"
 #include "SimProcess.h"
 #include "SimRules.h"
 
@@ -34,6 +35,11 @@ QString whyNotAttached(const Layout::Segment &s, const ReadOnlySegments::Attempt
     if (a.step == ReadOnlySegments::Step::NotAttached) {
         return QStringLiteral("segment %1 (key %2) cannot be attached read-only: %3")
                 .arg(QLatin1String(s.name)).arg(s.key).arg(QString::fromLocal8Bit(std::strerror(a.error)));
+    }
+    if (a.step == ReadOnlySegments::Step::Untrusted) {
+        return QStringLiteral("segment %1 (key %2) is not trusted (%3: %4); it is not recorded")
+                .arg(QLatin1String(s.name)).arg(s.key)
+                .arg(QString::fromStdString(CShareMemory::describe(a.ds.shm_perm)), QLatin1String(IpcTrust::reason(a.verdict)));
     }
     return QStringLiteral("segment %1 (key %2) is smaller than the %3 bytes of the layout")
             .arg(QLatin1String(s.name)).arg(s.key).arg(s.size);
