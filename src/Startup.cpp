@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "PanelLock.h"
 #include "PanelScreenshot.h"
+#include "PluginFolders.h"
 #include "camera/CameraModule.h"
 #include "core/BoardEnvironment.h"
 #include "core/FontNames.h"
@@ -98,6 +99,7 @@ int runPanel(int &argc, char **argv, const QUrl &mainWindow)
 
     Application app(argc, argv, QString(), QString());
     setFont(&app);
+    PluginFolders::holdBack();
 
     auto engine = std::make_unique<QQmlApplicationEngine>();
     engine->rootContext()->setContextProperty(QStringLiteral("app"), &app);
