@@ -17,6 +17,8 @@
 #include <QQmlContext>
 #include <QQuickWindow>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -80,6 +82,10 @@ void removeFileSelector(QQmlEngine *engine)
 
 int runPanel(int &argc, char **argv, const QUrl &mainWindow)
 {
+    // One malloc arena for every thread: the panel's few threads (the QML type loader's, the image
+    // reader's) would each keep an arena of their own, with free memory the others cannot use,
+    // for no gain on the board's one core.
+    mallopt(M_ARENA_MAX, 1);
     // Before anything touches a segment: a second panel on the same segments stops here.
     std::string lockMessage;
     const PanelLock::Result lock = PanelLock::acquire(&lockMessage);
