@@ -23,14 +23,6 @@ void say(std::string *why, const std::string &text)
         *why = text;
 }
 
-std::string errorText(int error)
-{
-    // A link where none may be: O_NOFOLLOW answers ELOOP, whose own text speaks of loops.
-    if (error == ELOOP)
-        return "a symbolic link is in its place";
-    return std::strerror(error);
-}
-
 bool removeEntry(const Folder &folder, const std::string &name)
 {
     // A folder at the name stays (unlinkat answers EISDIR).
@@ -213,11 +205,6 @@ std::string privateFolderPath()
     return uid == 0 ? std::string("/run/corvane") : "/tmp/corvane-" + std::to_string(uid);
 }
 
-bool openPrivateFolder(Folder *out, std::string *why)
-{
-    return openFolder(privateFolderPath(), Trust::Private, true, out, why);
-}
-
 bool splitPath(const std::string &path, std::string *folder, std::string *name)
 {
     const std::size_t slash = path.rfind('/');
@@ -248,35 +235,6 @@ int createNew(const Folder &folder, const std::string &name, int mode, Existing 
                                  : "cannot create " + folder.pathOf(name) + ": " + std::strerror(error));
         errno = error;
     }
-    return fd;
-}
-
-int openOwnFile(const Folder &folder, const std::string &name, bool create, int mode, std::string *why)
-{
-    // O_NONBLOCK: a FIFO planted at the name must not hold the open up.
-    const int flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (create ? O_CREAT : 0);
-    const int fd = ::openat(folder.fd(), name.c_str(), flags, static_cast<mode_t>(mode));
-    if (fd < 0) {
-        const int error = errno;
-        say(why, errorText(error));
-        errno = error;
-        return -1;
-    }
-    struct stat st {};
-    std::string problem;
-    if (::fstat(fd, &st) != 0)
-        problem = std::strerror(errno);
-    else if (!S_ISREG(st.st_mode))
-        problem = "it is not a regular file";
-    else if (st.st_uid != ::geteuid())
-        problem = "it belongs to another user";
-    if (!problem.empty()) {
-        ::close(fd);
-        say(why, problem);
-        errno = EPERM;
-        return -1;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
 }
 

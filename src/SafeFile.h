@@ -56,8 +56,6 @@ bool openFolder(const std::string &path, Trust trust, bool create, Folder *out, 
 // screenshot folder): "$XDG_RUNTIME_DIR/corvane" where XDG_RUNTIME_DIR is an absolute path,
 // otherwise "/run/corvane" for root and "/tmp/corvane-<uid>" for anyone else.
 std::string privateFolderPath();
-// Opens it, made mode 0700 when missing, refused unless it is private to this user.
-bool openPrivateFolder(Folder *out, std::string *why);
 
 // "dir/name" split into its folder ("." for a bare name, "/" at the root) and its last component.
 // Returns false for a path without a usable name ("", "dir/", ".", "..").
@@ -73,10 +71,6 @@ enum class Existing {
 // when something is at the name) and *why saying what went wrong.
 int createNew(const Folder &folder, const std::string &name, int mode, Existing existing, std::string *why);
 
-// Opens `name` in the folder read-write, creating it with `mode` when missing, and only if it is a
-// regular file owned by this process's effective user; a link at the name is never followed.
-// Returns the descriptor or -1 with *why.
-int openOwnFile(const Folder &folder, const std::string &name, bool create, int mode, std::string *why);
 
 // Writes every byte to `fd` (going on after short writes and interruptions). False with *why (and
 // errno) on the first failure.

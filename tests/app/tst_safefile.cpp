@@ -36,8 +36,6 @@ private slots:
     void linksOnThePathAreFollowedOnlyWhereNobodyElseCanPlantThem();
     void aFullFileSystemLeavesNoFile_data();
     void aFullFileSystemLeavesNoFile();
-    void openOwnFileTakesOnlyARegularFileOfItsUser_data();
-    void openOwnFileTakesOnlyARegularFileOfItsUser();
     void splitPath_data();
     void splitPath();
     void privateFolderPath_data();
@@ -416,38 +414,6 @@ void tst_SafeFile::aFullFileSystemLeavesNoFile()
              QStringList { QStringLiteral("filler") });
     folder = SafeFile::Folder();
     QCOMPARE(::umount(QFile::encodeName(small).constData()), 0);
-}
-
-void tst_SafeFile::openOwnFileTakesOnlyARegularFileOfItsUser_data()
-{
-    QTest::addColumn<int>("plant");
-    QTest::addColumn<bool>("opens");
-    QTest::newRow("free name, made") << int(Nothing) << true;
-    QTest::newRow("an existing file") << int(RegularFile) << true;
-    addPlantRows("", [](QTestData &d) { d << false; });
-}
-
-// The panel lock's open: an existing file of its own user, or a new one; never through a link,
-// never a folder.
-void tst_SafeFile::openOwnFileTakesOnlyARegularFileOfItsUser()
-{
-    QFETCH(int, plant);
-    QFETCH(bool, opens);
-    const QString name = shared(QStringLiteral("x.lock"));
-    if (plant == RegularFile) {
-        QFile f(name);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-    } else if (plant != Nothing) {
-        QVERIFY(TestSupport::plant(TestSupport::Planted(plant), name, plantedTarget(plant, m_victim, m_missing)));
-    }
-    const SafeFile::Folder folder = openShared();
-    std::string why;
-    const int fd = SafeFile::openOwnFile(folder, "x.lock", true, 0600, &why);
-    QCOMPARE(fd >= 0, opens);
-    QVERIFY2(opens == why.empty(), why.c_str());
-    if (fd >= 0)
-        ::close(fd);
-    checkVictimUntouched();
 }
 
 void tst_SafeFile::splitPath_data()

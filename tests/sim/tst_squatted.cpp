@@ -81,7 +81,7 @@ tst_Squatted::Result tst_Squatted::runSim(const QStringList &args)
     QProcess p;
     p.start(TestSim::program(), args);
     Result r;
-    if (!p.waitForStarted(5000))
+    if (!p.waitForStarted(TestSupport::deadline(5000)))
         return r;
     // A simulator that adopted the segments runs on: it is stopped once it had time to answer.
     if (!p.waitForFinished(TestSupport::deadline(3000))) {

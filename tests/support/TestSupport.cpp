@@ -76,6 +76,10 @@ void prepareProcess()
     qunsetenv("CORVANE_SHM_MODE");
     // Set and empty: no main service's user, and the machine's /etc/default/corvane is not read.
     qputenv("CORVANE_SEGMENT_OWNER", "");
+    // A test run under a service manager (a CI runner's unit) does not talk to it: the panels a
+    // test starts notify only the fake manager the test gives them.
+    for (const char *name : { "NOTIFY_SOCKET", "WATCHDOG_USEC", "WATCHDOG_PID" })
+        qunsetenv(name);
     // Program messages and QtTest output interleave in the order they happen.
     std::setvbuf(stdout, nullptr, _IONBF, 0);
 }

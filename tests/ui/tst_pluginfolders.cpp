@@ -69,7 +69,7 @@ void tst_PluginFolders::ringShowsEveryPageWithoutImagePlugins()
     QVERIFY(QCoreApplication::libraryPaths().isEmpty());
     for (int step = 1; step <= 6; ++step) {
         m_panel.press(Qt::Key_Right);
-        QTRY_COMPARE(m_panel.ringIndex(), step % 6);
+        QTRY_COMPARE_WITH_TIMEOUT(m_panel.ringIndex(), step % 6, TestSupport::deadline(5000));
     }
     QVERIFY(!m_panel.grab().isNull());
     QVERIFY(!imageFormatPluginLoaded());
@@ -83,7 +83,7 @@ void tst_PluginFolders::cameraPageGivesThePluginFoldersBack()
     QVERIFY(QCoreApplication::libraryPaths().isEmpty());
     QObject *page = m_panel.push(QStringLiteral("qrc:/src/pages/settings/CameraView.qml"));
     QVERIFY(page);
-    QTRY_VERIFY(m_panel.stackIdle());
+    QTRY_VERIFY_WITH_TIMEOUT(m_panel.stackIdle(), TestSupport::deadline(5000));
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("cameraView"));
     QVERIFY(!PluginFolders::held());
     QCOMPARE(QCoreApplication::libraryPaths(), m_libraryPaths);
