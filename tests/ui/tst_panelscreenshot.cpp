@@ -124,7 +124,7 @@ QString tst_PanelScreenshot::signalAndWait(PanelScreenshot &screenshot)
 {
     QSignalSpy taken(&screenshot, &PanelScreenshot::taken);
     ::kill(::getpid(), SIGUSR1);
-    if (!taken.wait(5000))
+    if (!taken.wait(TestSupport::deadline(5000)))
         return QStringLiteral("(no picture)");
     return taken.first().first().toString();
 }
@@ -145,7 +145,10 @@ void tst_PanelScreenshot::signalSavesThePageInFront()
     const QByteArray said = out.take();
     QVERIFY2(QFileInfo(file).dir() == QDir(m_dirPath), qPrintable(file));
     QVERIFY(QFileInfo(file).fileName().contains(QRegularExpression(QStringLiteral("^corvane-\\d{8}-\\d{6}-\\d{3}\\.png$"))));
-    QCOMPARE(said, QByteArray("Screenshot saved: ") + file.toLocal8Bit() + "\r\n");
+    // Other output (the accelerometer's failures on a machine without one, printed without a
+    // line end) may come around the line.
+    QCOMPARE(said.count("Screenshot "), 1);
+    QVERIFY2(said.contains(QByteArray("Screenshot saved: ") + file.toLocal8Bit() + "\r\n"), said.constData());
     QCOMPARE(QDir(m_dirPath).entryList(QDir::Files).size(), 1);
 
     const QImage saved(file);
@@ -234,7 +237,10 @@ void tst_PanelScreenshot::signalBeforeTheWindowSaysSo()
     {
         TestSupport::StdoutCapture out;
         QCOMPARE(signalAndWait(screenshot), QString());
-        QCOMPARE(out.take(), QByteArray("Screenshot not saved: the panel has no window\r\n"));
+        // Other output (the accelerometer's failures, printed without a line end) may come first.
+        const QByteArray said = out.take();
+        QCOMPARE(said.count("Screenshot "), 1);
+        QVERIFY2(said.contains("Screenshot not saved: the panel has no window\r\n"), said.constData());
     }
     screenshot.setWindow(m_panel.window());
     const QImage saved(signalAndWait(screenshot));
@@ -448,7 +454,7 @@ void tst_PanelScreenshot::runningPanelAnswersTheSignal()
     QCOMPARE(panel.state(), QProcess::Running);
 
     panel.terminate();
-    QVERIFY(panel.waitForFinished(10000));
+    QVERIFY(panel.waitForFinished(TestSupport::deadline(10000)));
 }
 
 // A screenshot request while the panel is still starting (right after its first line, before its
@@ -476,7 +482,7 @@ void tst_PanelScreenshot::anEarlySignalDoesNotEndThePanel()
              said.constData());
     QCOMPARE(panel.state(), QProcess::Running);
     panel.terminate();
-    QVERIFY(panel.waitForFinished(10000));
+    QVERIFY(panel.waitForFinished(TestSupport::deadline(10000)));
 }
 
 CORVANE_TEST_MAIN_PANEL(tst_PanelScreenshot)
