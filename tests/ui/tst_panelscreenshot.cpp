@@ -338,15 +338,20 @@ void tst_PanelScreenshot::plantedLinksAtTheNamesAreNeverFollowed()
         QVERIFY(TestSupport::plant(TestSupport::Planted::LinkChain, head, victim));
         target = head;
     }
-    // Ten seconds of names: room for a slow machine to plant them and deliver the signal.
-    constexpr int Window = 10000;
+    // A name for every millisecond from now until the names run a few seconds ahead of the clock:
+    // that lead is the room to deliver the signal and save, however long the planting took on
+    // this machine (a fixed number of names could be used up by a slow planting alone).
+    const int lead = TestSupport::deadline(3000);
     const QDateTime from = QDateTime::currentDateTimeUtc();
     int links = 0;
-    for (int ms = 0; ms < Window; ++ms, ++links) {
-        const QString stamp = from.addMSecs(ms).toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    while (links % 100 != 0 || from.msecsTo(QDateTime::currentDateTimeUtc()) + lead > links) {
+        QVERIFY2(links < 10 * lead, "the names cannot be planted faster than the clock runs");
+        const QString stamp = from.addMSecs(links).toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
         QVERIFY(TestSupport::plant(TestSupport::Planted::LinkToFile,
                                    shared + QStringLiteral("/corvane-%1.png").arg(stamp), target));
+        ++links;
     }
+    const int window = links;
     qputenv("CORVANE_SCREENSHOT_DIR", shared.toLocal8Bit());
     PanelScreenshot screenshot(m_panel.window());
 
@@ -360,9 +365,9 @@ void tst_PanelScreenshot::plantedLinksAtTheNamesAreNeverFollowed()
     QVERIFY2(name.hasMatch(), qPrintable(file));
     QDateTime stamp = QDateTime::fromString(name.captured(1), QStringLiteral("yyyyMMdd-HHmmss-zzz"));
     stamp.setTimeSpec(Qt::UTC);
-    QVERIFY2(stamp.isValid() && from.msecsTo(stamp) >= 0 && from.msecsTo(stamp) < Window,
+    QVERIFY2(stamp.isValid() && from.msecsTo(stamp) >= 0 && from.msecsTo(stamp) < window,
              qPrintable(QStringLiteral("the picture %1 came after the planted names (%2 ms from %3)")
-                                .arg(file).arg(Window).arg(from.toString(QStringLiteral("HHmmss-zzz")))));
+                                .arg(file).arg(window).arg(from.toString(QStringLiteral("HHmmss-zzz")))));
     QCOMPARE(name.captured(2), QStringLiteral("-2"));
     QVERIFY(!QFileInfo(file).isSymLink());
     QCOMPARE(QImage(file).size(), QSize(400, 240));
