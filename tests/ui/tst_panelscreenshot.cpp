@@ -17,8 +17,10 @@
 
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <pthread.h>
 #include <memory>
 
@@ -341,14 +343,27 @@ void tst_PanelScreenshot::plantedLinksAtTheNamesAreNeverFollowed()
     // A name for every millisecond from now until the names run a few seconds ahead of the clock:
     // that lead is the room to deliver the signal and save, however long the planting took on
     // this machine (a fixed number of names could be used up by a slow planting alone).
+    // The names are made cheaply (the date formatted once a second, a plain symlink() each), so
+    // that planting outruns the clock in the sanitizer build and under emulation too.
     const int lead = TestSupport::deadline(3000);
     const QDateTime from = QDateTime::currentDateTimeUtc();
+    const qint64 fromMs = from.toMSecsSinceEpoch();
+    const QByteArray pointsTo = QFile::encodeName(target);
+    QByteArray second;      // ".../corvane-yyyyMMdd-HHmmss-" of the second being planted
+    qint64 secondOf = -1;
     int links = 0;
-    while (links % 100 != 0 || from.msecsTo(QDateTime::currentDateTimeUtc()) + lead > links) {
+    while (links % 100 != 0 || QDateTime::currentMSecsSinceEpoch() - fromMs + lead > links) {
         QVERIFY2(links < 10 * lead, "the names cannot be planted faster than the clock runs");
-        const QString stamp = from.addMSecs(links).toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
-        QVERIFY(TestSupport::plant(TestSupport::Planted::LinkToFile,
-                                   shared + QStringLiteral("/corvane-%1.png").arg(stamp), target));
+        const qint64 ms = fromMs + links;
+        if (ms / 1000 != secondOf) {
+            secondOf = ms / 1000;
+            second = QFile::encodeName(shared) + "/corvane-"
+                    + QDateTime::fromMSecsSinceEpoch(secondOf * 1000, Qt::UTC).toString(QStringLiteral("yyyyMMdd-HHmmss-")).toLatin1();
+        }
+        char milliseconds[8];
+        std::snprintf(milliseconds, sizeof milliseconds, "%03d.png", int(ms % 1000));
+        const QByteArray name = second + QByteArray(milliseconds);
+        QVERIFY2(::symlink(pointsTo.constData(), name.constData()) == 0, name.constData());
         ++links;
     }
     const int window = links;
