@@ -210,34 +210,62 @@ if [ "$command" = install-test ]; then
 
     echo "== Running the installed panel against the installed simulator (qemu-user)"
     work="$(mktemp -d "$PWD/$dir/install-run.XXXXXX")"
+    # The screenshot folder lies inside the root, named by the path the panel sees. Under
+    # `qemu-arm-static -L ROOT` a path that exists inside ROOT is taken from there, and the
+    # panel's folder walk, which opens / and goes down one name at a time, starts in ROOT's /: a
+    # folder outside the root would be made and written inside it wherever its first names also
+    # exist there (a checkout under /tmp). One inside the root is the same folder either way.
+    mkdir -p "$root/var/tmp"
+    shots="$(mktemp -d "$root/var/tmp/corvane-install-test.XXXXXX")"
+    scratch+=("$shots")
     # Private PID and IPC namespaces: the segments are this run's own, and no signal of the
     # emulated programs reaches a process outside.
     status=0
-    unshare --fork --pid --ipc --mount-proc bash -s -- "$root" "$work" <<'RUN' || status=$?
+    unshare --fork --pid --ipc --mount-proc bash -s -- "$root" "$work" "${shots#"$root"}" <<'RUN' || status=$?
 set -u
-root="$1" work="$2"
+root="$1" work="$2" shots="$3"
 wait_for() {    # wait_for SECONDS COMMAND...: polls COMMAND every 0.2 s
     local end=$((SECONDS + $1)); shift
     until "$@"; do [ $SECONDS -lt $end ] || return 1; sleep 0.2; done
 }
+# The deadlines are counted in the seconds this machine, as busy as it is now, takes to start
+# an emulated program: the simulator's start, at least one second.
+began=$SECONDS
 qemu-arm-static -L "$root" "$root/usr/bin/receiver-sim" run --still >"$work/sim.log" 2>&1 &
 sim=$!
-wait_for 60 grep -q 'running' "$work/sim.log" || { echo "the simulator did not start"; cat "$work/sim.log"; exit 1; }
-mkdir "$work/shots"
-CORVANE_SCREENSHOT_DIR="$work/shots" qemu-arm-static -L "$root" "$root/usr/bin/corvane" -platform offscreen >"$work/panel.log" 2>&1 &
+wait_for 600 grep -q 'receiver-sim: running' "$work/sim.log" || { echo "the simulator did not start"; cat "$work/sim.log"; exit 1; }
+unit=$((SECONDS - began > 1 ? SECONDS - began : 1))
+echo "    the simulator started in about $unit s; the panel gets $((120 * unit)) s to feed the watchdog"
+CORVANE_SCREENSHOT_DIR="$shots" qemu-arm-static -L "$root" "$root/usr/bin/corvane" -platform offscreen >"$work/panel.log" 2>&1 &
 panel=$!
-if ! wait_for 120 grep -q 'the panel is feeding' "$work/sim.log"; then
+# The first feed comes from the panel's running window, a second after it loaded (its first
+# page's status models have checked by then): the window a screenshot shows.
+if ! wait_for $((120 * unit)) grep -q 'the panel is feeding' "$work/sim.log"; then
     echo "the panel did not feed the watchdog"; tail -20 "$work/panel.log"; exit 1
 fi
 echo "    the panel attached and feeds the watchdog"
-sleep 2     # the first page's status models have checked once
 kill -USR1 "$panel"
-if ! wait_for 60 sh -c "ls '$work'/shots/*.png >/dev/null 2>&1"; then
-    echo "no screenshot after SIGUSR1"; tail -20 "$work/panel.log"; exit 1
+# Its answer, one line; searched for, since the accelerometer's failures (a board without one)
+# are printed without a line end and may come first on the same line.
+cr=$'\r'
+answer() { grep -ao "Screenshot [a-z ]*saved: [^$cr]*" "$work/panel.log" | head -1; }
+if ! wait_for $((30 * unit)) sh -c "grep -aq 'Screenshot [a-z ]*saved: ' '$work/panel.log'"; then
+    echo "the panel did not answer SIGUSR1"; tail -20 "$work/panel.log"; exit 1
 fi
-echo "    screenshot: $(ls "$work"/shots/*.png)"
-kill -TERM "$panel"; wait "$panel"
-kill -TERM "$sim"; wait "$sim"
+said="$(answer)"
+case "$said" in
+    "Screenshot saved: $shots/"*.png) ;;
+    *) echo "the panel said: $said (expected a picture in $shots)"; tail -20 "$work/panel.log"; exit 1 ;;
+esac
+picture="$root${said#Screenshot saved: }"
+[ -s "$picture" ] || { echo "the panel said \"$said\", and $picture is missing or empty"; exit 1; }
+echo "    screenshot: $picture"
+ended() { local state; state="$(ps -o stat= -p "$1" 2>/dev/null)"; [ -z "$state" ] || [ "${state#Z}" != "$state" ]; }
+for program in "$panel" "$sim"; do
+    kill -TERM "$program"
+    wait_for $((30 * unit)) ended "$program" || { echo "$program did not end on SIGTERM"; kill -KILL "$program"; exit 1; }
+    wait "$program"
+done
 RUN
     if [ "$status" -ne 0 ]; then
         echo "board.sh: install-test failed; the programs' output is in $work" >&2
@@ -245,7 +273,7 @@ RUN
     fi
     mkdir -p "$dir/install-test"
     rm -f "$dir"/install-test/*.png
-    cp "$work"/shots/*.png "$dir/install-test/"
+    cp "$shots"/*.png "$dir/install-test/"
     rm -rf "$work"
     echo "== install-test passed in $((SECONDS - start)) s; the screenshot is in $dir/install-test/"
 fi

@@ -55,7 +55,7 @@ void tst_Program::startsAndFeedsTheWatchdog()
                               panel.readAll().constData(), TestSupport::deadline(30000));
     QCOMPARE(panel.state(), QProcess::Running);
     panel.terminate();
-    QVERIFY(panel.waitForFinished(10000));
+    QVERIFY(panel.waitForFinished(TestSupport::deadline(10000)));
     QVERIFY2(!panel.readAll().contains("qrc:/"), "the main window reported QML errors");
 }
 

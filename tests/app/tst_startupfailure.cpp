@@ -24,7 +24,7 @@ void tst_StartupFailure::missingMainWindowReturnsMinusOne()
     clock.start();
     const int result = runPanel(argc, argv, QUrl(QStringLiteral("qrc:/src/no-such-window.qml")));
     QCOMPARE(result, -1);
-    QVERIFY(clock.elapsed() < 30000);
+    QVERIFY(clock.elapsed() < TestSupport::deadline(30000));
 }
 
 CORVANE_TEST_MAIN_APPLESS(tst_StartupFailure)

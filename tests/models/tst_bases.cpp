@@ -14,11 +14,20 @@
 
 namespace {
 
-// A status model that records when, and on which thread, each of its checks runs.
-class RecordingCheck : public BaseQmlStatusCheck
+// A clock started before anything else of the object that holds it is constructed.
+struct ConstructionClock
+{
+    ConstructionClock() { clock.start(); }
+    QElapsedTimer clock;
+};
+
+// A status model that records when, and on which thread, each of its checks runs. Its clock is a
+// base before BaseQmlStatusCheck, so it starts before the model's constructor arms its timers:
+// a time in `at` is never shorter than the delay the model gave that check.
+class RecordingCheck : public ConstructionClock, public BaseQmlStatusCheck
 {
 public:
-    explicit RecordingCheck(int *checks = nullptr) : m_checks(checks) { clock.start(); }
+    explicit RecordingCheck(int *checks = nullptr) : m_checks(checks) {}
 
     void onCheck() override
     {
@@ -30,8 +39,7 @@ public:
 
     using BaseQmlStatusCheck::checkTimer;
 
-    QElapsedTimer clock;
-    QVector<qint64> at;         // ms after construction
+    QVector<qint64> at;         // ms after construction began
     QVector<QThread *> threads;
 
 private:
@@ -107,14 +115,20 @@ void tst_Bases::firstCheckAfterTenMillisecondsThenEveryInterval()
 void tst_Bases::intervalSetAfterConstructionSetsThePeriod()
 {
     RecordingCheck check;
+    // Taken before setInterval() arms the new timer: the periods counted from here are never
+    // shorter than the model's. (Counted from the first periodic check instead, a late first
+    // check would make them look short.)
+    const qint64 armed = check.clock.elapsed();
     check.setInterval(100);
     QCOMPARE(check.interval(), 100);
 
     QTRY_VERIFY_WITH_TIMEOUT(check.at.size() >= 6, TestSupport::deadline(3000));
     QVERIFY2(check.at[0] < TestSupport::deadline(int(100 * Early)), qPrintable(QString::number(check.at[0])));
-    const qint64 fourPeriods = check.at[5] - check.at[1];
-    QVERIFY2(fourPeriods >= 4 * 100 * Early, qPrintable(QString::number(fourPeriods)));
-    QVERIFY2(fourPeriods < 4 * 1000, qPrintable(QString::number(fourPeriods)));
+    // The fifth periodic check: five periods of 100 ms after the timer was armed, not five of
+    // the constructor's 1000 ms.
+    const qint64 fivePeriods = check.at[5] - armed;
+    QVERIFY2(fivePeriods >= 5 * 100 * Early, qPrintable(QString::number(fivePeriods)));
+    QVERIFY2(fivePeriods < 5 * 1000, qPrintable(QString::number(fivePeriods)));
 }
 
 void tst_Bases::settingTheSameIntervalRestartsThePeriodAndSignalsOnce()

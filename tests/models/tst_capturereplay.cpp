@@ -101,7 +101,7 @@ void tst_CaptureReplay::replayShowsWhatTheReceiverShowed()
     if (live.last() != root->property("seen").toString())
         live << root->property("seen").toString();
     sim.terminate();
-    QVERIFY(sim.waitForFinished(5000));
+    QVERIFY(sim.waitForFinished(TestSupport::deadline(5000)));
     // The segments stay as the simulator left them: zero them, so that the model shows no receiver
     // until the replay publishes its first state.
     for (const Layout::Segment &s : Layout::Segments) {
@@ -127,7 +127,7 @@ void tst_CaptureReplay::replayShowsWhatTheReceiverShowed()
     if (all.last() != root->property("seen").toString())
         all << root->property("seen").toString();
     replay.terminate();
-    QVERIFY(replay.waitForFinished(5000));
+    QVERIFY(replay.waitForFinished(TestSupport::deadline(5000)));
 
     // Four seconds of a living receiver are several states (the clock moves every second), and the
     // replay walks through a run of them exactly, without a value of its own or one left out.

@@ -119,7 +119,7 @@ void tst_Capture::refusalsCreateAndPublishNothing()
     QProcess p;
     p.setWorkingDirectory(m_dir.path());
     p.start(TestSim::program(), args);
-    QVERIFY(p.waitForFinished(10000));
+    QVERIFY(p.waitForFinished(TestSupport::deadline(10000)));
     const QByteArray err = p.readAllStandardError();
     QCOMPARE(p.exitCode(), exitCode);
     QVERIFY2(err.contains(message.toUtf8()), err.constData());
@@ -161,7 +161,7 @@ void tst_Capture::captureNeverWritesAndCtrlCLeavesACompleteFile()
     publish(second);
     QTest::qWait(TestSupport::deadline(300));
     ::kill(static_cast<pid_t>(m_sim.process().processId()), SIGINT);
-    QVERIFY(m_sim.process().waitForFinished(5000));
+    QVERIFY(m_sim.process().waitForFinished(TestSupport::deadline(5000)));
     QCOMPARE(m_sim.process().exitStatus(), QProcess::NormalExit);
     QCOMPARE(m_sim.process().exitCode(), 0);
     QVERIFY2(m_sim.output().contains("receiver-sim: captured "), m_sim.output().constData());
@@ -300,7 +300,7 @@ void tst_Capture::captureFollowsASegmentTheServiceMadeAnew()
     QVERIFY2(m_sim.waitForLine("segment GnssInfo (key 2000) exists again", TestSupport::deadline(3000)), m_sim.output().constData());
     QTest::qWait(TestSupport::deadline(200));
     ::kill(static_cast<pid_t>(m_sim.process().processId()), SIGINT);
-    QVERIFY(m_sim.process().waitForFinished(5000));
+    QVERIFY(m_sim.process().waitForFinished(TestSupport::deadline(5000)));
     QCOMPARE(m_sim.process().exitCode(), 0);
 
     QFile f(path("restart.rec"));

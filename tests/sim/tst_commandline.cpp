@@ -3,6 +3,7 @@
 #include "SharedSegments.h"
 
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <cstring>
 
@@ -64,7 +65,7 @@ tst_CommandLine::Result tst_CommandLine::sim(const QStringList &args)
     QProcess p;
     p.start(program(), args);
     Result r;
-    if (!p.waitForFinished(10000))
+    if (!p.waitForFinished(TestSupport::deadline(10000)))
         return r;
     r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     r.out = p.readAllStandardOutput();
@@ -332,7 +333,7 @@ void tst_CommandLine::sigtermEndsCleanlyAndLeavesTheSegments()
 {
     QCOMPARE(sim({ "set", "DeviceSN", "STAYS" }).exitCode, 0);
     m_run.terminate();
-    QVERIFY(m_run.waitForFinished(3000));
+    QVERIFY(m_run.waitForFinished(TestSupport::deadline(3000)));
     QCOMPARE(m_run.exitStatus(), QProcess::NormalExit);
     QCOMPARE(m_run.exitCode(), 0);
     QVERIFY(simOutput().endsWith("receiver-sim: stopped; the segments stay in place\n"));
@@ -343,12 +344,18 @@ void tst_CommandLine::sigtermEndsCleanlyAndLeavesTheSegments()
 
 void tst_CommandLine::endsWithTheProcessThatStartedIt()
 {
-    // A shell starts the simulator in the background and ends: the simulator must not linger.
+    // A shell starts the simulator in the background and ends once the simulator says it runs
+    // (from then on it watches the shell; a shell that ended before that would have left it
+    // nobody to watch): the simulator must not linger.
     // The orphan is adopted and reaped by the first process of this test's PID namespace, so it
     // leaves no zombie behind.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
     QProcess shell;
-    shell.start(QStringLiteral("/bin/sh"), { "-c", QStringLiteral("'%1' run --still >/dev/null & echo $!; sleep 0.5").arg(program()) });
-    QVERIFY(shell.waitForFinished(5000));
+    shell.start(QStringLiteral("/bin/sh"),
+                { "-c", "\"$1\" run --still >\"$2\" & echo $!; until grep -q 'receiver-sim: running' \"$2\"; do sleep 0.05; done",
+                  "sh", program(), dir.filePath(QStringLiteral("sim.log")) });
+    QVERIFY(shell.waitForFinished(TestSupport::deadline(10000)));
     bool ok = false;
     const pid_t pid = shell.readAllStandardOutput().trimmed().toInt(&ok);
     QVERIFY(ok && pid > 0);

@@ -372,7 +372,10 @@ void tst_NmeaSource::serialDeviceIsSetRawAndReopenedAfterAHangUp()
     QCOMPARE(t.c_lflag & (ICANON | ECHO | ISIG), tcflag_t(0));
     QCOMPARE(t.c_iflag & (ICRNL | IXON), tcflag_t(0));
 
-    const QByteArray first = epoch("120000.00", 4) + log({ "GNGGA,120001.00,,,,,0,00,99.99,,,,,," });
+    // One epoch alone, shown once the line has gone quiet, and standing from then on (a sentence
+    // of a next epoch after it would replace it in the segments a moment later, sooner than a
+    // busy machine may look).
+    const QByteArray first = epoch("120000.00", 4);
     QCOMPARE(::write(master, first.constData(), first.size()), ssize_t(first.size()));
     QTRY_COMPARE_WITH_TIMEOUT(Segments::readInt32(Layout::SolutionStatus), 40, TestSupport::deadline(2000));
     QCOMPARE(tableEntries(), 14);
@@ -404,10 +407,10 @@ void tst_NmeaSource::serialDeviceIsSetRawAndReopenedAfterAHangUp()
     QCOMPARE(tableEntries(), 0);
     QCOMPARE(tcgetattr(master, &t), 0);
     QCOMPARE(cfgetispeed(&t), speed_t(B115200));
-    const QByteArray second = epoch("120005.00", 2) + log({ "GNGGA,120006.00,,,,,0,00,99.99,,,,,," });
+    const QByteArray second = epoch("120005.00", 2);
     QCOMPARE(::write(master, second.constData(), second.size()), ssize_t(second.size()));
     QTRY_COMPARE_WITH_TIMEOUT(Segments::readInt32(Layout::SolutionStatus), 20, TestSupport::deadline(2000));
-    QCOMPARE(Segments::readInt32(Layout::TimeSecond), 0);
+    QCOMPARE(Segments::readFloat64(Layout::TimeSecond), 5.0);
     QVERIFY2(m_sim.output().count("is back; reading it again") == 1, m_sim.output().constData());
     ::close(master);
 }

@@ -19,8 +19,10 @@
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <pthread.h>
 #include <memory>
 
@@ -128,7 +130,7 @@ QString tst_PanelScreenshot::signalAndWait(PanelScreenshot &screenshot)
 {
     QSignalSpy taken(&screenshot, &PanelScreenshot::taken);
     ::kill(::getpid(), SIGUSR1);
-    if (!taken.wait(5000))
+    if (!taken.wait(TestSupport::deadline(5000)))
         return QStringLiteral("(no picture)");
     return taken.first().first().toString();
 }
@@ -149,7 +151,10 @@ void tst_PanelScreenshot::signalSavesThePageInFront()
     const QByteArray said = out.take();
     QVERIFY2(QFileInfo(file).dir() == QDir(m_dirPath), qPrintable(file));
     QVERIFY(QFileInfo(file).fileName().contains(QRegularExpression(QStringLiteral("^corvane-\\d{8}-\\d{6}-\\d{3}\\.png$"))));
-    QCOMPARE(said, QByteArray("Screenshot saved: ") + file.toLocal8Bit() + "\r\n");
+    // Other output (the accelerometer's failures on a machine without one, printed without a
+    // line end) may come around the line.
+    QCOMPARE(said.count("Screenshot "), 1);
+    QVERIFY2(said.contains(QByteArray("Screenshot saved: ") + file.toLocal8Bit() + "\r\n"), said.constData());
     QCOMPARE(QDir(m_dirPath).entryList(QDir::Files).size(), 1);
 
     const QImage saved(file);
@@ -251,7 +256,10 @@ void tst_PanelScreenshot::signalBeforeTheWindowSaysSo()
     {
         TestSupport::StdoutCapture out;
         QCOMPARE(signalAndWait(screenshot), QString());
-        QCOMPARE(out.take(), QByteArray("Screenshot not saved: the panel has no window\r\n"));
+        // Other output (the accelerometer's failures, printed without a line end) may come first.
+        const QByteArray said = out.take();
+        QCOMPARE(said.count("Screenshot "), 1);
+        QVERIFY2(said.contains("Screenshot not saved: the panel has no window\r\n"), said.constData());
     }
     screenshot.setWindow(m_panel.window());
     const QImage saved(signalAndWait(screenshot));
@@ -349,15 +357,33 @@ void tst_PanelScreenshot::plantedLinksAtTheNamesAreNeverFollowed()
         QVERIFY(TestSupport::plant(TestSupport::Planted::LinkChain, head, victim));
         target = head;
     }
-    // Ten seconds of names: room for a slow machine to plant them and deliver the signal.
-    constexpr int Window = 10000;
+    // A name for every millisecond from now until the names run a few seconds ahead of the clock:
+    // that lead is the room to deliver the signal and save, however long the planting took on
+    // this machine (a fixed number of names could be used up by a slow planting alone).
+    // The names are made cheaply (the date formatted once a second, a plain symlink() each), so
+    // that planting outruns the clock in the sanitizer build and under emulation too.
+    const int lead = TestSupport::deadline(3000);
     const QDateTime from = QDateTime::currentDateTimeUtc();
+    const qint64 fromMs = from.toMSecsSinceEpoch();
+    const QByteArray pointsTo = QFile::encodeName(target);
+    QByteArray second;      // ".../corvane-yyyyMMdd-HHmmss-" of the second being planted
+    qint64 secondOf = -1;
     int links = 0;
-    for (int ms = 0; ms < Window; ++ms, ++links) {
-        const QString stamp = from.addMSecs(ms).toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
-        QVERIFY(TestSupport::plant(TestSupport::Planted::LinkToFile,
-                                   shared + QStringLiteral("/corvane-%1.png").arg(stamp), target));
+    while (links % 100 != 0 || QDateTime::currentMSecsSinceEpoch() - fromMs + lead > links) {
+        QVERIFY2(links < 10 * lead, "the names cannot be planted faster than the clock runs");
+        const qint64 ms = fromMs + links;
+        if (ms / 1000 != secondOf) {
+            secondOf = ms / 1000;
+            second = QFile::encodeName(shared) + "/corvane-"
+                    + QDateTime::fromMSecsSinceEpoch(secondOf * 1000, Qt::UTC).toString(QStringLiteral("yyyyMMdd-HHmmss-")).toLatin1();
+        }
+        char milliseconds[8];
+        std::snprintf(milliseconds, sizeof milliseconds, "%03d.png", int(ms % 1000));
+        const QByteArray name = second + QByteArray(milliseconds);
+        QVERIFY2(::symlink(pointsTo.constData(), name.constData()) == 0, name.constData());
+        ++links;
     }
+    const int window = links;
     qputenv("CORVANE_SCREENSHOT_DIR", shared.toLocal8Bit());
     PanelScreenshot screenshot(m_panel.window());
 
@@ -371,9 +397,9 @@ void tst_PanelScreenshot::plantedLinksAtTheNamesAreNeverFollowed()
     QVERIFY2(name.hasMatch(), qPrintable(file));
     QDateTime stamp = QDateTime::fromString(name.captured(1), QStringLiteral("yyyyMMdd-HHmmss-zzz"));
     stamp.setTimeSpec(Qt::UTC);
-    QVERIFY2(stamp.isValid() && from.msecsTo(stamp) >= 0 && from.msecsTo(stamp) < Window,
+    QVERIFY2(stamp.isValid() && from.msecsTo(stamp) >= 0 && from.msecsTo(stamp) < window,
              qPrintable(QStringLiteral("the picture %1 came after the planted names (%2 ms from %3)")
-                                .arg(file).arg(Window).arg(from.toString(QStringLiteral("HHmmss-zzz")))));
+                                .arg(file).arg(window).arg(from.toString(QStringLiteral("HHmmss-zzz")))));
     QCOMPARE(name.captured(2), QStringLiteral("-2"));
     QVERIFY(!QFileInfo(file).isSymLink());
     QCOMPARE(QImage(file).size(), QSize(400, 240));
@@ -531,7 +557,7 @@ void tst_PanelScreenshot::runningPanelAnswersTheSignal()
     QCOMPARE(panel.state(), QProcess::Running);
 
     panel.terminate();
-    QVERIFY(panel.waitForFinished(10000));
+    QVERIFY(panel.waitForFinished(TestSupport::deadline(10000)));
 }
 
 // A screenshot request while the panel is still starting (right after its first line, before its
@@ -559,7 +585,7 @@ void tst_PanelScreenshot::anEarlySignalDoesNotEndThePanel()
              said.constData());
     QCOMPARE(panel.state(), QProcess::Running);
     panel.terminate();
-    QVERIFY(panel.waitForFinished(10000));
+    QVERIFY(panel.waitForFinished(TestSupport::deadline(10000)));
 }
 
 CORVANE_TEST_MAIN_PANEL(tst_PanelScreenshot)

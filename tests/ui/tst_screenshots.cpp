@@ -98,7 +98,7 @@ void tst_Screenshots::unknownLanguageIsRefused()
         QSKIP(qPrintable(why));
     QProcess tool;
     tool.start(QStringLiteral(CORVANE_BINARY_DIR "/bin/corvane-screenshots"), { QStringLiteral("--lang"), QStringLiteral("en_US,xx_XX") });
-    QVERIFY(tool.waitForFinished(30000));
+    QVERIFY(tool.waitForFinished(TestSupport::deadline(30000)));
     QCOMPARE(tool.exitCode(), 2);
     const QByteArray err = tool.readAllStandardError();
     QVERIFY2(err.contains("no language \"xx_XX\"") && err.contains("ru_RU"), err.constData());
