@@ -420,6 +420,24 @@ void tst_Nmea::epochAssembly_data()
             << log({ "GPGGA,,,,,,0,,,,,,,,", "GPRMC,,V,,,,,,,,,,N", "GPGSA,A,1,,,,,,,,,,,,,,,", "GPGSV,1,1,01,04,,,30" })
                + fix("120000.00") + lists(2, 5) + fix("120001.00") + lists(3, 6)
             << QStringList { "null null 0/1", "12:00:00.000 1994-03-23 2/5", "12:00:01.000 1994-03-23 3/6" };
+    // Receivers that keep their clock without a fix send an empty GGA beside a timed RMC: one
+    // epoch a second either way round, never an untimed half beside a timed one.
+    const auto noFixPair = [](const QByteArray &time, bool ggaFirst) {
+        const QByteArray gga = "GPGGA,,,,,,0,,,,,,,,";
+        const QByteArray rmc = "GPRMC," + time + ",V,,,,,,,230394,,,N";
+        return log(ggaFirst ? QList<QByteArray> { gga, rmc } : QList<QByteArray> { rmc, gga }) + log(gsvGps(6));
+    };
+    const QStringList noFixSeconds { "12:00:00.000 1994-03-23 0/6", "12:00:01.000 1994-03-23 0/6",
+                                     "12:00:02.000 1994-03-23 0/6", "12:00:03.000 1994-03-23 0/6" };
+    QTest::newRow("an empty GGA before a timed RMC without a fix")
+            << noFixPair("120000.00", true) + noFixPair("120001.00", true) + noFixPair("120002.00", true)
+               + noFixPair("120003.00", true) << noFixSeconds;
+    QTest::newRow("an empty GGA after a timed RMC without a fix")
+            << noFixPair("120000.00", false) + noFixPair("120001.00", false) + noFixPair("120002.00", false)
+               + noFixPair("120003.00", false) << noFixSeconds;
+    QTest::newRow("a fix, then an empty GGA beside a timed RMC")
+            << fix("120000.00") + lists(2, 5) + noFixPair("120001.00", true) + noFixPair("120002.00", true)
+            << QStringList { "12:00:00.000 1994-03-23 2/5", "12:00:01.000 1994-03-23 0/6", "12:00:02.000 1994-03-23 0/6" };
     QTest::newRow("each system's lists in turn")
             << fix("120000.00") + gsv("GP", 1, 8) + fix("120001.00") + gsv("GL", 65, 4) + fix("120002.00") + gsv("GP", 1, 8)
                + fix("120003.00") + gsv("GL", 65, 4)
