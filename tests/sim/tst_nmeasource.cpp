@@ -39,6 +39,7 @@ private slots:
     void lossOfFixWithoutATimeEndsTheSolution();
     void streamWithoutAnEpoch();
     void serialDeviceIsSetRawAndReopenedAfterAHangUp();
+    void anotherTerminalAtTheNameIsNotOpened_data();
     void anotherTerminalAtTheNameIsNotOpened();
     void namedPipeWaitsForItsWriterAndCountsAtMostTheTable();
 
@@ -385,20 +386,15 @@ void tst_NmeaSource::serialDeviceIsSetRawAndReopenedAfterAHangUp()
     const bool hungUp = ::ioctl(slave, TIOCVHANGUP) == 0;
     const int error = errno;
     ::close(slave);
-    if (!hungUp)
+    if (!hungUp) {
+        // qemu-user lacks the call, and it needs CAP_SYS_ADMIN; a new terminal that takes the
+        // number is another device, not this one back.
         ::close(master);
+        QSKIP(qPrintable(QStringLiteral("a terminal cannot be hung up here (TIOCVHANGUP: %1)")
+                                 .arg(QString::fromLocal8Bit(std::strerror(error)))));
+    }
     QVERIFY2(m_sim.waitForLine("; publishing no solution until it is back", TestSupport::deadline(3000)), m_sim.output().constData());
     QCOMPARE(m_sim.output().count("receiver-sim: " + path("gnss").toLocal8Bit() + " hung up"), 1);
-    if (!hungUp) {
-        // Where a terminal cannot be hung up (qemu-user lacks the call), its master end goes
-        // instead, and the next terminal takes its number: the same device to the kernel.
-        QVERIFY(openTerminal(&master));
-        if (QByteArray(ptsname(master)) != device) {
-            ::close(master);
-            QSKIP(qPrintable(QStringLiteral("a terminal cannot be hung up here (%1), and another program took its number")
-                                     .arg(QString::fromLocal8Bit(std::strerror(error)))));
-        }
-    }
     QVERIFY2(m_sim.waitForLine("is back; reading it again", TestSupport::deadline(3000)), m_sim.output().constData());
     QCOMPARE(Segments::readInt32(Layout::SolutionStatus), 0);
     QCOMPARE(tableEntries(), 0);
@@ -412,27 +408,48 @@ void tst_NmeaSource::serialDeviceIsSetRawAndReopenedAfterAHangUp()
     ::close(master);
 }
 
+void tst_NmeaSource::anotherTerminalAtTheNameIsNotOpened_data()
+{
+    QTest::addColumn<bool>("freedNumber");
+    QTest::newRow("opened while the receiver's is open") << false;
+    QTest::newRow("given the receiver's freed number") << true;
+}
+
 // The receiver is unplugged and its name goes to another terminal (another user's login, say):
 // the simulator neither sets that terminal raw nor reads it, says so once, and keeps publishing
-// no solution.
+// no solution. A terminal opened after the receiver's has gone takes its number: the same file
+// system, device number and node, made later.
 void tst_NmeaSource::anotherTerminalAtTheNameIsNotOpened()
 {
+    QFETCH(bool, freedNumber);
     TestSupport::removeAllSegments();
     int receiver = -1;
     QVERIFY(openTerminal(&receiver, path("gnss")));
+    const QByteArray number = ptsname(receiver);
     QVERIFY(m_sim.start({ "nmea", path("gnss"), "--baud", "115200" }, "receiver-sim: publishing the NMEA serial device"));
     Segments::attachAll();
     const QByteArray first = epoch("120000.00", 4) + log({ "GNGGA,120001.00,,,,,0,00,99.99,,,,,," });
     QCOMPARE(::write(receiver, first.constData(), first.size()), ssize_t(first.size()));
     QTRY_COMPARE_WITH_TIMEOUT(Segments::readInt32(Layout::SolutionStatus), 40, TestSupport::deadline(2000));
 
-    // Opened while the receiver's is still open, so it is another terminal, not the same one again.
+    if (freedNumber) {
+        // The simulator lets go of the terminal once it hangs up: then its number is free.
+        ::close(receiver);
+        QVERIFY2(m_sim.waitForLine("; publishing no solution until it is back", TestSupport::deadline(3000)), m_sim.output().constData());
+    }
     int other = -1;
     QVERIFY(openTerminal(&other, path("gnss")));
+    if (freedNumber && QByteArray(ptsname(other)) != number) {
+        const QByteArray got = ptsname(other);
+        ::close(other);
+        QSKIP(qPrintable(QStringLiteral("the new terminal is %1, not %2: another program took the freed number")
+                                 .arg(QString::fromLocal8Bit(got), QString::fromLocal8Bit(number))));
+    }
     termios before;
     QCOMPARE(tcgetattr(other, &before), 0);
     QVERIFY(before.c_lflag & ICANON);
-    ::close(receiver);
+    if (!freedNumber)
+        ::close(receiver);
     QVERIFY2(m_sim.waitForLine(path("gnss").toLocal8Bit() + " now leads to another device; it is not opened",
                                TestSupport::deadline(3000)),
              m_sim.output().constData());
