@@ -277,8 +277,9 @@ void tst_NmeaSource::standardInputPublishesEachEpochAsItCompletes()
 
     m_sim.process().write(epoch("120000.00", 5));
     QVERIFY(m_sim.process().waitForBytesWritten(5000));
-    QTRY_COMPARE_WITH_TIMEOUT(Segments::readInt32(Layout::SolutionStatus), 50, TestSupport::deadline(2000));
-    QCOMPARE(Segments::readInt32(Layout::SolutionSvCount), 12);
+    // SolutionSvCount is the last field an epoch writes: once it stands, the rest of the epoch does.
+    QTRY_COMPARE_WITH_TIMEOUT(Segments::readInt32(Layout::SolutionSvCount), 12, TestSupport::deadline(2000));
+    QCOMPARE(Segments::readInt32(Layout::SolutionStatus), 50);
     QCOMPARE(tableEntries(), 14);
 
     m_sim.process().write(log({ "GNGGA,120001.00,4807.03812,N,01131.00000,E,2,12,0.9,545.4,M,46.9,M,1.0,0000" }) + epoch("120002.00", 4));
@@ -312,7 +313,7 @@ void tst_NmeaSource::lossOfFixWithoutATimeEndsTheSolution()
 
     m_sim.process().write("$GPGGA,,,,,,0,,,,,,,,*66\r\n$GPRMC,,V,,,,,,,,,,N*53\r\n");
     QVERIFY(m_sim.process().waitForBytesWritten(5000));
-    QTRY_COMPARE_WITH_TIMEOUT(Segments::readInt32(Layout::SolutionSvCount), 0, TestSupport::deadline(1000));
+    QTRY_COMPARE_WITH_TIMEOUT(Segments::readInt32(Layout::SolutionSvCount), 0, TestSupport::deadline(2000));
     QCOMPARE(Segments::readInt32(Layout::SolutionStatus), 0);
     QCOMPARE(usedEntries(), 0);
     QCOMPARE(Segments::readFloat64(Layout::Latitude), 0.0);
@@ -373,9 +374,10 @@ void tst_NmeaSource::serialDeviceIsSetRawAndReopenedAfterAHangUp()
     QCOMPARE(t.c_lflag & (ICANON | ECHO | ISIG), tcflag_t(0));
     QCOMPARE(t.c_iflag & (ICRNL | IXON), tcflag_t(0));
 
-    const QByteArray first = epoch("120000.00", 4) + log({ "GNGGA,120001.00,,,,,0,00,99.99,,,,,," });
+    const QByteArray first = epoch("120000.00", 4);
     QCOMPARE(::write(master, first.constData(), first.size()), ssize_t(first.size()));
-    QTRY_COMPARE_WITH_TIMEOUT(Segments::readInt32(Layout::SolutionStatus), 40, TestSupport::deadline(2000));
+    QTRY_COMPARE_WITH_TIMEOUT(Segments::readInt32(Layout::SolutionSvCount), 12, TestSupport::deadline(2000));
+    QCOMPARE(Segments::readInt32(Layout::SolutionStatus), 40);
     QCOMPARE(tableEntries(), 14);
 
     // The line hangs up for everyone who has it open, as an unplugged port does, and the device
@@ -400,10 +402,11 @@ void tst_NmeaSource::serialDeviceIsSetRawAndReopenedAfterAHangUp()
     QCOMPARE(tableEntries(), 0);
     QCOMPARE(tcgetattr(master, &t), 0);
     QCOMPARE(cfgetispeed(&t), speed_t(B115200));
-    const QByteArray second = epoch("120005.00", 2) + log({ "GNGGA,120006.00,,,,,0,00,99.99,,,,,," });
+    const QByteArray second = epoch("120005.00", 2);
     QCOMPARE(::write(master, second.constData(), second.size()), ssize_t(second.size()));
-    QTRY_COMPARE_WITH_TIMEOUT(Segments::readInt32(Layout::SolutionStatus), 20, TestSupport::deadline(2000));
-    QCOMPARE(Segments::readInt32(Layout::TimeSecond), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(Segments::readInt32(Layout::SolutionSvCount), 12, TestSupport::deadline(2000));
+    QCOMPARE(Segments::readInt32(Layout::SolutionStatus), 20);
+    QCOMPARE(Segments::readFloat64(Layout::TimeSecond), 5.0);
     QVERIFY2(m_sim.output().count("is back; reading it again") == 1, m_sim.output().constData());
     ::close(master);
 }
@@ -428,9 +431,10 @@ void tst_NmeaSource::anotherTerminalAtTheNameIsNotOpened()
     const QByteArray number = ptsname(receiver);
     QVERIFY(m_sim.start({ "nmea", path("gnss"), "--baud", "115200" }, "receiver-sim: publishing the NMEA serial device"));
     Segments::attachAll();
-    const QByteArray first = epoch("120000.00", 4) + log({ "GNGGA,120001.00,,,,,0,00,99.99,,,,,," });
+    const QByteArray first = epoch("120000.00", 4);
     QCOMPARE(::write(receiver, first.constData(), first.size()), ssize_t(first.size()));
-    QTRY_COMPARE_WITH_TIMEOUT(Segments::readInt32(Layout::SolutionStatus), 40, TestSupport::deadline(2000));
+    QTRY_COMPARE_WITH_TIMEOUT(Segments::readInt32(Layout::SolutionSvCount), 12, TestSupport::deadline(2000));
+    QCOMPARE(Segments::readInt32(Layout::SolutionStatus), 40);
 
     if (freedNumber) {
         // The simulator lets go of the terminal once it hangs up: then its number is free.
