@@ -36,6 +36,7 @@ private slots:
 
 namespace {
 
+using TestNmea::gsv;
 using TestNmea::log;
 using TestNmea::sentence;
 
@@ -89,20 +90,6 @@ QList<QByteArray> gsvGps(int count)
         out << b + ",1";
     }
     return out;
-}
-
-// One GSV group of `talker` listing satellites `first` .. `first + count - 1`, each with a signal.
-QByteArray gsv(const QByteArray &talker, int first, int count)
-{
-    QList<QByteArray> bodies;
-    const int total = (count + 3) / 4;
-    for (int m = 0; m < total; ++m) {
-        QByteArray body = talker + "GSV," + QByteArray::number(total) + ',' + QByteArray::number(m + 1) + ',' + QByteArray::number(count);
-        for (int i = m * 4; i < std::min(count, m * 4 + 4); ++i)
-            body += ',' + QByteArray::number(first + i).rightJustified(2, '0') + ",45,100,40";
-        bodies << body;
-    }
-    return log(bodies);
 }
 
 QByteArray lists(int used, int tracked)

@@ -52,6 +52,7 @@ private:
 
 namespace {
 
+using TestNmea::gsv;
 using TestNmea::log;
 
 // One epoch of a receiver that sends its lists after its fix: GGA quality `quality` at hh:mm:ss,
@@ -77,20 +78,6 @@ QVector<int> panelCounts(DeviceController &device)
 {
     const DeviceController::stSVSol c = device.getAllSolSV();
     return { c.gpsNum, c.gloNum, c.bdsNum, c.galNum, c.qzssNum, c.sbasNum, c.irnssNum };
-}
-
-// GSV sentences of `talker` listing satellites `first` to `first + count - 1`, each with a signal.
-QByteArray gsv(const QByteArray &talker, int first, int count)
-{
-    QList<QByteArray> bodies;
-    const int total = (count + 3) / 4;
-    for (int m = 0; m < total; ++m) {
-        QByteArray body = talker + "GSV," + QByteArray::number(total) + ',' + QByteArray::number(m + 1) + ',' + QByteArray::number(count);
-        for (int i = m * 4; i < std::min(count, m * 4 + 4); ++i)
-            body += ',' + QByteArray::number(first + i) + ",45,100,40";
-        bodies << body;
-    }
-    return log(bodies);
 }
 
 int usedEntries()
