@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 namespace {
 
@@ -40,6 +41,21 @@ bool countsAgree(const Nmea::Epoch &e)
     const int solution = used > 0 ? used : std::max(0, e.reportedUsed);
     return o.size() == 11 && o.value("sol_sv_count").toInt() == solution && o.value("sv_count").toInt() == tracked
             && used == e.used.size() && tracked == e.tracked.size() && o.value("utc").isNull() == !e.hasTime;
+}
+
+// The codes of the panel's table of solution codes for the kinds of solution an NMEA receiver
+// reports (single, differential, RTK fixed, RTK float), written out rather than taken from the
+// reader's own mapping, and held against the table here.
+constexpr int NmeaSolutionCodes[] = { 10, 20, 40, 50 };
+static_assert(NmeaSolutionCodes[0] == StatusCodes::codeFor(StatusCodes::SolutionSingle)
+                      && NmeaSolutionCodes[1] == StatusCodes::codeFor(StatusCodes::SolutionDif)
+                      && NmeaSolutionCodes[2] == StatusCodes::codeFor(StatusCodes::SolutionFix)
+                      && NmeaSolutionCodes[3] == StatusCodes::codeFor(StatusCodes::SolutionFloat),
+              "the codes of the table of solution codes");
+
+bool isNmeaSolutionCode(int status)
+{
+    return std::find(std::begin(NmeaSolutionCodes), std::end(NmeaSolutionCodes), status) != std::end(NmeaSolutionCodes);
 }
 
 } // namespace
@@ -75,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (const Nmea::Epoch &e : expected + open) {
         check(e.utcMs >= 0 && e.utcMs < 86400000, "a time of day outside the day");
         check(!e.hasPosition || (std::fabs(e.latitude) <= 90 && std::fabs(e.longitude) <= 180), "a position off the earth");
-        check(e.status == StatusCodes::NoSolutionCode || Nmea::solutionCodesBestFirst().contains(e.status), "an unknown solution code");
+        check(e.status == StatusCodes::NoSolutionCode || isNmeaSolutionCode(e.status), "an unknown solution code");
         check(e.status != StatusCodes::NoSolutionCode || (!e.hasPosition && e.solutionSvCount() == 0),
               "a position or satellites used without a solution");
         check(countsAgree(e), "the JSON counts disagree with the lists");

@@ -10,9 +10,7 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
-#include <grp.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -177,22 +175,14 @@ void tst_CaptureFile::anotherUserCannotReadTheRecording()
     QCOMPARE(int(st.st_mode & 07777), 0600);
     QCOMPARE(st.st_uid, ::geteuid());
 
-    if (::geteuid() != 0)
-        QSKIP("reading the recording as another user needs root");
-    const pid_t child = ::fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
-            ::_exit(3);
-        const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY);
-        ::_exit(fd >= 0 ? 0 : errno == EACCES ? 1 : 2);
-    }
-    int status = 0;
-    QCOMPARE(::waitpid(child, &status, 0), child);
-    QVERIFY(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 3)
-        QSKIP("this test cannot become another user here");
-    QCOMPARE(WEXITSTATUS(status), 1);
+    if (const QString why = TestSupport::whyNoOtherUser(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    const QByteArray name = QFile::encodeName(file);
+    const int opened = TestSupport::asUser(TestSupport::OtherUser, [&name] {
+        const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        return fd >= 0 ? 0 : errno;
+    });
+    QCOMPARE(opened, EACCES);
 }
 
 CORVANE_TEST_MAIN_APPLESS(tst_CaptureFile)

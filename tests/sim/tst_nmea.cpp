@@ -36,6 +36,7 @@ private slots:
 
 namespace {
 
+using TestNmea::gsv;
 using TestNmea::log;
 using TestNmea::sentence;
 
@@ -89,20 +90,6 @@ QList<QByteArray> gsvGps(int count)
         out << b + ",1";
     }
     return out;
-}
-
-// One GSV group of `talker` listing satellites `first` .. `first + count - 1`, each with a signal.
-QByteArray gsv(const QByteArray &talker, int first, int count)
-{
-    QList<QByteArray> bodies;
-    const int total = (count + 3) / 4;
-    for (int m = 0; m < total; ++m) {
-        QByteArray body = talker + "GSV," + QByteArray::number(total) + ',' + QByteArray::number(m + 1) + ',' + QByteArray::number(count);
-        for (int i = m * 4; i < std::min(count, m * 4 + 4); ++i)
-            body += ',' + QByteArray::number(first + i).rightJustified(2, '0') + ",45,100,40";
-        bodies << body;
-    }
-    return log(bodies);
 }
 
 QByteArray lists(int used, int tracked)
@@ -420,6 +407,24 @@ void tst_Nmea::epochAssembly_data()
             << log({ "GPGGA,,,,,,0,,,,,,,,", "GPRMC,,V,,,,,,,,,,N", "GPGSA,A,1,,,,,,,,,,,,,,,", "GPGSV,1,1,01,04,,,30" })
                + fix("120000.00") + lists(2, 5) + fix("120001.00") + lists(3, 6)
             << QStringList { "null null 0/1", "12:00:00.000 1994-03-23 2/5", "12:00:01.000 1994-03-23 3/6" };
+    // Receivers that keep their clock without a fix send an empty GGA beside a timed RMC: one
+    // epoch a second either way round, never an untimed half beside a timed one.
+    const auto noFixPair = [](const QByteArray &time, bool ggaFirst) {
+        const QByteArray gga = "GPGGA,,,,,,0,,,,,,,,";
+        const QByteArray rmc = "GPRMC," + time + ",V,,,,,,,230394,,,N";
+        return log(ggaFirst ? QList<QByteArray> { gga, rmc } : QList<QByteArray> { rmc, gga }) + log(gsvGps(6));
+    };
+    const QStringList noFixSeconds { "12:00:00.000 1994-03-23 0/6", "12:00:01.000 1994-03-23 0/6",
+                                     "12:00:02.000 1994-03-23 0/6", "12:00:03.000 1994-03-23 0/6" };
+    QTest::newRow("an empty GGA before a timed RMC without a fix")
+            << noFixPair("120000.00", true) + noFixPair("120001.00", true) + noFixPair("120002.00", true)
+               + noFixPair("120003.00", true) << noFixSeconds;
+    QTest::newRow("an empty GGA after a timed RMC without a fix")
+            << noFixPair("120000.00", false) + noFixPair("120001.00", false) + noFixPair("120002.00", false)
+               + noFixPair("120003.00", false) << noFixSeconds;
+    QTest::newRow("a fix, then an empty GGA beside a timed RMC")
+            << fix("120000.00") + lists(2, 5) + noFixPair("120001.00", true) + noFixPair("120002.00", true)
+            << QStringList { "12:00:00.000 1994-03-23 2/5", "12:00:01.000 1994-03-23 0/6", "12:00:02.000 1994-03-23 0/6" };
     QTest::newRow("each system's lists in turn")
             << fix("120000.00") + gsv("GP", 1, 8) + fix("120001.00") + gsv("GL", 65, 4) + fix("120002.00") + gsv("GP", 1, 8)
                + fix("120003.00") + gsv("GL", 65, 4)

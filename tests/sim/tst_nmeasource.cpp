@@ -39,6 +39,7 @@ private slots:
     void lossOfFixWithoutATimeEndsTheSolution();
     void streamWithoutAnEpoch();
     void serialDeviceIsSetRawAndReopenedAfterAHangUp();
+    void anotherTerminalAtTheNameIsNotOpened_data();
     void anotherTerminalAtTheNameIsNotOpened();
     void namedPipeWaitsForItsWriterAndCountsAtMostTheTable();
 
@@ -51,6 +52,7 @@ private:
 
 namespace {
 
+using TestNmea::gsv;
 using TestNmea::log;
 
 // One epoch of a receiver that sends its lists after its fix: GGA quality `quality` at hh:mm:ss,
@@ -76,20 +78,6 @@ QVector<int> panelCounts(DeviceController &device)
 {
     const DeviceController::stSVSol c = device.getAllSolSV();
     return { c.gpsNum, c.gloNum, c.bdsNum, c.galNum, c.qzssNum, c.sbasNum, c.irnssNum };
-}
-
-// GSV sentences of `talker` listing satellites `first` to `first + count - 1`, each with a signal.
-QByteArray gsv(const QByteArray &talker, int first, int count)
-{
-    QList<QByteArray> bodies;
-    const int total = (count + 3) / 4;
-    for (int m = 0; m < total; ++m) {
-        QByteArray body = talker + "GSV," + QByteArray::number(total) + ',' + QByteArray::number(m + 1) + ',' + QByteArray::number(count);
-        for (int i = m * 4; i < std::min(count, m * 4 + 4); ++i)
-            body += ',' + QByteArray::number(first + i) + ",45,100,40";
-        bodies << body;
-    }
-    return log(bodies);
 }
 
 int usedEntries()
@@ -276,8 +264,9 @@ void tst_NmeaSource::standardInputPublishesEachEpochAsItCompletes()
 
     m_sim.process().write(epoch("120000.00", 5));
     QVERIFY(m_sim.process().waitForBytesWritten(5000));
-    QTRY_COMPARE_WITH_TIMEOUT(Segments::readInt32(Layout::SolutionStatus), 50, TestSupport::deadline(2000));
-    QCOMPARE(Segments::readInt32(Layout::SolutionSvCount), 12);
+    // SolutionSvCount is the last field an epoch writes: once it stands, the rest of the epoch does.
+    QTRY_COMPARE_WITH_TIMEOUT(Segments::readInt32(Layout::SolutionSvCount), 12, TestSupport::deadline(2000));
+    QCOMPARE(Segments::readInt32(Layout::SolutionStatus), 50);
     QCOMPARE(tableEntries(), 14);
 
     m_sim.process().write(log({ "GNGGA,120001.00,4807.03812,N,01131.00000,E,2,12,0.9,545.4,M,46.9,M,1.0,0000" }) + epoch("120002.00", 4));
@@ -311,7 +300,7 @@ void tst_NmeaSource::lossOfFixWithoutATimeEndsTheSolution()
 
     m_sim.process().write("$GPGGA,,,,,,0,,,,,,,,*66\r\n$GPRMC,,V,,,,,,,,,,N*53\r\n");
     QVERIFY(m_sim.process().waitForBytesWritten(5000));
-    QTRY_COMPARE_WITH_TIMEOUT(Segments::readInt32(Layout::SolutionSvCount), 0, TestSupport::deadline(1000));
+    QTRY_COMPARE_WITH_TIMEOUT(Segments::readInt32(Layout::SolutionSvCount), 0, TestSupport::deadline(2000));
     QCOMPARE(Segments::readInt32(Layout::SolutionStatus), 0);
     QCOMPARE(usedEntries(), 0);
     QCOMPARE(Segments::readFloat64(Layout::Latitude), 0.0);
@@ -377,7 +366,8 @@ void tst_NmeaSource::serialDeviceIsSetRawAndReopenedAfterAHangUp()
     // busy machine may look).
     const QByteArray first = epoch("120000.00", 4);
     QCOMPARE(::write(master, first.constData(), first.size()), ssize_t(first.size()));
-    QTRY_COMPARE_WITH_TIMEOUT(Segments::readInt32(Layout::SolutionStatus), 40, TestSupport::deadline(2000));
+    QTRY_COMPARE_WITH_TIMEOUT(Segments::readInt32(Layout::SolutionSvCount), 12, TestSupport::deadline(2000));
+    QCOMPARE(Segments::readInt32(Layout::SolutionStatus), 40);
     QCOMPARE(tableEntries(), 14);
 
     // The line hangs up for everyone who has it open, as an unplugged port does, and the device
@@ -388,20 +378,15 @@ void tst_NmeaSource::serialDeviceIsSetRawAndReopenedAfterAHangUp()
     const bool hungUp = ::ioctl(slave, TIOCVHANGUP) == 0;
     const int error = errno;
     ::close(slave);
-    if (!hungUp)
+    if (!hungUp) {
+        // qemu-user lacks the call, and it needs CAP_SYS_ADMIN; a new terminal that takes the
+        // number is another device, not this one back.
         ::close(master);
+        QSKIP(qPrintable(QStringLiteral("a terminal cannot be hung up here (TIOCVHANGUP: %1)")
+                                 .arg(QString::fromLocal8Bit(std::strerror(error)))));
+    }
     QVERIFY2(m_sim.waitForLine("; publishing no solution until it is back", TestSupport::deadline(3000)), m_sim.output().constData());
     QCOMPARE(m_sim.output().count("receiver-sim: " + path("gnss").toLocal8Bit() + " hung up"), 1);
-    if (!hungUp) {
-        // Where a terminal cannot be hung up (qemu-user lacks the call), its master end goes
-        // instead, and the next terminal takes its number: the same device to the kernel.
-        QVERIFY(openTerminal(&master));
-        if (QByteArray(ptsname(master)) != device) {
-            ::close(master);
-            QSKIP(qPrintable(QStringLiteral("a terminal cannot be hung up here (%1), and another program took its number")
-                                     .arg(QString::fromLocal8Bit(std::strerror(error)))));
-        }
-    }
     QVERIFY2(m_sim.waitForLine("is back; reading it again", TestSupport::deadline(3000)), m_sim.output().constData());
     QCOMPARE(Segments::readInt32(Layout::SolutionStatus), 0);
     QCOMPARE(tableEntries(), 0);
@@ -409,33 +394,56 @@ void tst_NmeaSource::serialDeviceIsSetRawAndReopenedAfterAHangUp()
     QCOMPARE(cfgetispeed(&t), speed_t(B115200));
     const QByteArray second = epoch("120005.00", 2);
     QCOMPARE(::write(master, second.constData(), second.size()), ssize_t(second.size()));
-    QTRY_COMPARE_WITH_TIMEOUT(Segments::readInt32(Layout::SolutionStatus), 20, TestSupport::deadline(2000));
+    QTRY_COMPARE_WITH_TIMEOUT(Segments::readInt32(Layout::SolutionSvCount), 12, TestSupport::deadline(2000));
+    QCOMPARE(Segments::readInt32(Layout::SolutionStatus), 20);
     QCOMPARE(Segments::readFloat64(Layout::TimeSecond), 5.0);
     QVERIFY2(m_sim.output().count("is back; reading it again") == 1, m_sim.output().constData());
     ::close(master);
 }
 
+void tst_NmeaSource::anotherTerminalAtTheNameIsNotOpened_data()
+{
+    QTest::addColumn<bool>("freedNumber");
+    QTest::newRow("opened while the receiver's is open") << false;
+    QTest::newRow("given the receiver's freed number") << true;
+}
+
 // The receiver is unplugged and its name goes to another terminal (another user's login, say):
 // the simulator neither sets that terminal raw nor reads it, says so once, and keeps publishing
-// no solution.
+// no solution. A terminal opened after the receiver's has gone takes its number: the same file
+// system, device number and node, made later.
 void tst_NmeaSource::anotherTerminalAtTheNameIsNotOpened()
 {
+    QFETCH(bool, freedNumber);
     TestSupport::removeAllSegments();
     int receiver = -1;
     QVERIFY(openTerminal(&receiver, path("gnss")));
+    const QByteArray number = ptsname(receiver);
     QVERIFY(m_sim.start({ "nmea", path("gnss"), "--baud", "115200" }, "receiver-sim: publishing the NMEA serial device"));
     Segments::attachAll();
-    const QByteArray first = epoch("120000.00", 4) + log({ "GNGGA,120001.00,,,,,0,00,99.99,,,,,," });
+    const QByteArray first = epoch("120000.00", 4);
     QCOMPARE(::write(receiver, first.constData(), first.size()), ssize_t(first.size()));
-    QTRY_COMPARE_WITH_TIMEOUT(Segments::readInt32(Layout::SolutionStatus), 40, TestSupport::deadline(2000));
+    QTRY_COMPARE_WITH_TIMEOUT(Segments::readInt32(Layout::SolutionSvCount), 12, TestSupport::deadline(2000));
+    QCOMPARE(Segments::readInt32(Layout::SolutionStatus), 40);
 
-    // Opened while the receiver's is still open, so it is another terminal, not the same one again.
+    if (freedNumber) {
+        // The simulator lets go of the terminal once it hangs up: then its number is free.
+        ::close(receiver);
+        QVERIFY2(m_sim.waitForLine("; publishing no solution until it is back", TestSupport::deadline(3000)), m_sim.output().constData());
+    }
     int other = -1;
     QVERIFY(openTerminal(&other, path("gnss")));
+    if (freedNumber && QByteArray(ptsname(other)) != number) {
+        const QByteArray got = ptsname(other);
+        ::close(other);
+        QSKIP(qPrintable(QStringLiteral("the new terminal is %1, not %2: another program took the freed number")
+                                 .arg(QString::fromLocal8Bit(got), QString::fromLocal8Bit(number))));
+    }
     termios before;
     QCOMPARE(tcgetattr(other, &before), 0);
     QVERIFY(before.c_lflag & ICANON);
-    ::close(receiver);
+    if (!freedNumber)
+        ::close(receiver);
     QVERIFY2(m_sim.waitForLine(path("gnss").toLocal8Bit() + " now leads to another device; it is not opened",
                                TestSupport::deadline(3000)),
              m_sim.output().constData());

@@ -304,14 +304,6 @@ void tst_Recording::theCapsBoundMemoryAndWork()
     QVERIFY(!Recording::parse(costly(Recording::MaxFullCopies + 1, 0), &file, &error));
     QVERIFY2(error.endsWith(QStringLiteral("more than %1 full copies, the most a recording may hold").arg(Recording::MaxFullCopies)),
              qPrintable(error));
-
-    // What a recording within the caps may cost: the index of its records and the full copies it
-    // inflates, each bounded by the caps alone, whatever the file claims.
-    qint64 segmentBytes = 0;
-    for (const Layout::Segment &s : Layout::Segments)
-        segmentBytes += s.size;
-    QVERIFY(qint64(sizeof(Recording::Record)) * Recording::MaxRecords <= Recording::MaxFileSize / 16);
-    QVERIFY(segmentBytes * Recording::MaxFullCopies <= qint64(32) << 20);
 }
 
 // The five state segments and the two shutdown bytes follow the recording; the requests in the IPC,

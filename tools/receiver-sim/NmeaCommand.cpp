@@ -80,6 +80,8 @@ public:
             m_device = st.st_dev;
             m_node = st.st_rdev;
             m_inode = st.st_ino;
+            m_owner = st.st_uid;
+            m_changed = st.st_ctim;
         }
         // Standard input is read as it comes, whatever it is (a terminal is never set raw).
         if (m_fd == STDIN_FILENO)
@@ -167,7 +169,10 @@ public:
 private:
     bool isFirstDevice(const struct stat &st) const
     {
-        return st.st_dev == m_device && st.st_rdev == m_node && st.st_ino == m_inode;
+        // A new pseudo-terminal given a freed number has the same file system, device number and
+        // node as the old one; it was made (chowned to its user) later, so its change time tells.
+        return st.st_dev == m_device && st.st_rdev == m_node && st.st_ino == m_inode && st.st_uid == m_owner
+                && st.st_ctim.tv_sec == m_changed.tv_sec && st.st_ctim.tv_nsec == m_changed.tv_nsec;
     }
 
     bool refuseOtherDevice(QString *error)
@@ -190,11 +195,14 @@ private:
     Kind m_kind = Stream;
     bool m_fifo = false;    // a named pipe given by its path
     bool m_heard = false;   // a byte has come since it was opened
-    // What the first open found: the file system, device number and node of the device.
+    // What the first open found: the file system, device number, node, owner and change time of
+    // the device.
     bool m_identified = false;
     dev_t m_device = 0;
     dev_t m_node = 0;
     ino_t m_inode = 0;
+    uid_t m_owner = 0;
+    timespec m_changed {};
     bool m_elsewhere = false;
 };
 

@@ -784,10 +784,16 @@ void Reader::listSentence(const QByteArray &formatter, const Parsed &p)
 
 void Reader::fixSentence(bool hasTime, int utcMs, int source, const Fix &fix, QVector<Epoch> *out)
 {
-    // The next epoch begins at another time, at a time after none or none after a time, and,
-    // without a time, at a second sentence of a kind.
-    if (m_open && (hasTime != m_timed || (hasTime && utcMs != m_utcMs) || (!hasTime && m_hasFix[source])))
+    // The next epoch begins at another time and at a second sentence of a kind that is not of the
+    // open epoch's time. A "no fix" without a time joins the open epoch, timed or not, and a time
+    // arriving in an open epoch without one is its time: receivers that keep their clock without
+    // a fix send an empty GGA beside a timed RMC, one epoch a second either way round.
+    if (m_open && ((hasTime && m_timed && utcMs != m_utcMs) || ((!hasTime || !m_timed) && m_hasFix[source])))
         close(false, out);
+    if (m_open && hasTime && !m_timed) {
+        m_timed = true;
+        m_utcMs = utcMs;
+    }
     if (!m_open) {
         m_open = true;
         m_timed = hasTime;

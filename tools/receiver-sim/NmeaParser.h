@@ -11,7 +11,8 @@
 // (GGA, GNS, RMC) carry that time; the satellite lists (GSA, GSV) carry none and join the epoch
 // before or after them, as the receiver sends them (learnt from the stream and corrected as it
 // goes: see Reader). A fix sentence that says "no fix" without a time (receivers that have lost
-// the fix and their time with it) makes an epoch without a time. Proprietary ($P...) and other
+// the fix and their time with it) makes an epoch without a time, or joins the open epoch where
+// that has no sentence of its kind yet; a timed one coming into it gives it its time. Proprietary ($P...) and other
 // sentences never define an epoch.
 
 #include <QByteArray>

@@ -38,10 +38,7 @@ std::uint64_t getLe(const QByteArray &b, int offset, int width)
 
 int totalSize()
 {
-    int total = 0;
-    for (const Layout::Segment &s : Layout::Segments)
-        total += s.size;
-    return total;
+    return stateSize();
 }
 
 // Wraps type, time and payload into a record with its CRC.

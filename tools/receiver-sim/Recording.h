@@ -103,6 +103,19 @@ struct Record
 };
 static_assert(sizeof(Record) == 12, "an index entry is smaller than the smallest record");
 
+// The bytes of one full copy inflated: the eight segments at their table sizes.
+constexpr int stateSize()
+{
+    int total = 0;
+    for (const Layout::Segment &s : Layout::Segments)
+        total += s.size;
+    return total;
+}
+// What a recording within the caps may cost, bounded by the caps alone whatever the file claims:
+// the index of its records and the full copies it inflates.
+static_assert(qint64(sizeof(Record)) * MaxRecords <= MaxFileSize / 16, "the index of MaxRecords records is small beside the largest file");
+static_assert(qint64(stateSize()) * MaxFullCopies <= qint64(32) << 20, "MaxFullCopies full copies inflate to at most 32 MiB");
+
 struct File
 {
     int intervalMs = 0;
