@@ -122,11 +122,12 @@ if [ "$command" = package ] || [ "$command" = install-test ] || [ "$command" = v
         usr/share/man/man1/receiver-sim.1.gz \
         usr/share/doc/corvane-tools/copyright
     # The settings file is a conffile (an integrator's changes survive an upgrade); every QML
-    # module of the shared list is a dependency, and dpkg-shlibdeps has added the Qt libraries.
+    # module of the shared list is a dependency, and dpkg-shlibdeps has added the Qt libraries and
+    # libsystemd (the service manager's notifications).
     [ "$(dpkg-deb -I "${debs[0]}" conffiles)" = /etc/default/corvane ] \
         || { echo "board.sh: /etc/default/corvane is not the package's conffile" >&2; exit 1; }
     depends="$(dpkg-deb -f "${debs[0]}" Depends)"
-    for module in $(sed -e 's/#.*//' -e 's/:armhf//' scripts/packages/board/qml-runtime.txt) libqt5quick5 libqt5core5a; do
+    for module in $(sed -e 's/#.*//' -e 's/:armhf//' scripts/packages/board/qml-runtime.txt) libqt5quick5 libqt5core5a libsystemd0; do
         grep -Eq "(^|, )$module( |,|$)" <<<"$depends" \
             || { echo "board.sh: corvane does not depend on $module" >&2; exit 1; }
     done
@@ -149,6 +150,17 @@ if [ "$command" = package ] || [ "$command" = install-test ] || [ "$command" = v
         exit 1
     fi
     echo "    nothing reported"
+    # The unit's hardening, measured as systemd measures it on the board: at most 2.5 (docs/board.md).
+    echo "== systemd-analyze security corvane.service"
+    security_status=0
+    security_out="$(systemd-analyze security --offline=true --threshold=25 --root="$unit_root" \
+        /lib/systemd/system/corvane.service 2>&1)" || security_status=$?
+    grep 'Overall exposure' <<<"$security_out" | sed 's/^→ */    /'
+    if [ "$security_status" -ne 0 ]; then
+        grep '✗' <<<"$security_out" | sed 's/^/    /'
+        echo "board.sh: the unit's exposure is above 2.5" >&2
+        exit 1
+    fi
 
     echo "== lintian"
     # lintian warns when run as root; the packages' own tags are what matters.

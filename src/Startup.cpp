@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "PanelLock.h"
 #include "PanelScreenshot.h"
+#include "ServiceNotifier.h"
 #include "camera/CameraModule.h"
 #include "core/BoardEnvironment.h"
 #include "core/FontNames.h"
@@ -107,12 +108,17 @@ int runPanel(int &argc, char **argv, const QUrl &mainWindow)
     app.setEngine(engine.get());
     // kill -USR1 <pid> saves the screen as a PNG (see PanelScreenshot.h).
     PanelScreenshot screenshot;
+    // Under the service manager: ready with the first frame, the watchdog fed from this thread.
+    ServiceNotifier service;
     engine->load(mainWindow);
 
     int result = -1;
     if (!engine->rootObjects().isEmpty()) {
-        screenshot.setWindow(qobject_cast<QQuickWindow *>(engine->rootObjects().first()));
+        QQuickWindow *window = qobject_cast<QQuickWindow *>(engine->rootObjects().first());
+        screenshot.setWindow(window);
+        service.announceReadyAfterFirstFrame(window);
         result = app.exec();
+        service.announceStopping();
     }
 
     app.setEngine(nullptr);

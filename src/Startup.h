@@ -30,7 +30,8 @@ void addPanelImportPath(QQmlEngine *engine);
 // every component they load.
 void removeFileSelector(QQmlEngine *engine);
 
-// Everything main() does: application, font, engine, context properties, main window, event loop.
+// Everything main() does: application, font, engine, context properties, main window, the
+// service manager's notifications (ServiceNotifier.h), event loop.
 // Returns -1 without entering the event loop when the main window cannot be created, and 1 at once
 // when another panel already runs on the same segments (PanelLock.h).
 int runPanel(int &argc, char **argv, const QUrl &mainWindow = QUrl(QStringLiteral("qrc:/src/main.qml")));

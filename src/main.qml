@@ -13,7 +13,10 @@ T.ApplicationWindow {
     visible: true
     width: UIStyle.width
     height: UIStyle.height
-    flags: Qt.FramelessWindowHint
+    // A top-level window without a frame. The type must stay Qt.Window: the framebuffer platform
+    // activates (and sends keys to) only windows of type Window or Dialog, and the frameless hint
+    // alone makes the type Qt.Widget.
+    flags: Qt.Window | Qt.FramelessWindowHint
     title: qsTr("KV7N")
     color: UIStyle.colorBackground
 

@@ -2,6 +2,7 @@
 
 #include "core/Accelerometer.h"
 #include "core/CNumericScope.h"
+#include "core/FailedReadings.h"
 #include "core/PanelDevices.h"
 #include "core/RepeatedLines.h"
 #include "hw/DeviceIo.h"
@@ -19,9 +20,18 @@ RepeatedLines l_FailureLines(false);
 RepeatedLines l_FailureLines(true);
 #endif
 
+// The raw readings' failures, said when they start, change and end (core/FailedReadings.h).
+FailedReadings l_RawReadings("read xyz error!!!");
+// While a raw reading runs, the failure lines of its transfer collect here instead of going out.
+std::string *l_ReadingLines = nullptr;
+
 // A failed transfer or reading: these come back on every poll when the chip is not there.
 void printFailure(const char *line)
 {
+    if (l_ReadingLines) {
+        *l_ReadingLines += line;
+        return;
+    }
     const std::string text = l_FailureLines.textFor(line);
     if (!text.empty())
         std::fputs(text.c_str(), stdout);
@@ -32,6 +42,11 @@ void printFailure(const char *line)
 void qma6100_print_failures_once(bool once)
 {
     l_FailureLines.setPrintOnce(once);
+}
+
+void qma6100_forget_failed_readings()
+{
+    l_RawReadings.reset();
 }
 
 int qma6100_writereg(std::uint8_t reg, std::uint8_t value)
@@ -211,10 +226,19 @@ int qma6100_init()
 int qma6100_read_raw_xyz(int xyz[3])
 {
     std::uint8_t bytes[6] = {};
-    if (qma6100_readreg(0x01, bytes, sizeof bytes) < 0) {
-        printFailure("read xyz error!!!");
-        return 0;
+    std::string transferLines;
+    l_ReadingLines = &transferLines;
+    const bool ok = qma6100_readreg(0x01, bytes, sizeof bytes) >= 0;
+    l_ReadingLines = nullptr;
+
+    // Polled twice a second: a failure is said when it starts, changes or ends, not every time.
+    const std::string text = l_RawReadings.textFor(ok, transferLines);
+    if (!text.empty()) {
+        std::fputs(text.c_str(), stdout);
+        std::fflush(stdout);
     }
+    if (!ok)
+        return 0;
     Accelerometer::decodeSample(bytes, xyz);
     return 1;
 }

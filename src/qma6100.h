@@ -43,10 +43,16 @@ int qma6100_writereg(std::uint8_t reg, std::uint8_t value);
 int qma6100_readreg(std::uint8_t reg, std::uint8_t *buf, std::uint16_t len);
 int qma6100_delay(int ms);
 
-// The failure lines of the transfers and of a raw reading come back twice a second when the chip
-// is absent. A desktop build prints each distinct one once, with a note that it repeats (the
-// default there); the board build prints every one. Tests of the board's lines switch it off.
+// The failure lines of the transfers come back on every try when the chip is absent. A desktop
+// build prints each distinct one once, with a note that it repeats (the default there); the board
+// build prints every one. Tests of the board's lines switch it off.
 void qma6100_print_failures_once(bool once);
+
+// qma6100_read_raw_xyz(), polled twice a second, says "read xyz error!!!" (after the lines of the
+// failed transfer) when readings start failing or fail in another way, and once more with the
+// number of failed readings when one works again; the failures in between print nothing, in both
+// builds. This forgets a run of failures without a word (a test that starts the driver afresh).
+void qma6100_forget_failed_readings();
 
 // Offered by the driver; nothing in the panel calls them.
 int qma6100_die_wafe_id();

@@ -1,9 +1,9 @@
 #pragma once
 
-// Failure lines that come back on every poll. The accelerometer is read twice a second; on a
-// desktop, where the board's devices are absent by design, its failure lines would bury every
-// other line. There each distinct line is printed the first time only, with a note that it repeats;
-// the board prints every one.
+// Failure lines that come back on every try: the accelerometer driver's bus transfers on a desktop,
+// where the board's devices are absent by design, would bury every other line. There each distinct
+// line is printed the first time only, with a note that it repeats; the board prints every one.
+// (The twice-a-second readings have their own rule in both builds: FailedReadings.h.)
 
 #include <set>
 #include <string>

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "support_notifysocket.h"
 
 #include "core/SegmentLayout.h"
 
@@ -23,6 +24,7 @@ private slots:
 
     void aSecondPanelOnTheSameSegmentsRefusesToStart();
     void aSegmentModeWithoutOwnerAccessIsRefusedAndSaidAtOnce();
+    void underTheServiceManagerItSaysReadyAndFeedsItsWatchdog();
 
 private:
     std::unique_ptr<QProcess> startPanel(const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment(),
@@ -144,6 +146,31 @@ void tst_PanelProcess::aSegmentModeWithoutOwnerAccessIsRefusedAndSaidAtOnce()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray said = file.readAll();
     QCOMPARE(said.count("CORVANE_SHM_MODE=0400 leaves the owner without read and write permission, using 0660\r\n"), 1);
+}
+
+// Started by the service manager (Type=notify, WatchdogSec=): the panel says it is ready once it
+// has drawn, then pings the manager's watchdog at half its timeout.
+void tst_PanelProcess::underTheServiceManagerItSaysReadyAndFeedsItsWatchdog()
+{
+    FakeNotifySocket manager;
+    QVERIFY(manager.isBound());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("NOTIFY_SOCKET"), manager.path());
+    env.insert(QStringLiteral("WATCHDOG_USEC"), QStringLiteral("1000000"));
+    std::unique_ptr<QProcess> panel = startPanel(env);
+    QVERIFY(panel->waitForStarted());
+
+    QList<QByteArray> before;
+    QVERIFY2(manager.waitFor("READY=1", StartTimeoutMs, &before), panel->readAll().constData());
+    for (const QByteArray &m : before)
+        QCOMPARE(m, QByteArray("WATCHDOG=1"));
+    QVERIFY(manager.waitFor("WATCHDOG=1", TestSupport::deadline(10000)));
+    QVERIFY(manager.waitFor("WATCHDOG=1", TestSupport::deadline(10000)));
+    // Ready is said once.
+    QVERIFY(!manager.take().contains("READY=1"));
+
+    panel->kill();
+    QVERIFY(panel->waitForFinished());
 }
 
 CORVANE_TEST_MAIN_GUI(tst_PanelProcess)

@@ -11,6 +11,7 @@ void resetDriver()
 {
     fd = -1;
     g_qma6100 = {};
+    qma6100_forget_failed_readings();
 }
 
 PanelFixture::PanelFixture(bool withAccelerometer)

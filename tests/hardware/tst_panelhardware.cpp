@@ -142,7 +142,7 @@ void tst_PanelHardware::controlAcc()
     panel.devices.failWhen = [](const Request &r) { return r.op == Request::Read; };
     TestSupport::StdoutCapture out;
     panel.device->controlACC();
-    QVERIFY(out.take().endsWith("read xyz error!!!"));
+    QVERIFY(out.take().endsWith("read xyz error!!!\r\n"));
     QCOMPARE(int(panel.device->orientation()), flags.last());
     QCOMPARE(panel.lcd(), QStringList());
 }

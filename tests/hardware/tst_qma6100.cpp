@@ -39,6 +39,8 @@ private slots:
     void readAccXyz();
     void dataReadyWait();
     void interruptHandler();
+    void rawReadingFailuresSaidWhenTheyStartAndEnd_data();
+    void rawReadingFailuresSaidWhenTheyStartAndEnd();
     void desktopPrintsEachRepeatedFailureOnce();
 
 private:
@@ -60,6 +62,7 @@ void tst_Qma6100::init()
 {
     fd = -1;
     g_qma6100 = {};
+    qma6100_forget_failed_readings();
     m_chip.reset(new FakeAccelerometer(0xFA));
     m_devices.reset(new FakeDevices);
     m_devices->addDevice(PanelDevices::I2cBusPath);
@@ -246,10 +249,51 @@ void tst_Qma6100::readRawXyz()
     int kept[3] = { 7, 8, 9 };
     TestSupport::StdoutCapture out;
     QCOMPARE(qma6100_read_raw_xyz(kept), 0);
-    QCOMPARE(out.take(), QByteArray("[qma6100_readreg]:> read buf error\r\nread xyz error!!!"));
+    QCOMPARE(out.take(), QByteArray("[qma6100_readreg]:> read buf error\r\nread xyz error!!!\r\n"));
     QCOMPARE(kept[0], 7);
     QCOMPARE(kept[1], 8);
     QCOMPARE(kept[2], 9);
+}
+
+// Polled twice a second without the chip, the reading's failure is said when it starts, when its
+// cause changes and, with the count, when a reading works again; not on each poll, in either
+// build.
+void tst_Qma6100::rawReadingFailuresSaidWhenTheyStartAndEnd()
+{
+    QFETCH(bool, once);
+    openBus();
+    qma6100_print_failures_once(once);
+    struct Restore { ~Restore() { qma6100_print_failures_once(false); } } restore;
+    int xyz[3] = { 0, 0, 0 };
+    // What `reads` readings print.
+    const auto printedBy = [&xyz](int reads, int result) {
+        TestSupport::StdoutCapture out;
+        for (int poll = 0; poll < reads; ++poll)
+            if (qma6100_read_raw_xyz(xyz) != result)
+                return QByteArray("wrong result");
+        return out.take();
+    };
+    m_devices->failWhen = [](const Request &r) { return r.op == Request::Ioctl; };
+    QCOMPARE(printedBy(5, 0), QByteArray("[qma6100_readreg]:> ioctl error\r\nread xyz error!!!\r\n"));
+    m_devices->failWhen = [](const Request &r) { return r.op == Request::Read; };
+    QCOMPARE(printedBy(2, 0), QByteArray("[qma6100_readreg]:> read buf error\r\nread xyz error!!!\r\n"));
+
+    m_devices->failWhen = nullptr;
+    m_chip->setDataBytes(QByteArray::fromHex("040008000c00"));
+    QCOMPARE(printedBy(1, 1), QByteArray("read xyz error!!! (7 failed readings; reads work again)\r\n"));
+    QCOMPARE(xyz[2], 3);
+    QCOMPARE(printedBy(3, 1), QByteArray());
+
+    // A new run of failures is said again.
+    m_devices->failWhen = [](const Request &r) { return r.op == Request::Ioctl; };
+    QCOMPARE(printedBy(3, 0), QByteArray("[qma6100_readreg]:> ioctl error\r\nread xyz error!!!\r\n"));
+}
+
+void tst_Qma6100::rawReadingFailuresSaidWhenTheyStartAndEnd_data()
+{
+    QTest::addColumn<bool>("once");
+    QTest::newRow("board") << false;
+    QTest::newRow("desktop") << true;
 }
 
 void tst_Qma6100::anymotionConfig_data()
@@ -431,31 +475,33 @@ void tst_Qma6100::interruptHandler()
     QCOMPARE(HwTest::busScript(*m_devices).count("fail read 09 x4"), 10);
 }
 
-// Without the chip every poll fails the same way: a desktop build says each distinct line once,
-// with a note, and goes on saying the lines it has not said yet.
+// Without the chip every transfer fails the same way: a desktop build says each distinct line
+// once, with a note, and goes on saying the lines it has not said yet.
 void tst_Qma6100::desktopPrintsEachRepeatedFailureOnce()
 {
     openBus();
     qma6100_print_failures_once(true);
     struct Restore { ~Restore() { qma6100_print_failures_once(false); } } restore;
     m_devices->failWhen = [](const Request &r) { return r.op == Request::Read; };
-    int xyz[3] = { 0, 0, 0 };
+    std::uint8_t value = 0;
     TestSupport::StdoutCapture out;
     for (int poll = 0; poll < 4; ++poll)
-        QCOMPARE(qma6100_read_raw_xyz(xyz), 0);
+        QCOMPARE(qma6100_readreg(0x11, &value, 1), -1);
     m_devices->failWhen = [](const Request &r) { return r.op == Request::Ioctl; };
-    for (int poll = 0; poll < 4; ++poll)
-        QCOMPARE(qma6100_read_raw_xyz(xyz), 0);
+    for (int poll = 0; poll < 4; ++poll) {
+        QCOMPARE(qma6100_readreg(0x11, &value, 1), -1);
+        QCOMPARE(qma6100_writereg(0x11, 0x84), -1);
+    }
     QCOMPARE(out.take(), QByteArray("[qma6100_readreg]:> read buf error (repeats; printed once on a desktop build)\r\n"
-                                    "read xyz error!!! (repeats; printed once on a desktop build)\r\n"
-                                    "[qma6100_readreg]:> ioctl error (repeats; printed once on a desktop build)\r\n"));
+                                    "[qma6100_readreg]:> ioctl error (repeats; printed once on a desktop build)\r\n"
+                                    "[qma6100_writereg]:> ioctl error (repeats; printed once on a desktop build)\r\n"));
     // The board build prints every one.
     qma6100_print_failures_once(false);
     TestSupport::StdoutCapture board;
-    QCOMPARE(qma6100_read_raw_xyz(xyz), 0);
-    QCOMPARE(qma6100_read_raw_xyz(xyz), 0);
-    QCOMPARE(board.take(), QByteArray("[qma6100_readreg]:> ioctl error\r\nread xyz error!!!"
-                                      "[qma6100_readreg]:> ioctl error\r\nread xyz error!!!"));
+    QCOMPARE(qma6100_readreg(0x11, &value, 1), -1);
+    QCOMPARE(qma6100_readreg(0x11, &value, 1), -1);
+    QCOMPARE(board.take(), QByteArray("[qma6100_readreg]:> ioctl error\r\n"
+                                      "[qma6100_readreg]:> ioctl error\r\n"));
 }
 
 CORVANE_TEST_MAIN_APPLESS(tst_Qma6100)

@@ -235,12 +235,13 @@ void tst_Startup::probe()
     lcd.removeFirst();  // the open
     QCOMPARE(lcd, direction);
     QCOMPARE(int(probeWaitMs(devices)), waitMs);
-    QCOMPARE(printed.count("read xyz error!!!"), failReads ? 5 : 0);
+    // Five failed readings in a row are one run of failures: said once.
+    QCOMPARE(printed.count("read xyz error!!!"), failReads ? 1 : 0);
 }
 
 // Without any of the board's devices the controller still comes up, reports each missing device
 // once, does not wait for an accelerometer, and its periodic operations fail quietly but keep
-// going.
+// going: the accelerometer's failed readings are said once, not at every poll.
 void tst_Startup::desktopKeepsRunning()
 {
     FakeDevices devices;
@@ -257,8 +258,7 @@ void tst_Startup::desktopKeepsRunning()
     device.feedWatchdog();
     device.contolLCDdisplay();
     const QByteArray printed = again.take();
-    QCOMPARE(printed, QByteArray("[qma6100_readreg]:> ioctl error\r\nread xyz error!!!"
-                                 "[qma6100_readreg]:> ioctl error\r\nread xyz error!!!"));
+    QCOMPARE(printed, QByteArray("[qma6100_readreg]:> ioctl error\r\nread xyz error!!!\r\n"));
     QCOMPARE(device.orientation(), quint8(1));
     // Nothing went to the LCD: the reads failed before any direction was sent.
     QCOMPARE(devices.describe(), (QStringList { "ioctl  0x706 0 -> fail", "ioctl  0x706 0 -> fail" }));

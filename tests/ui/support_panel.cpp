@@ -161,6 +161,15 @@ bool PanelHarness::start()
         return false;
     }
     m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
+    // The offscreen and X platforms give keys to any window; the board's framebuffer platform only
+    // to a window of type Window or Dialog, so a window of another type would answer no key there.
+    if (m_window && m_window->type() != Qt::Window && m_window->type() != Qt::Dialog) {
+        qWarning("The main window is of type 0x%x: the framebuffer platform activates only windows of type "
+                 "Qt::Window or Qt::Dialog, so on the board it would get no key.",
+                 unsigned(m_window->type()));
+        m_window = nullptr;
+        return false;
+    }
     if (!m_window || !QTest::qWaitForWindowExposed(m_window)) {
         qWarning("The main window is not shown.");
         return false;

@@ -47,7 +47,9 @@ public:
     // Entry `index` of the satellite table: valid, of the given system, used in the solution or not.
     static void setSatellite(int index, const QByteArray &system, bool used);
 
-    // Creates the engine and the main window; false (with the reason logged) when it fails.
+    // Creates the engine and the main window; false (with the reason logged) when it fails, and
+    // when the window is of a type the board's framebuffer platform never activates (it would
+    // get no key there).
     bool start();
     void stop();
 
