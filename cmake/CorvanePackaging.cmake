@@ -3,7 +3,7 @@
 #
 #   corvane         the panel, its camera test frame, the systemd unit and /etc/default/corvane
 #   corvane-tools   receiver-sim (capture, replay, check, layout on the board; its install rule
-#                   is in tools/receiver-sim/)
+#                   is in tools/receiver-sim/) and its unit receiver-sim.service, disabled
 #
 # Included once from the top-level CMakeLists.txt before the subdirectories, so that every install
 # rule without a component of its own belongs to `corvane`.

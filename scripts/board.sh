@@ -25,6 +25,7 @@
 #   usr/share/corvane/camera-test-1280x720.nv12      the camera view's test frame
 #   lib/systemd/system/corvane.service, etc/default/corvane   its service unit and settings
 #   usr/bin/receiver-sim                             capture, replay, check and layout
+#   lib/systemd/system/receiver-sim.service          the simulator as a service (disabled)
 # and the manual pages and package documents (docs/board.md).
 # JOBS=N limits the parallel build jobs (default: the number of processors); the tests run twice
 # as many at once, since most of their time is spent waiting on the panel's timers.
@@ -288,7 +289,8 @@ if [ "$command" = vm-test ]; then
     # The board's own pictures of the same receiver, to compare the guest's screen with: taken by
     # corvane-screenshots under qemu-user while the guest boots, kept while the packages are the same.
     refs="$vm/reference"
-    ref_key="$(for d in "${debs[@]}"; do dpkg-deb -I "$d" md5sums; done | sha256sum | cut -c1-16)"
+    ref_key="$( (for d in "${debs[@]}"; do dpkg-deb -I "$d" md5sums; done; sha256sum "$dir/bin/corvane-screenshots") \
+        | sha256sum | cut -c1-16)"
     shots_pid=
     if [ "$(cat "$refs.key" 2>/dev/null)" != "$ref_key" ]; then
         step "Taking the reference pictures in $refs (corvane-screenshots, offscreen, in the background)"

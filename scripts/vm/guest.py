@@ -24,7 +24,7 @@ import qmp  # noqa: E402
 
 # Where the panel draws values that change while it runs (the clock of the status bar), as
 # rectangles of the upright picture: left out of every comparison.
-LIVE_VALUES = [(0, 190, 130, 50)]
+LIVE_VALUES = [(0, 0, 130, 48)]
 # Two pictures are the same page when no more than this share of the pixels outside the masks
 # differs by more than 48 in a channel (the same program draws both: today they are equal).
 TOLERANCE = 0.005
@@ -270,7 +270,9 @@ class Run:
         self.wait_page("status", 30)
         g.qmp.key("left")
         self.check_page("Left, Left shows the Ethernet information", "ethernet-info", 30, keep="ethernet-info")
-        left = self.key_to("ret", "ethernet-setting", "Enter opens the Ethernet settings")
+        # The board's Enter is Qt's Key_Enter, which Qt's evdev keymap gives for KEY_KPENTER (96);
+        # KEY_ENTER (28) is Key_Return, which the board build does not take.
+        left = self.key_to("kp_enter", "ethernet-setting", "Enter (KEY_KPENTER) opens the Ethernet settings")
         self.back_home("Esc, Esc comes back home", left)
         left = self.key_to("power", "shutdown", "the power key (KEY_POWER) opens the shutdown choice")
         self.back_home("Esc closes the shutdown choice", left)
