@@ -36,7 +36,7 @@ dir=build-board
 stage="$dir/stage"
 jobs="${JOBS:-$(nproc)}"
 
-usage() { sed -n '2,29p' "$0"; }
+usage() { sed -n '2,31p' "$0"; }
 
 case "${1:-}" in
     build|test|package|install-test|vm-test) command="$1" ;;
