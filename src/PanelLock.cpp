@@ -1,144 +1,103 @@
 #include "PanelLock.h"
 
-#include "SafeFile.h"
+#include "ShareMemory.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <sys/ipc.h>
+#include <sys/sem.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace PanelLock {
 
 namespace {
 
-// The held lock: the private folder and the locked file, open for the life of the process.
-SafeFile::Folder g_folder;
-int g_fd = -1;
+int g_id = -1;     // the semaphore this process holds, or -1
 
-constexpr char Prefix[] = "panel-ipc-";
-constexpr char Suffix[] = ".lock";
-
-// Whether `name` in the folder is still the file open at `fd`: a file removed (or replaced)
-// between its open and its lock is no lock at all.
-bool stillNamed(const SafeFile::Folder &folder, const std::string &name, int fd)
+std::string keyText()
 {
-    struct stat open {};
-    struct stat named {};
-    return ::fstat(fd, &open) == 0 && ::fstatat(folder.fd(), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0
-            && open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08x", static_cast<unsigned>(Key));
+    return text;
 }
 
-bool isLockName(const char *name)
+// The mode a new lock gets: the segments' owner and group access, and reading for every user.
+int lockMode()
 {
-    const std::size_t length = std::strlen(name);
-    const std::size_t fixed = sizeof Prefix - 1 + sizeof Suffix - 1;
-    if (length <= fixed || std::strncmp(name, Prefix, sizeof Prefix - 1) != 0
-            || std::strcmp(name + length - (sizeof Suffix - 1), Suffix) != 0)
-        return false;
-    for (std::size_t i = sizeof Prefix - 1; i < length - (sizeof Suffix - 1); ++i) {
-        if (name[i] < '0' || name[i] > '9')
-            return false;
-    }
-    return true;
-}
-
-// Removes the lock files no panel holds (their namespaces' panels have ended). Each is locked
-// while it is removed, so a panel that opens one meanwhile sees the name gone and starts over.
-void removeUnused(const SafeFile::Folder &folder, const std::string &own)
-{
-    DIR *dir = ::fdopendir(::dup(folder.fd()));
-    if (!dir)
-        return;
-    while (const dirent *entry = ::readdir(dir)) {
-        if (!isLockName(entry->d_name) || own == entry->d_name)
-            continue;
-        const int fd = SafeFile::openOwnFile(folder, entry->d_name, false, 0600, nullptr);
-        if (fd < 0)
-            continue;
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && stillNamed(folder, entry->d_name, fd))
-            ::unlinkat(folder.fd(), entry->d_name, 0);
-        ::close(fd);
-    }
-    ::closedir(dir);
+    return (CShareMemory::creationMode() & 0660) | 0444;
 }
 
 } // namespace
 
-std::string fileName()
-{
-    struct stat ns {};
-    const unsigned long long id =
-            stat("/proc/self/ns/ipc", &ns) == 0 ? static_cast<unsigned long long>(ns.st_ino) : 0;
-    return Prefix + std::to_string(id) + Suffix;
-}
-
-std::string path()
-{
-    return SafeFile::privateFolderPath() + "/" + fileName();
-}
-
 Result acquire(std::string *message)
 {
-    if (g_fd >= 0)
+    if (g_id >= 0)
         return Result::Taken;
-    const std::string name = fileName();
-    const std::string file = path();
+    const std::string name = "the panel lock (System V semaphore key " + keyText() + ")";
     const auto unguarded = [&](const std::string &why) {
         if (message)
-            *message = "Cannot use the panel lock " + file + " (" + why + "); starting without it";
+            *message = "Cannot use " + name + ": " + why + "; starting without it";
         return Result::Unavailable;
     };
-    SafeFile::Folder folder;
-    std::string why;
-    if (!SafeFile::openPrivateFolder(&folder, &why))
-        return unguarded(why);
+    const auto heldElsewhere = [&](int semaphore) {
+        if (message) {
+            const int pid = semctl(semaphore, 0, GETPID);
+            *message = "Another panel already runs on these segments (" + (pid > 0 ? "process " + std::to_string(pid)
+                                                                                   : std::string("another process"))
+                    + " holds " + name + "); this one does not start";
+        }
+        return Result::HeldElsewhere;
+    };
 
-    // Another panel cleaning up holds a file for a moment only; a running panel holds it for good.
-    constexpr int Attempts = 20;
-    constexpr useconds_t Pause = 10000;
-    bool held = false;
-    for (int attempt = 0; attempt < Attempts; ++attempt) {
-        const int fd = SafeFile::openOwnFile(folder, name, true, 0600, &why);
-        if (fd < 0)
-            return unguarded(why);
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            const int error = errno;
-            ::close(fd);
-            if (error != EWOULDBLOCK)
-                return unguarded(std::strerror(error));
-            held = true;
-            ::usleep(Pause);
-            continue;
-        }
-        held = false;
-        if (!stillNamed(folder, name, fd)) {
-            ::close(fd);        // removed as unused between the open and the lock: make it anew
-            continue;
-        }
-        g_fd = fd;
-        removeUnused(folder, name);
-        g_folder = std::move(folder);
+    // A new semaphore is 0: free. Taking it raises it to 1, which the kernel undoes at exit.
+    int id = semget(Key, 1, IPC_CREAT | IPC_EXCL | lockMode());
+    if (id < 0 && errno == EEXIST)
+        id = semget(Key, 1, 0);
+    if (id < 0)
+        return unguarded(std::strerror(errno));
+    semid_ds state {};
+    if (semctl(id, 0, IPC_STAT, &state) != 0)
+        return unguarded(std::string("it cannot be examined: ") + std::strerror(errno));
+    const IpcTrust::Verdict verdict = CShareMemory::judge(state.sem_perm);
+    if (verdict != IpcTrust::Verdict::Trusted)
+        return unguarded(CShareMemory::describe(state.sem_perm) + ": " + IpcTrust::reason(verdict));
+
+    // Both operations or neither: free (0) and then taken (1) in one step.
+    sembuf take[2] = {};
+    take[0].sem_num = 0;
+    take[0].sem_op = 0;
+    take[0].sem_flg = IPC_NOWAIT;
+    take[1].sem_num = 0;
+    take[1].sem_op = 1;
+    take[1].sem_flg = IPC_NOWAIT | SEM_UNDO;
+    if (semop(id, take, 2) == 0) {
+        g_id = id;
         return Result::Taken;
     }
-    if (!held)
-        return unguarded("its file keeps being removed");
-    if (message)
-        *message = "Another panel already runs on these segments (it holds " + file + "); this one does not start";
-    return Result::HeldElsewhere;
+    const int error = errno;
+    if (error == EAGAIN)
+        return heldElsewhere(id);
+    if (error == EACCES) {
+        // A panel of a user who may read the lock but not take it still sees another panel's.
+        const int value = semctl(id, 0, GETVAL);
+        if (value > 0)
+            return heldElsewhere(id);
+        return unguarded("this user may not take it");
+    }
+    return unguarded(std::strerror(error));
 }
 
 void release()
 {
-    if (g_fd < 0)
+    if (g_id < 0)
         return;
-    ::unlinkat(g_folder.fd(), fileName().c_str(), 0);
-    ::close(g_fd);
-    g_fd = -1;
-    g_folder = SafeFile::Folder();
+    sembuf give {};
+    give.sem_num = 0;
+    give.sem_op = -1;
+    give.sem_flg = IPC_NOWAIT | SEM_UNDO;
+    semop(g_id, &give, 1);
+    g_id = -1;
 }
 
 } // namespace PanelLock

@@ -3,33 +3,33 @@
 // One panel per set of segments. Two panels on the same segments would both feed the watchdog and
 // both act on every flag, so a second one refuses to start.
 //
-// The lock is an exclusive flock() on a file named after the System V IPC namespace the process
-// lives in (the namespace the segments are looked up in), in the folder private to the panel's
-// user (SafeFile::privateFolderPath(), made 0700), so that no other user can take, plant or
-// redirect it. A flock belongs to the open file, so it dies with the process however it ends (even
-// on SIGKILL); the files of namespaces where no panel runs any more are removed by the next panel
-// that starts, so they do not pile up. Panels in different IPC namespaces (the tests, each in a
+// The lock follows the segments, not the environment: it is a System V semaphore with a fixed key
+// in the IPC namespace the segments are looked up in, so every panel on these segments meets it,
+// whatever its user, runtime folder or environment. A panel takes it with an undo on exit
+// (SEM_UNDO): the kernel lets go of it when the panel ends, however it ends (even on SIGKILL).
+// The semaphore is made readable by every user, so that a panel of any user sees that it is held,
+// and writable by its owner and group only; a semaphore at the key that the panel would not trust
+// (core/IpcTrust.h: owned or made by another user, or writable by every user) is never obeyed:
+// the panel says so and starts unguarded. Panels in different IPC namespaces (the tests, each in a
 // private one) never meet.
 
 #include <string>
 
 namespace PanelLock {
 
-// The lock file's name in the private folder, for example "panel-ipc-4026531839.lock", and its path.
-std::string fileName();
-std::string path();
+// The semaphore's System V key ("Corv").
+constexpr int Key = 0x436f7276;
 
 enum class Result {
     Taken,          // this process holds the lock until it ends (or release())
     HeldElsewhere,  // another process holds it: another panel runs on these segments
-    Unavailable,    // the lock could not be made or cannot be trusted: the panel runs unguarded
+    Unavailable,    // the lock could not be made, taken or trusted: the panel runs unguarded
 };
 
-// Takes the lock (waiting only out another panel's brief clean-up of an unused lock file).
-// *message says what happened when the result is not Taken.
+// Takes the lock, never waiting. *message says what happened when the result is not Taken.
 Result acquire(std::string *message);
 
-// Removes this process's lock file and lets go of the lock (a panel that ends normally).
+// Lets go of the lock (a panel that ends normally; the kernel does it for one that does not).
 void release();
 
 } // namespace PanelLock

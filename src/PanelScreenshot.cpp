@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QTransform>
 
 #include <fcntl.h>
@@ -25,6 +26,10 @@ namespace {
 
 // The self-pipe: the handler writes into [1], the notifier reads [0]. -1 while nobody listens.
 int g_pipe[2] = { -1, -1 };
+
+// A temporary file of a picture untouched for this long is left over from a panel that stopped
+// while writing it (a picture is written in well under a second).
+constexpr int StaleAfterSeconds = 60;
 
 QQuickItem *findStack(QQuickItem *item)
 {
@@ -53,6 +58,10 @@ PanelScreenshot::PanelScreenshot(QQuickWindow *window, QObject *parent)
     }
     m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &PanelScreenshot::onPipeReadable);
+    m_waiting = new QTimer(this);
+    m_waiting->setSingleShot(true);
+    m_waiting->setTimerType(Qt::PreciseTimer);  // a coarse timer may fire a little early
+    connect(m_waiting, &QTimer::timeout, this, &PanelScreenshot::request);
 
     struct sigaction sa;
     std::memset(&sa, 0, sizeof sa);
@@ -118,7 +127,33 @@ void PanelScreenshot::onPipeReadable()
     while (::read(g_pipe[0], buffer, sizeof buffer) > 0)
         requested = true;
     if (requested)
-        emit taken(take());
+        request();
+}
+
+bool PanelScreenshot::hasWaitingRequest() const
+{
+    return m_waiting && m_waiting->isActive();
+}
+
+void PanelScreenshot::request()
+{
+    if (hasWaitingRequest())
+        return;     // answered with the one already waiting
+    const qint64 since = m_lastAnswer.isValid() ? m_lastAnswer.elapsed() : RequestSpacingMs;
+    if (since < RequestSpacingMs) {
+        // Asked again when the second is over (the timer comes back here, so it cannot be early).
+        m_waiting->start(static_cast<int>(RequestSpacingMs - since));
+        return;
+    }
+    answer();
+}
+
+void PanelScreenshot::answer()
+{
+    // Timed from the start: a picture that takes long to write does not hold the next one back
+    // further, and the signals that come meanwhile wait in the pipe and count as one.
+    m_lastAnswer.start();
+    emit taken(take());
 }
 
 QString PanelScreenshot::directory()
@@ -176,6 +211,7 @@ QString PanelScreenshot::take()
         why = "the picture could not be encoded";
     } else if (SafeFile::openFolder(QFile::encodeName(dir).toStdString(),
                                     ownFolder ? SafeFile::Trust::Private : SafeFile::Trust::Shared, true, &folder, &why)) {
+        SafeFile::removeStaleTemporaries(folder, "corvane-", StaleAfterSeconds);
         SafeFile::Saved saved = SafeFile::Saved::NameTaken;
         for (int n = 1; n <= Names && saved == SafeFile::Saved::NameTaken; ++n) {
             const QString name = nameFor(n);

@@ -13,7 +13,13 @@
 // (UTC), made through SafeFile::saveNew: never through a link, never over an existing file, and
 // only once every byte is on disk. One line on standard output names the file, or says why no file
 // was written.
+//
+// A stream of signals cannot fill the folder: requests that come while a picture is being taken,
+// or within a second of the last one, are answered together by one picture a second after the
+// last. Temporary files of this program that a power loss left behind are removed when the folder
+// is opened.
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QObject>
 #include <QPointer>
@@ -23,6 +29,7 @@
 
 class QQuickWindow;
 class QSocketNotifier;
+class QTimer;
 
 class PanelScreenshot : public QObject
 {
@@ -44,6 +51,11 @@ public:
     static void holdSignalUntilListening();
 
     bool isListening() const { return m_notifier != nullptr; }
+    // A request waits for its picture (it came within a second of the last one).
+    bool hasWaitingRequest() const;
+
+    // The least time between two pictures taken on request, in ms.
+    static constexpr int RequestSpacingMs = 1000;
 
     // The folder screenshots go to.
     static QString directory();
@@ -62,8 +74,14 @@ private:
     static void onSignal(int);
     // Empties the pipe; answers with a picture (or the line why none) when it held a request.
     void onPipeReadable();
+    // A picture now, or one for every request until then once a second has passed since the last.
+    void request();
+    // The picture, answering every request since the last one.
+    void answer();
 
     QPointer<QQuickWindow> m_window;
     QSocketNotifier *m_notifier = nullptr;
+    QTimer *m_waiting = nullptr;    // runs while a request waits
+    QElapsedTimer m_lastAnswer;     // started when the last request was answered
     struct sigaction m_previous;
 };

@@ -1,5 +1,6 @@
 #include "SafeFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <deque>
 
 namespace SafeFile {
@@ -189,6 +191,8 @@ bool openFolder(const std::string &given, Trust trust, bool create, Folder *out,
         problem = "other users can write it";
     else if ((st.st_mode & S_IWOTH) && !(st.st_mode & S_ISVTX))
         problem = "every user can write it and it is not sticky";
+    else if (st.st_uid != 0 && st.st_uid != ::geteuid() && !(st.st_mode & S_ISVTX))
+        problem = "it belongs to another user";
     if (!problem.empty()) {
         ::close(fd);
         say(why, "the folder " + path + " is refused: " + problem);
@@ -334,6 +338,35 @@ Saved saveNew(const Folder &folder, const std::string &name, const char *data, s
         return Saved::Failed;
     }
     return Saved::Yes;
+}
+
+int removeStaleTemporaries(const Folder &folder, const std::string &prefix, int olderThanSeconds)
+{
+    const int fd = ::openat(folder.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (!dir) {
+        if (fd >= 0)
+            ::close(fd);
+        return 0;
+    }
+    const std::string start = "." + prefix;
+    const std::string end = ".part";
+    const std::time_t now = std::time(nullptr);
+    int removed = 0;
+    while (const dirent *entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() <= start.size() + end.size() || name.compare(0, start.size(), start) != 0
+                || name.compare(name.size() - end.size(), end.size(), end) != 0)
+            continue;
+        struct stat st {};
+        if (::fstatat(folder.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)
+                || st.st_uid != ::geteuid() || now - st.st_mtime <= olderThanSeconds)
+            continue;
+        if (::unlinkat(folder.fd(), name.c_str(), 0) == 0)
+            ++removed;
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 } // namespace SafeFile

@@ -1,6 +1,6 @@
 #pragma once
 
-// Every file the panel and the simulator create (screenshots, recordings, the panel lock) is made
+// Every file the panel and the simulator create (screenshots, recordings) is made
 // here, so that nothing another local user plants in a folder can redirect it: the folder is opened
 // once, one component of its path at a time, never through a link another user can have planted,
 // and every file is created or opened relative to that descriptor, never through a link and, for a
@@ -12,8 +12,10 @@
 namespace SafeFile {
 
 enum class Trust {
-    // Any folder that is not a link; one that every user can write only with the sticky bit
-    // (as /tmp), where nobody can rename or remove another user's files.
+    // A folder of root or this process's effective user, or one with the sticky bit (as /tmp),
+    // where nobody can rename or remove another user's files; one that every user can write
+    // only with the sticky bit. The owner of any other folder could swap a file in it between
+    // its writing and its publishing.
     Shared,
     // Owned by this process's effective user and writable by nobody else.
     Private,
@@ -50,7 +52,7 @@ private:
 // against `trust`. *why says what was wrong when it returns false.
 bool openFolder(const std::string &path, Trust trust, bool create, Folder *out, std::string *why);
 
-// The folder private to this process's user for its runtime files (the panel lock, the default
+// The folder private to this process's user for its runtime files (the default
 // screenshot folder): "$XDG_RUNTIME_DIR/corvane" where XDG_RUNTIME_DIR is an absolute path,
 // otherwise "/run/corvane" for root and "/tmp/corvane-<uid>" for anyone else.
 std::string privateFolderPath();
@@ -93,5 +95,11 @@ enum class Saved {
 // removed again.
 Saved saveNew(const Folder &folder, const std::string &name, const char *data, std::size_t size, int mode,
               std::string *why);
+
+// Removes the temporary files saveNew leaves behind when the process stops before publishing
+// ("." + name + ".part" with a name that starts with `prefix`): regular files of this process's
+// effective user that were last written more than `olderThanSeconds` ago (a younger one may be
+// another process's at work). Returns how many were removed.
+int removeStaleTemporaries(const Folder &folder, const std::string &prefix, int olderThanSeconds);
 
 } // namespace SafeFile

@@ -2,8 +2,12 @@
 
 #include "core/FieldAccess.h"
 
+#include <pwd.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -51,6 +55,10 @@ int CShareMemory::creationMode()
         // The panel attaches the segments it creates: without read and write for their owner it
         // could not, and would leave segments behind that nobody uses.
         problem = "leaves the owner without read and write permission";
+    if (!problem && (mode & 0002))
+        // Whoever can write the flag segments can power the receiver off; and no panel would trust
+        // such a segment (core/IpcTrust.h).
+        problem = "lets every user write the segments";
     if (!problem)
         return static_cast<int>(mode);
     // Said once per setting (the eight segments ask in turn), and flushed at once: standard output
@@ -62,6 +70,128 @@ int CShareMemory::creationMode()
         std::fflush(stdout);
     }
     return Default;
+}
+
+namespace {
+
+constexpr char SettingsFile[] = "/etc/default/corvane";
+constexpr char OwnerVariable[] = "CORVANE_SEGMENT_OWNER";
+
+// CORVANE_SEGMENT_OWNER from the settings file, read once, and only from a file of root's that no
+// one else may write (the value decides whose segments are obeyed).
+std::string ownerFromSettingsFile()
+{
+    static const std::string l_Value = [] {
+        std::string value;
+        const int fd = ::open(SettingsFile, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0)
+            return value;
+        struct stat st {};
+        std::string text;
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == 0 && !(st.st_mode & 0022)
+                && st.st_size < 65536) {
+            char buffer[4096];
+            ssize_t n = 0;
+            while (text.size() < 65536 && (n = ::read(fd, buffer, sizeof buffer)) > 0)
+                text.append(buffer, static_cast<std::size_t>(n));
+        }
+        ::close(fd);
+        IpcTrust::settingIn(text, OwnerVariable, &value);
+        return value;
+    }();
+    return l_Value;
+}
+
+std::string userText(unsigned uid)
+{
+    std::string text = "uid " + std::to_string(uid);
+    if (const passwd *pw = ::getpwuid(static_cast<uid_t>(uid)))
+        text += std::string(" (") + pw->pw_name + ")";
+    return text;
+}
+
+} // namespace
+
+IpcTrust::Users CShareMemory::trustedUsers()
+{
+    const char *fromEnvironment = std::getenv(OwnerVariable);
+    const std::string setting = fromEnvironment ? std::string(fromEnvironment) : ownerFromSettingsFile();
+    static bool l_Known = false;
+    static std::string l_Setting;
+    static IpcTrust::Users l_Users;
+    if (!l_Known || setting != l_Setting) {
+        l_Known = true;
+        l_Setting = setting;
+        l_Users = IpcTrust::Users();
+        unsigned id = 0;
+        std::string name;
+        const char *problem = nullptr;
+        switch (IpcTrust::parseOwner(setting, &id, &name)) {
+        case IpcTrust::OwnerSetting::Unset:
+            break;
+        case IpcTrust::OwnerSetting::Id:
+            l_Users.hasService = true;
+            l_Users.service = id;
+            break;
+        case IpcTrust::OwnerSetting::Name:
+            if (const passwd *pw = ::getpwnam(name.c_str())) {
+                l_Users.hasService = true;
+                l_Users.service = pw->pw_uid;
+            } else {
+                problem = "names no user";
+            }
+            break;
+        case IpcTrust::OwnerSetting::Invalid:
+            problem = "is not a user name or id";
+            break;
+        }
+        if (problem) {
+            std::printf("%s=%s %s; trusting segments of root and this user only\r\n", OwnerVariable, setting.c_str(),
+                        problem);
+            std::fflush(stdout);
+        }
+    }
+    IpcTrust::Users users = l_Users;
+    users.self = static_cast<unsigned>(::geteuid());
+    return users;
+}
+
+IpcTrust::Verdict CShareMemory::judge(const ipc_perm &perm)
+{
+    const IpcTrust::Permissions p { static_cast<unsigned>(perm.uid), static_cast<unsigned>(perm.cuid),
+                                    static_cast<unsigned>(perm.mode & 0777) };
+    return IpcTrust::judge(p, trustedUsers());
+}
+
+std::string CShareMemory::describe(const ipc_perm &perm)
+{
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(perm.mode & 0777));
+    return "owner " + userText(static_cast<unsigned>(perm.uid)) + ", creator " + userText(static_cast<unsigned>(perm.cuid))
+            + ", mode " + mode;
+}
+
+bool CShareMemory::trusts(int id)
+{
+    shmid_ds state {};
+    if (shmctl(id, IPC_STAT, &state) == -1) {
+        if (m_refusedId != id) {
+            m_refusedId = id;
+            std::printf("Segment key %d cannot be examined (%s); treated as missing\r\n", m_key, std::strerror(errno));
+            std::fflush(stdout);
+        }
+        return false;
+    }
+    const IpcTrust::Verdict verdict = judge(state.shm_perm);
+    if (verdict == IpcTrust::Verdict::Trusted)
+        return true;
+    if (m_refusedId != id) {
+        m_refusedId = id;
+        std::printf("Segment key %d is not trusted (%s: %s); treated as missing until another takes its key\r\n",
+                    m_key, describe(state.shm_perm).c_str(), IpcTrust::reason(verdict));
+        std::fflush(stdout);
+    }
+    return false;
 }
 
 char *CShareMemory::InitShareMemory(int size, int mode, int key)
@@ -98,12 +228,20 @@ char *CShareMemory::InitShareMemory(int size, int mode, int key)
 
 int CShareMemory::ApplyShM()
 {
-    const int id = shmget(m_key, static_cast<size_t>(m_requestedSize), IPC_CREAT | creationMode());
+    const int mode = creationMode();
+    int id = shmget(m_key, static_cast<size_t>(m_requestedSize), IPC_CREAT | IPC_EXCL | mode);
+    const bool created = id != -1;
+    if (!created && errno == EEXIST)
+        id = shmget(m_key, static_cast<size_t>(m_requestedSize), mode);
     if (id == -1) {
         perror("shmget");
         std::printf("shmget failed %d %d\r\n", m_key, m_requestedSize);
         return 0;
     }
+    if (created)
+        handOver(id);
+    if (!trusts(id))
+        return 0;
     m_shmId = id;
     void *address = shmat(id, nullptr, 0);
     if (address == reinterpret_cast<void *>(-1)) {
@@ -112,6 +250,24 @@ int CShareMemory::ApplyShM()
     }
     m_attachAddress = address;
     return 1;
+}
+
+void CShareMemory::handOver(int id)
+{
+    const IpcTrust::Users users = trustedUsers();
+    if (!users.hasService || users.service == users.self)
+        return;
+    shmid_ds state {};
+    if (shmctl(id, IPC_STAT, &state) == -1)
+        return;
+    state.shm_perm.uid = static_cast<uid_t>(users.service);
+    if (const passwd *pw = ::getpwuid(static_cast<uid_t>(users.service)))
+        state.shm_perm.gid = pw->pw_gid;
+    if (shmctl(id, IPC_SET, &state) == -1) {
+        std::printf("Segment key %d cannot be handed to %s (%s); it stays this user's\r\n", m_key,
+                    userText(users.service).c_str(), std::strerror(errno));
+        std::fflush(stdout);
+    }
 }
 
 bool CShareMemory::IsRemoved() const
@@ -136,8 +292,10 @@ void CShareMemory::bindRingControl(char *base)
 
 int CShareMemory::ReattachShM()
 {
+    if (m_requestedSize <= 0)
+        return 0;       // InitShareMemory() never said which segment this is
     const int id = shmget(m_key, static_cast<size_t>(m_requestedSize), 0);
-    if (id == -1)
+    if (id == -1 || !trusts(id))
         return 0;
     void *address = shmat(id, nullptr, 0);
     if (address == reinterpret_cast<void *>(-1))

@@ -22,14 +22,25 @@
 // it copies the bytes (release and acquire fences), so a reader on another core never copies bytes
 // that have not arrived yet.
 //
-// Segments are created owner-and-group read/write (0660). Setting CORVANE_SHM_MODE to an octal
-// mode (for example 0666) in the environment changes that, for boards where the main service runs
-// under another user and group. Attaching a segment that already exists keeps its permissions.
+// Segments are created owner-and-group read/write (0660). Setting CORVANE_SHM_MODE to another octal
+// mode in the environment changes that; a mode that lets every user write is refused. Where
+// CORVANE_SEGMENT_OWNER names the main service's user, a segment the panel creates is handed to that
+// user (and its group), so that the main service can use it. Attaching a segment that already
+// exists keeps its permissions.
+//
+// A segment is used only when it is trusted (core/IpcTrust.h): owned and created by root, this
+// process's user or the main service's user, and not writable by every user. Another is reported
+// on one line and left unattached, as a missing one; ReattachShM() looks at the key again.
 //
 // The object never detaches or removes its segment: the segment outlives the process, as the main
 // service expects.
 
+#include "core/IpcTrust.h"
+
+#include <sys/ipc.h>
+
 #include <cstdint>
+#include <string>
 
 class CShareMemory
 {
@@ -62,8 +73,9 @@ public:
     // process only, and what the main service writes now goes to another segment with the key.
     bool IsRemoved() const;
     // Attaches the segment that now has this object's key, without creating one, and detaches the
-    // removed one. 1 when the new segment is attached, 0 (nothing changed) when there is none yet,
-    // or it is smaller than this object's size, or it cannot be attached.
+    // removed one (or, for an object whose segment was never attached, attaches it). 1 when the new
+    // segment is attached, 0 (nothing changed) when there is none yet, or it is smaller than this
+    // object's size, not trusted, or cannot be attached.
     int ReattachShM();
 
     // Accessors for the rest of the program (not part of the segment protocol).
@@ -74,12 +86,27 @@ public:
     // The permission bits new segments are created with (0660 unless CORVANE_SHM_MODE says otherwise).
     static int creationMode();
 
+    // The users whose segments (and panel lock) are trusted besides root: this process's effective
+    // user and the main service's, CORVANE_SEGMENT_OWNER (a user name or id) from the environment,
+    // or where that is not set from /etc/default/corvane. A setting that names no user is reported
+    // once and ignored.
+    static IpcTrust::Users trustedUsers();
+    // The verdict on an object with these permissions (from IPC_STAT), and the permissions in words:
+    // "owner uid 1000 (ann), creator uid 1000 (ann), mode 0666".
+    static IpcTrust::Verdict judge(const ipc_perm &perm);
+    static std::string describe(const ipc_perm &perm);
+
     static constexpr int RingControlBytes = 20;
     // Offset of the first control word from the start of the segment, for a data area of `size`.
     static constexpr int ringControlOffset(int size) { return (size + 3) & ~3; }
 
 private:
     void bindRingControl(char *base);
+    // Whether the segment `id` may be used; reports one that may not (once per segment).
+    bool trusts(int id);
+    // Gives the segment `id`, just created, to the main service's user and group (when the setting
+    // names a user other than this process's), so that a main service of another user can use it.
+    void handOver(int id);
 
     int m_dataSize;
     std::int32_t *m_writePos;
@@ -92,4 +119,5 @@ private:
     int m_shmId;
     void *m_attachAddress;
     int m_mode;
+    int m_refusedId = -1;   // the last segment refused as untrusted, reported once
 };

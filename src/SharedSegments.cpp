@@ -68,6 +68,16 @@ void followRemovedSegments()
     for (const Layout::Segment &s : Layout::Segments) {
         bool &waiting = l_Waiting[i++];
         CShareMemory &shm = object(s.id);
+        if (!shm.data()) {
+            // Never attached (refused as untrusted, say): the key is looked at again.
+            if (shm.ReattachShM()) {
+                if (char **pointer = globalPointer(s.id))
+                    *pointer = shm.data();
+                std::printf("Segment %s (key %d) attached\r\n", s.name, s.key);
+                std::fflush(stdout);
+            }
+            continue;
+        }
         if (!shm.IsRemoved()) {
             waiting = false;
             continue;

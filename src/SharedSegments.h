@@ -34,13 +34,15 @@ extern char *g_sMixVariable;
 namespace Segments {
 
 // Attaches the eight segments in table order (plain area, mode 1) and stores the five pointers.
-// A segment that fails is reported by CShareMemory and leaves its pointer null.
+// A segment that fails (or is not trusted) is reported by CShareMemory and leaves its pointer null.
 void attachAll();
 
 // Looks for attached segments that were removed from the system (so that the panel would go on
 // reading stale values and writing flags nobody sees). Each is reported once; as soon as the main
 // service has created the segment again, the new one is attached in its place (and the global
-// pointer follows). Cheap enough for the once-a-second watchdog tick.
+// pointer follows). A segment that was never attached (missing, too small, or refused as not
+// trusted) is looked for again, and attached once a usable one has its key. Cheap enough for the
+// once-a-second watchdog tick.
 void followRemovedSegments();
 
 CShareMemory &object(Layout::SegmentId id);

@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "PanelLock.h"
 #include "PanelScreenshot.h"
+#include "PluginFolders.h"
 #include "ServiceNotifier.h"
 #include "camera/CameraModule.h"
 #include "core/BoardEnvironment.h"
@@ -16,6 +17,8 @@
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickWindow>
+
+#include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -80,6 +83,10 @@ void removeFileSelector(QQmlEngine *engine)
 
 int runPanel(int &argc, char **argv, const QUrl &mainWindow)
 {
+    // One malloc arena for every thread: the panel's few threads (the QML type loader's, the image
+    // reader's) would each keep an arena of their own, with free memory the others cannot use,
+    // for no gain on the board's one core.
+    mallopt(M_ARENA_MAX, 1);
     // Before anything touches a segment: a second panel on the same segments stops here.
     std::string lockMessage;
     const PanelLock::Result lock = PanelLock::acquire(&lockMessage);
@@ -99,6 +106,7 @@ int runPanel(int &argc, char **argv, const QUrl &mainWindow)
 
     Application app(argc, argv, QString(), QString());
     setFont(&app);
+    PluginFolders::holdBack();
 
     auto engine = std::make_unique<QQmlApplicationEngine>();
     engine->rootContext()->setContextProperty(QStringLiteral("app"), &app);

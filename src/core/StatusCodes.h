@@ -47,6 +47,21 @@ inline constexpr SolutionRow SolutionRows[] = {
     { 70, 70, SolutionBase,          false },
 };
 
+// The code of no solution (outside every range above).
+constexpr std::int32_t NoSolutionCode = 0;
+
+// The code a source that knows only the kind of its solution (an NMEA receiver) publishes for it:
+// the first code of the first row that shows as `type` by itself, not by the fix flag;
+// NoSolutionCode for a type no such row shows.
+constexpr std::int32_t codeFor(char type)
+{
+    for (const SolutionRow &r : SolutionRows) {
+        if (r.type == type && !r.fixFlagDecides)
+            return r.first;
+    }
+    return NoSolutionCode;
+}
+
 // The SolutionType character for an engine code; solFixFlag is the stored SolFixFlag byte.
 char solutionTypeFor(std::int32_t status, std::uint8_t solFixFlag);
 

@@ -1,24 +1,16 @@
 #include "TestSupport.h"
 
 #include "PanelLock.h"
-#include "SafeFile.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
+#include <sys/ipc.h>
+#include <sys/sem.h>
+#include <sys/wait.h>
+#include <csignal>
 #include <unistd.h>
 
-#include <memory>
-
-// The single-instance lock, attacked as another local user would: links, chains and folders
-// planted where the lock or its folder go, a folder others can write, a lock held by someone else.
-// The runtime folder here is a scratch folder every user may write (sticky, as /tmp), so that what
-// is planted in it is planted where others could.
+// The single-instance lock, attacked as another local user would: a lock planted at its key
+// before any panel ran, one planted and held, one handed to root; and met as panels meet it, one
+// holding it while another starts, and one that dies without letting go.
 class tst_PanelLock : public QObject
 {
     Q_OBJECT
@@ -27,189 +19,202 @@ private slots:
     void init();
     void cleanup();
 
-    void plantedThingsAreNeverFollowed_data();
-    void plantedThingsAreNeverFollowed();
-    void aFolderOthersCanWriteIsNotTrusted_data();
-    void aFolderOthersCanWriteIsNotTrusted();
     void aHeldLockKeepsASecondPanelOut();
-    void unusedLockFilesAreRemoved();
-
-private:
-    QString privateFolder() const { return QString::fromStdString(SafeFile::privateFolderPath()); }
-    static QString lockPath() { return QString::fromStdString(PanelLock::path()); }
-    static QStringList entries(const QString &folder)
-    {
-        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    }
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QString m_runtime;
-    QString m_victim;
-    QString m_missing;
+    void theKernelLetsGoOfALockWhosePanelDies();
+    void aPanelOfAnotherUserMeetsTheLock();
+    void aPlantedLockIsReportedAndNeverObeyed_data();
+    void aPlantedLockIsReportedAndNeverObeyed();
 };
 
 namespace {
 
-const QByteArray Secret = "root's own bytes\n";
+void removeLock()
+{
+    const int id = semget(PanelLock::Key, 0, 0);
+    if (id >= 0)
+        semctl(id, 0, IPC_RMID);
+}
+
+int lockValue()
+{
+    return semctl(semget(PanelLock::Key, 0, 0), 0, GETVAL);
+}
+
+// Takes the lock as another process of this user would (raw calls, for a forked child).
+int takeRaw()
+{
+    const int id = semget(PanelLock::Key, 1, 0);
+    sembuf take[2] = { { 0, 0, IPC_NOWAIT }, { 0, 1, IPC_NOWAIT | SEM_UNDO } };
+    return id >= 0 && semop(id, take, 2) == 0 ? 0 : errno;
+}
+
+// Another panel of this user: a child that holds the lock until it is killed. Its pid, or -1.
+pid_t startHolder()
+{
+    int ready[2];
+    if (::pipe(ready) != 0)
+        return -1;
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        const char result = char(takeRaw());
+        (void)!::write(ready[1], &result, 1);
+        for (;;)
+            ::pause();
+    }
+    char result = -1;
+    const bool taken = holder > 0 && ::read(ready[0], &result, 1) == 1 && result == 0;
+    ::close(ready[0]);
+    ::close(ready[1]);
+    if (holder > 0 && !taken) {
+        ::kill(holder, SIGKILL);
+        ::waitpid(holder, nullptr, 0);
+        return -1;
+    }
+    return holder;
+}
+
+bool stopHolder(pid_t holder)
+{
+    int status = 0;
+    return ::kill(holder, SIGKILL) == 0 && ::waitpid(holder, &status, 0) == holder;
+}
 
 } // namespace
 
 void tst_PanelLock::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    m_runtime = m_dir->filePath(QStringLiteral("runtime"));
-    QVERIFY(QDir().mkdir(m_runtime));
-    QVERIFY(TestSupport::makeSticky(m_runtime));
-    qputenv("XDG_RUNTIME_DIR", m_runtime.toLocal8Bit());
-    QVERIFY(QDir().mkdir(m_dir->filePath(QStringLiteral("own"))));
-    m_victim = m_dir->filePath(QStringLiteral("own/victim"));
-    m_missing = m_dir->filePath(QStringLiteral("own/made-through-a-link"));
-    QFile victim(m_victim);
-    QVERIFY(victim.open(QIODevice::WriteOnly));
-    victim.write(Secret);
+    removeLock();
 }
 
 void tst_PanelLock::cleanup()
 {
     PanelLock::release();
+    removeLock();
 }
 
-void tst_PanelLock::plantedThingsAreNeverFollowed_data()
-{
-    QTest::addColumn<bool>("atFolder");     // planted at the private folder's name, or at the lock's
-    QTest::addColumn<int>("planted");
-    for (const bool atFolder : { false, true }) {
-        const char *where = atFolder ? "folder: " : "lock: ";
-        QTest::addRow("%sa single link to a missing file", where) << atFolder << int(TestSupport::Planted::DanglingLink);
-        QTest::addRow("%sa link", where) << atFolder << int(TestSupport::Planted::LinkToFile);
-        QTest::addRow("%sa chain of 41 links", where) << atFolder << int(TestSupport::Planted::LinkChain);
-        if (!atFolder)
-            QTest::addRow("%sa folder", where) << atFolder << int(TestSupport::Planted::Folder);
-    }
-}
-
-// Whatever is planted, nothing is made or opened through it: the panel says it cannot use the
-// lock and starts without it (nobody but the panel's user could have put it in the panel's own
-// folder, and a panel that never starts would be worse), and the planted thing stays as it was.
-void tst_PanelLock::plantedThingsAreNeverFollowed()
-{
-    QFETCH(bool, atFolder);
-    QFETCH(int, planted);
-    const auto what = TestSupport::Planted(planted);
-    QString target = what == TestSupport::Planted::DanglingLink ? m_missing : m_victim;
-    if (atFolder) {
-        // A link in the folder's place that leads to a folder of the victim's.
-        if (what != TestSupport::Planted::DanglingLink)
-            target = QFileInfo(m_victim).absolutePath();
-        QVERIFY(TestSupport::plant(what, privateFolder(), target));
-    } else {
-        SafeFile::Folder folder;
-        std::string why;
-        QVERIFY2(SafeFile::openPrivateFolder(&folder, &why), why.c_str());
-        QVERIFY(TestSupport::plant(what, lockPath(), target));
-    }
-    const QStringList victimFolder = entries(QFileInfo(m_victim).absolutePath());
-
-    std::string message;
-    QCOMPARE(int(PanelLock::acquire(&message)), int(PanelLock::Result::Unavailable));
-    QVERIFY2(QByteArray(message.c_str()).startsWith("Cannot use the panel lock " + lockPath().toLocal8Bit() + " ("),
-             message.c_str());
-    QVERIFY2(QByteArray(message.c_str()).endsWith("); starting without it"), message.c_str());
-
-    QCOMPARE(entries(QFileInfo(m_victim).absolutePath()), victimFolder);
-    QFile victim(m_victim);
-    QVERIFY(victim.open(QIODevice::ReadOnly));
-    QCOMPARE(victim.readAll(), Secret);
-    const QString plantedAt = atFolder ? privateFolder() : lockPath();
-    if (what == TestSupport::Planted::Folder)
-        QVERIFY(QFileInfo(plantedAt).isDir() && entries(plantedAt).isEmpty());
-    else
-        QCOMPARE(QFileInfo(plantedAt).symLinkTarget(), QFileInfo(what == TestSupport::Planted::LinkChain
-                                                                         ? plantedAt + QStringLiteral(".1") : target)
-                                                               .absoluteFilePath());
-}
-
-void tst_PanelLock::aFolderOthersCanWriteIsNotTrusted_data()
-{
-    QTest::addColumn<int>("mode");
-    QTest::addColumn<bool>("otherOwner");
-    QTest::newRow("every user writes it") << 0777 << false;
-    QTest::newRow("sticky, every user writes it") << 01777 << false;
-    QTest::newRow("the group writes it") << 0770 << false;
-    QTest::newRow("another user's") << 0700 << true;
-}
-
-// The lock's folder must be the panel user's alone: anyone else who can write it could take or
-// replace the lock.
-void tst_PanelLock::aFolderOthersCanWriteIsNotTrusted()
-{
-    QFETCH(int, mode);
-    QFETCH(bool, otherOwner);
-    const QByteArray folder = QFile::encodeName(privateFolder());
-    QCOMPARE(::mkdir(folder.constData(), 0700), 0);
-    QCOMPARE(::chmod(folder.constData(), static_cast<mode_t>(mode)), 0);
-    if (otherOwner && ::chown(folder.constData(), 65534, 65534) != 0)
-        QSKIP("this test cannot give a folder to another user here");
-    std::string message;
-    QCOMPARE(int(PanelLock::acquire(&message)), int(PanelLock::Result::Unavailable));
-    QVERIFY2(QByteArray(message.c_str()).contains("starting without it"), message.c_str());
-    QVERIFY(entries(privateFolder()).isEmpty());
-}
-
-// A lock held by another process keeps this panel out with the line that says so; once it is let
-// go, the panel takes it. The folder is made private on the way.
+// A lock held by another panel keeps this one out with the line that says so, naming the holder;
+// once it is let go, the panel takes it. The lock is made readable by all, writable by no others.
 void tst_PanelLock::aHeldLockKeepsASecondPanelOut()
 {
     std::string message;
     QCOMPARE(int(PanelLock::acquire(&message)), int(PanelLock::Result::Taken));
-    struct stat st {};
-    QCOMPARE(::stat(QFile::encodeName(privateFolder()).constData(), &st), 0);
-    QCOMPARE(int(st.st_mode & 07777), 0700);
-    QCOMPARE(::stat(QFile::encodeName(lockPath()).constData(), &st), 0);
-    QVERIFY(S_ISREG(st.st_mode));
+    semid_ds ds {};
+    QCOMPARE(semctl(semget(PanelLock::Key, 0, 0), 0, IPC_STAT, &ds), 0);
+    QCOMPARE(int(ds.sem_perm.mode & 0777), 0664);
+    QCOMPARE(lockValue(), 1);
     PanelLock::release();
-    QVERIFY(!QFileInfo::exists(lockPath()));
+    QCOMPARE(lockValue(), 0);
 
-    // Another panel: its own open file, locked.
-    const int other = ::open(QFile::encodeName(lockPath()).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    QVERIFY(other >= 0);
-    QCOMPARE(::flock(other, LOCK_EX | LOCK_NB), 0);
+    const pid_t other = startHolder();
+    QVERIFY(other > 0);
     QCOMPARE(int(PanelLock::acquire(&message)), int(PanelLock::Result::HeldElsewhere));
-    QVERIFY2(QByteArray(message.c_str()).startsWith("Another panel already runs on these segments"), message.c_str());
-    ::close(other);
+    QVERIFY2(QByteArray(message.c_str()).startsWith("Another panel already runs on these segments (process "
+                                                    + QByteArray::number(other) + " holds the panel lock"),
+             message.c_str());
+    QVERIFY(stopHolder(other));
     QCOMPARE(int(PanelLock::acquire(&message)), int(PanelLock::Result::Taken));
 }
 
-// Lock files of namespaces whose panels ended (killed, so they never removed theirs) go when the
-// next panel starts; one still held, and whatever else is in the folder, stay.
-void tst_PanelLock::unusedLockFilesAreRemoved()
+// A panel killed outright never lets go itself: the kernel does, and the next panel starts.
+void tst_PanelLock::theKernelLetsGoOfALockWhosePanelDies()
 {
-    SafeFile::Folder folder;
-    std::string why;
-    QVERIFY2(SafeFile::openPrivateFolder(&folder, &why), why.c_str());
-    const QString dir = privateFolder();
-    const QStringList names = { QStringLiteral("panel-ipc-1.lock"), QStringLiteral("panel-ipc-2.lock"),
-                                QStringLiteral("panel-ipc-3.lock"), QStringLiteral("panel-ipc-x.lock"),
-                                QStringLiteral("notes.txt") };
-    for (const QString &name : names) {
-        QFile f(dir + QLatin1Char('/') + name);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-    }
-    const int held = ::open(QFile::encodeName(dir + QStringLiteral("/panel-ipc-3.lock")).constData(), O_RDWR | O_CLOEXEC);
-    QVERIFY(held >= 0);
-    QCOMPARE(::flock(held, LOCK_EX | LOCK_NB), 0);
-
     std::string message;
     QCOMPARE(int(PanelLock::acquire(&message)), int(PanelLock::Result::Taken));
-    QStringList expected = { QStringLiteral("notes.txt"), QString::fromStdString(PanelLock::fileName()),
-                             QStringLiteral("panel-ipc-3.lock"), QStringLiteral("panel-ipc-x.lock") };
-    expected.sort();
-    QCOMPARE(entries(dir), expected);
     PanelLock::release();
-    expected.removeOne(QString::fromStdString(PanelLock::fileName()));
-    QCOMPARE(entries(dir), expected);
-    ::close(held);
+    const pid_t other = ::fork();
+    QVERIFY(other >= 0);
+    if (other == 0) {
+        if (takeRaw() == 0)
+            ::raise(SIGKILL);
+        ::_exit(1);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(other, &status, 0), other);
+    QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    QCOMPARE(lockValue(), 0);
+    QCOMPARE(int(PanelLock::acquire(&message)), int(PanelLock::Result::Taken));
+}
+
+// A panel of another user, with another environment altogether, is kept out by this one's lock
+// as well: it may read the lock, though not take it.
+void tst_PanelLock::aPanelOfAnotherUserMeetsTheLock()
+{
+    if (const QString why = TestSupport::whyNoOtherUser(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    std::string message;
+    QCOMPARE(int(PanelLock::acquire(&message)), int(PanelLock::Result::Taken));    // made as the panels make it
+    PanelLock::release();
+    const pid_t holder = startHolder();
+    QVERIFY(holder > 0);
+    const int theirs = TestSupport::asUser(TestSupport::OtherUser, [] {
+        std::string said;
+        const PanelLock::Result result = PanelLock::acquire(&said);
+        return result == PanelLock::Result::HeldElsewhere
+                        && said.find("Another panel already runs on these segments") == 0
+                ? 0 : 100 + int(result);
+    });
+    QCOMPARE(theirs, 0);
+    QCOMPARE(lockValue(), 1);
+    QVERIFY(stopHolder(holder));
+}
+
+void tst_PanelLock::aPlantedLockIsReportedAndNeverObeyed_data()
+{
+    QTest::addColumn<bool>("another");      // planted by another user, or by the test's own
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("held");         // the planter holds it (value 1, no undo)
+    QTest::addColumn<long>("giveTo");
+    QTest::addColumn<QByteArray>("why");
+    QTest::newRow("another user's, every user writes, held") << true << 0666 << true << -1L
+                                                             << QByteArray("its owner is not root");
+    QTest::newRow("another user's, free") << true << 0644 << false << -1L << QByteArray("its owner is not root");
+    QTest::newRow("another user's, held") << true << 0600 << true << -1L << QByteArray("its owner is not root");
+    QTest::newRow("made by another user, given to root, held") << true << 0664 << true << 0L
+                                                               << QByteArray("its creator is not root");
+    QTest::newRow("the test's own, every user writes") << false << 0666 << false << -1L
+                                                      << QByteArray("every user may write it");
+}
+
+// Whoever made the lock before any panel ran cannot keep panels out, nor make them think they
+// hold a lock that anyone could take: the panel says it cannot use the lock and starts, and the
+// planted lock stays as it was.
+void tst_PanelLock::aPlantedLockIsReportedAndNeverObeyed()
+{
+    QFETCH(bool, another);
+    QFETCH(int, mode);
+    QFETCH(bool, held);
+    QFETCH(long, giveTo);
+    QFETCH(QByteArray, why);
+    const auto plant = [=] {
+        const int id = semget(PanelLock::Key, 1, IPC_CREAT | IPC_EXCL | mode);
+        if (id < 0)
+            return errno;
+        semid_ds ds {};
+        if (semctl(id, 0, IPC_STAT, &ds) != 0)
+            return errno;
+        ds.sem_perm.mode = static_cast<unsigned short>(mode);
+        if (giveTo >= 0)
+            ds.sem_perm.uid = static_cast<uid_t>(giveTo);
+        if (semctl(id, 0, IPC_SET, &ds) != 0)
+            return errno;
+        sembuf hold = { 0, 1, IPC_NOWAIT };
+        return held && semop(id, &hold, 1) != 0 ? errno : 0;
+    };
+    if (another) {
+        if (const QString no = TestSupport::whyNoOtherUser(); !no.isEmpty())
+            QSKIP(qPrintable(no));
+        QCOMPARE(TestSupport::asUser(TestSupport::OtherUser, plant), 0);
+    } else {
+        QCOMPARE(plant(), 0);
+    }
+
+    std::string message;
+    QCOMPARE(int(PanelLock::acquire(&message)), int(PanelLock::Result::Unavailable));
+    const QByteArray said(message.c_str());
+    QVERIFY2(said.startsWith("Cannot use the panel lock (System V semaphore key 0x436f7276): owner uid "), said.constData());
+    QVERIFY2(said.contains(why), said.constData());
+    QVERIFY2(said.endsWith("; starting without it"), said.constData());
+    QCOMPARE(lockValue(), held ? 1 : 0);
 }
 
 CORVANE_TEST_MAIN_APPLESS(tst_PanelLock)

@@ -4,6 +4,7 @@
 #include "core/SegmentLayout.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -22,9 +23,11 @@ private slots:
     void init();
     void cleanup();
 
+    void aSecondPanelOnTheSameSegmentsRefusesToStart_data();
     void aSecondPanelOnTheSameSegmentsRefusesToStart();
     void aSegmentModeWithoutOwnerAccessIsRefusedAndSaidAtOnce();
     void underTheServiceManagerItSaysReadyAndFeedsItsWatchdog();
+    void aSquattedSegmentIsTreatedAsMissingUntilAnotherTakesItsKey();
 
 private:
     std::unique_ptr<QProcess> startPanel(const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment(),
@@ -45,6 +48,20 @@ char *attachIpcSegment()
         return nullptr;
     void *base = shmat(id, nullptr, 0);
     return base == reinterpret_cast<void *>(-1) ? nullptr : static_cast<char *>(base);
+}
+
+// Waits until the file `path` holds `text`.
+bool waitForText(const QString &path, const QByteArray &text, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly) && file.readAll().contains(text))
+            return true;
+        QTest::qWait(50);
+    }
+    return false;
 }
 
 } // namespace
@@ -96,15 +113,32 @@ bool tst_PanelProcess::waitForWatchdogFeed(const QProcess &panel)
     return false;
 }
 
+void tst_PanelProcess::aSecondPanelOnTheSameSegmentsRefusesToStart_data()
+{
+    QTest::addColumn<QString>("runtime");   // the second panel's XDG_RUNTIME_DIR: "-" unset, "" the test's
+    QTest::newRow("the same environment") << QString();
+    QTest::newRow("without XDG_RUNTIME_DIR") << QStringLiteral("-");
+    QTest::newRow("another runtime folder") << QStringLiteral("other");
+}
+
 // Two panels on the same segments would both feed the watchdog and both act on every flag. The
-// second one stops at once with a clear line; the lock dies with the first panel, however it ends.
+// second one stops at once with a clear line, whatever its environment; the lock dies with the
+// first panel, however it ends.
 void tst_PanelProcess::aSecondPanelOnTheSameSegmentsRefusesToStart()
 {
+    QFETCH(QString, runtime);
     std::unique_ptr<QProcess> first = startPanel();
     QVERIFY(first->waitForStarted());
     QVERIFY2(waitForWatchdogFeed(*first), first->readAll().constData());
 
-    std::unique_ptr<QProcess> second = startPanel();
+    QTemporaryDir other;
+    QVERIFY(other.isValid());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (runtime == QLatin1String("-"))
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    else if (!runtime.isEmpty())
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), other.path());
+    std::unique_ptr<QProcess> second = startPanel(env);
     QVERIFY(second->waitForFinished(StartTimeoutMs));
     const QByteArray said = second->readAll();
     QCOMPARE(second->exitStatus(), QProcess::NormalExit);
@@ -171,6 +205,45 @@ void tst_PanelProcess::underTheServiceManagerItSaysReadyAndFeedsItsWatchdog()
 
     panel->kill();
     QVERIFY(panel->waitForFinished());
+}
+
+// Another local user made the IPC segment before the main service, writable by every user, and
+// would read or fake the watchdog feed there. The panel says so on one line and feeds nothing
+// there; once the squatter's segment is gone and the main service's own has the key, the panel
+// attaches it at its next watchdog tick.
+void tst_PanelProcess::aSquattedSegmentIsTreatedAsMissingUntilAnotherTakesItsKey()
+{
+    if (const QString why = TestSupport::whyNoOtherUser(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    const Layout::Segment &ipc = Layout::segment(Layout::SegmentId::IpcArea);
+    QCOMPARE(TestSupport::createSegmentAs(TestSupport::OtherUser, ipc.key, ipc.size, 0666), 0);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString log = dir.filePath(QStringLiteral("panel.log"));
+    std::unique_ptr<QProcess> panel = startPanel(QProcessEnvironment::systemEnvironment(), log);
+    QVERIFY(panel->waitForStarted());
+    QVERIFY(waitForText(log, "Segment key 1983 is not trusted (owner uid 4242, creator uid 4242, mode 0666: its "
+                             "owner is not root, the panel's user or the main service's user)", StartTimeoutMs));
+
+    // A few watchdog ticks (one a second) later, nothing of the panel's is in the squatter's segment.
+    QTest::qWait(2500);
+    QCOMPARE(panel->state(), QProcess::Running);
+    const int squatted = shmget(ipc.key, 0, 0);
+    char *base = squatted < 0 ? nullptr : static_cast<char *>(shmat(squatted, nullptr, SHM_RDONLY));
+    QVERIFY(base && base != reinterpret_cast<char *>(-1));
+    QCOMPARE(QByteArray(base, ipc.size), QByteArray(ipc.size, '\0'));
+    shmdt(base);
+
+    QCOMPARE(shmctl(squatted, IPC_RMID, nullptr), 0);
+    QVERIFY(shmget(ipc.key, static_cast<size_t>(ipc.size), IPC_CREAT | 0660) >= 0);
+    QVERIFY(waitForWatchdogFeed(*panel));
+    panel->kill();
+    QVERIFY(panel->waitForFinished());
+    QFile file(log);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray said = file.readAll();
+    QCOMPARE(said.count("is not trusted"), 1);
+    QVERIFY2(said.contains("Segment IpcArea (key 1983) attached\r\n"), said.constData());
 }
 
 CORVANE_TEST_MAIN_GUI(tst_PanelProcess)

@@ -254,6 +254,9 @@ void tst_SafeFile::foldersAreCheckedBeforeUse_data()
     QTest::newRow("a chain of links") << "chain" << shared << true << false;
     QTest::newRow("a file") << "file" << shared << true << false;
     QTest::newRow("another user's") << "other" << own << true << false;
+    // Its owner could swap a file in it between its writing and its publishing.
+    QTest::newRow("another user's, shared") << "other:0755" << shared << false << false;
+    QTest::newRow("another user's, sticky, shared") << "other:1777" << shared << false << true;
 }
 
 // A link in the folder's place is refused (a folder is opened once, and every file relative to
@@ -278,10 +281,12 @@ void tst_SafeFile::foldersAreCheckedBeforeUse()
     } else if (setup == QLatin1String("file")) {
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
-    } else if (setup == QLatin1String("other")) {
+    } else if (setup.startsWith(QLatin1String("other"))) {
         QCOMPARE(::mkdir(p.constData(), 0700), 0);
         if (::chown(p.constData(), 65534, 65534) != 0)
             QSKIP("this test cannot give a folder to another user here");
+        if (setup.contains(QLatin1Char(':')))
+            QCOMPARE(::chmod(p.constData(), setup.section(QLatin1Char(':'), 1).toUInt(nullptr, 8)), 0);
     } else {
         QCOMPARE(::mkdir(p.constData(), 0700), 0);
         QCOMPARE(::chmod(p.constData(), setup.toUInt(nullptr, 8)), 0);

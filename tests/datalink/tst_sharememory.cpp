@@ -5,7 +5,10 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <cerrno>
 #include <cstring>
+
+#include <unistd.h>
 
 // CShareMemory against real System V segments in the test's private IPC namespace: creation and
 // sharing, the failure messages, the bounded N-bytes copies, the ring buffer and its control area,
@@ -35,6 +38,9 @@ private slots:
     void permissions_data();
     void permissions();
     void existingSegmentKeepsItsPermissions();
+    void segmentsOfTheMainServicesUser_data();
+    void segmentsOfTheMainServicesUser();
+    void aSegmentMadeHereGoesToTheMainServicesUser();
 
 private:
     static int segmentSize(int key);
@@ -75,6 +81,7 @@ void tst_ShareMemory::init()
     removeKey(RingKey);
     removeKey(PlainKey);
     qunsetenv("CORVANE_SHM_MODE");
+    qputenv("CORVANE_SEGMENT_OWNER", "");
 }
 
 void tst_ShareMemory::cleanup()
@@ -330,7 +337,10 @@ void tst_ShareMemory::permissions_data()
     QTest::addColumn<bool>("complains");
     QTest::newRow("default") << QByteArray() << 0660 << false;
     QTest::newRow("empty") << QByteArray("") << 0660 << false;
-    QTest::newRow("restore 0666") << QByteArray("0666") << 0666 << false;
+    QTest::newRow("others may read") << QByteArray("0664") << 0664 << false;
+    // Every user could write the flags, and no panel would trust the segment.
+    QTest::newRow("every user writes") << QByteArray("0666") << 0660 << true;
+    QTest::newRow("others write only") << QByteArray("0662") << 0660 << true;
     QTest::newRow("owner only, no leading 0") << QByteArray("600") << 0600 << false;
     QTest::newRow("not octal") << QByteArray("0668") << 0660 << true;
     QTest::newRow("words") << QByteArray("world") << 0660 << true;
@@ -368,10 +378,71 @@ void tst_ShareMemory::existingSegmentKeepsItsPermissions()
 {
     // Created first by the main service with its own mode; attaching changes nothing.
     QVERIFY(shmget(8004, 128, IPC_CREAT | 0640) >= 0);
-    qputenv("CORVANE_SHM_MODE", "0666");
+    qputenv("CORVANE_SHM_MODE", "0664");
     CShareMemory shm;
     QVERIFY(shm.InitShareMemory(128, 1, 8004));
     QCOMPARE(TestSupport::segmentMode(8004), 0640);
+}
+
+void tst_ShareMemory::segmentsOfTheMainServicesUser_data()
+{
+    QTest::addColumn<unsigned>("maker");        // the user that made the segment
+    QTest::addColumn<QByteArray>("setting");    // CORVANE_SEGMENT_OWNER
+    QTest::addColumn<bool>("attached");
+    QTest::addColumn<bool>("complains");        // about the setting
+    const unsigned other = TestSupport::OtherUser;
+    QTest::newRow("no setting") << other << QByteArray() << false << false;
+    QTest::newRow("its id") << other << QByteArray("4242") << true << false;
+    QTest::newRow("its id, blanks around") << other << QByteArray(" 4242 ") << true << false;
+    QTest::newRow("another user's id") << other << QByteArray("4243") << false << false;
+    QTest::newRow("its name") << 65534u << QByteArray("nobody") << true << false;
+    QTest::newRow("a name nobody has") << other << QByteArray("no-such-user-here") << false << true;
+    QTest::newRow("not a user") << other << QByteArray("4242,0") << false << true;
+}
+
+// A main service under a user of its own: its segments are obeyed once the setting names that
+// user, by id or by name, and only then; a setting that names nobody is said and trusts no one more.
+void tst_ShareMemory::segmentsOfTheMainServicesUser()
+{
+    QFETCH(unsigned, maker);
+    QFETCH(QByteArray, setting);
+    QFETCH(bool, attached);
+    QFETCH(bool, complains);
+    if (const QString why = TestSupport::whyNoOtherUser(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    QCOMPARE(TestSupport::createSegmentAs(maker, PlainKey, 128, 0660), 0);
+    qputenv("CORVANE_SEGMENT_OWNER", setting);
+    TestSupport::StdoutCapture out;
+    CShareMemory shm;
+    QCOMPARE(shm.InitShareMemory(128, 1, PlainKey) != nullptr, attached);
+    const QByteArray printed = out.take();
+    QCOMPARE(printed.contains("CORVANE_SEGMENT_OWNER=" + setting + " "), complains);
+    QCOMPARE(printed.contains("Segment key " + QByteArray::number(PlainKey) + " is not trusted (owner uid "
+                              + QByteArray::number(maker)), !attached);
+}
+
+// The panel comes up before a main service of another user: the segment it makes is that user's
+// (who can then use it with the default mode), and still one the panel trusts.
+void tst_ShareMemory::aSegmentMadeHereGoesToTheMainServicesUser()
+{
+    if (const QString why = TestSupport::whyNoOtherUser(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    qputenv("CORVANE_SEGMENT_OWNER", "nobody");
+    TestSupport::StdoutCapture out;
+    CShareMemory shm;
+    QVERIFY(shm.InitShareMemory(128, 1, PlainKey));
+    QCOMPARE(out.take(), QByteArray());
+    shmid_ds ds {};
+    QCOMPARE(shmctl(shmget(PlainKey, 0, 0), IPC_STAT, &ds), 0);
+    QCOMPARE(unsigned(ds.shm_perm.uid), 65534u);
+    QCOMPARE(unsigned(ds.shm_perm.cuid), unsigned(::geteuid()));
+    QCOMPARE(int(ds.shm_perm.mode & 0777), 0660);
+    // That user reaches it.
+    QCOMPARE(TestSupport::asUser(65534, [] {
+                 const int id = shmget(PlainKey, 0, 0);
+                 void *base = id < 0 ? reinterpret_cast<void *>(-1) : shmat(id, nullptr, 0);
+                 return base == reinterpret_cast<void *>(-1) ? errno : 0;
+             }), 0);
 }
 
 CORVANE_TEST_MAIN_APPLESS(tst_ShareMemory)

@@ -7,10 +7,12 @@
 // port delivers what it has; the rest is the byte stream.
 
 #include "../../tools/receiver-sim/NmeaParser.h"
+#include "core/StatusCodes.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -34,8 +36,10 @@ bool countsAgree(const Nmea::Epoch &e)
         used += o.value("used").toObject().value(Nmea::countKey(i)).toInt();
         tracked += o.value("tracked").toObject().value(Nmea::countKey(i)).toInt();
     }
-    return o.size() == 11 && o.value("sol_sv_count").toInt() == used && o.value("sv_count").toInt() == tracked
-            && used == e.used.size() && tracked == e.tracked.size();
+    // Without a GSA the number used is the one the GGA reports, of no named system.
+    const int solution = used > 0 ? used : std::max(0, e.reportedUsed);
+    return o.size() == 11 && o.value("sol_sv_count").toInt() == solution && o.value("sv_count").toInt() == tracked
+            && used == e.used.size() && tracked == e.tracked.size() && o.value("utc").isNull() == !e.hasTime;
 }
 
 } // namespace
@@ -71,8 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (const Nmea::Epoch &e : expected + open) {
         check(e.utcMs >= 0 && e.utcMs < 86400000, "a time of day outside the day");
         check(!e.hasPosition || (std::fabs(e.latitude) <= 90 && std::fabs(e.longitude) <= 180), "a position off the earth");
-        check(e.status == 0 || e.status == 10 || e.status == 20 || e.status == 40 || e.status == 50, "an unknown solution code");
-        check(e.status != 0 || (!e.hasPosition && e.used.isEmpty()), "a position or satellites used without a solution");
+        check(e.status == StatusCodes::NoSolutionCode || Nmea::solutionCodesBestFirst().contains(e.status), "an unknown solution code");
+        check(e.status != StatusCodes::NoSolutionCode || (!e.hasPosition && e.solutionSvCount() == 0),
+              "a position or satellites used without a solution");
         check(countsAgree(e), "the JSON counts disagree with the lists");
     }
     return 0;

@@ -379,7 +379,13 @@ void tst_Capture::craftedRecordingsStayWithinBoundedMemory_data()
     QTest::addColumn<QString>("source");    // a file made here, or a device
     QTest::addColumn<QByteArray>("line");   // on standard output, or the refusal on standard error
 
-    QTest::newRow("4 MB of full copies") << "full-copies.rec" << QByteArray("receiver-sim: replaying");
+    QTest::newRow("as many full copies as a recording may hold") << "most-full-copies.rec" << QByteArray("receiver-sim: replaying");
+    // 32 000 of them would cost 3 GB of inflating at every pass over the file.
+    QTest::newRow("4 MB of full copies")
+            << "full-copies.rec"
+            << QStringLiteral("more than %1 full copies, the most a recording may hold").arg(Recording::MaxFullCopies).toUtf8();
+    QTest::newRow("one record more than a recording may hold")
+            << "records.rec" << QStringLiteral("more than %1 records, the most a recording may hold").arg(Recording::MaxRecords).toUtf8();
     int segmentBytes = 0;
     for (const Layout::Segment &s : Layout::Segments)
         segmentBytes += s.size;
@@ -407,15 +413,21 @@ void tst_Capture::craftedRecordingsStayWithinBoundedMemory()
 
     const QByteArray head = Recording::header(500, 0);
     const QByteArray full = Recording::fullRecord(0, Recording::emptyState());
-    if (source == QLatin1String("full-copies.rec")) {
-        // Each copy of the all-zero segments is about 130 bytes in the file and 95 KB in memory.
-        const int copies = (4 << 20) / full.size();
-        QByteArray file = head + full.repeated(copies);
-        QByteArray count;
+    const auto count = [](int records) {
+        QByteArray b;
         for (int i = 0; i < 4; ++i)
-            count.append(char((quint32(copies) >> (8 * i)) & 0xff));
-        file += recordOf('E', count);
-        QVERIFY(TestSim::writeFile(path(source), file));
+            b.append(char((quint32(records) >> (8 * i)) & 0xff));
+        return b;
+    };
+    if (source.endsWith(QLatin1String("full-copies.rec"))) {
+        // Each copy of the all-zero segments is about 130 bytes in the file and 95 KB in memory.
+        const int copies = source.startsWith(QLatin1String("most")) ? Recording::MaxFullCopies : (4 << 20) / full.size();
+        QVERIFY(TestSim::writeFile(path(source), head + full.repeated(copies) + recordOf('E', count(copies))));
+    } else if (source == QLatin1String("records.rec")) {
+        // 13 bytes each, the smallest record: a change record that changes nothing.
+        const int records = Recording::MaxRecords + 1;
+        QVERIFY(TestSim::writeFile(path(source), head + full + recordOf('D', QByteArray()).repeated(records - 1)
+                                                         + recordOf('E', count(records))));
     } else if (source == QLatin1String("bomb.rec")) {
         QByteArray payload = full.mid(9, 4);     // the length of the eight segments, as it should claim
         payload += deflatedZeros(qint64(1) << 30);

@@ -9,7 +9,13 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 // The file `receiver-sim capture FILE` writes, in a folder every user may write (sticky, as /tmp),
 // where another user has planted something at FILE first: nothing is ever written through a link,
@@ -24,6 +30,7 @@ private slots:
     void plantedFileIsNeverFollowed_data();
     void plantedFileIsNeverFollowed();
     void aFolderEveryoneWritesWithoutStickyIsRefused();
+    void anotherUserCannotReadTheRecording();
 
 private:
     static QString program() { return QStringLiteral(CORVANE_BINARY_DIR "/bin/receiver-sim"); }
@@ -148,6 +155,44 @@ void tst_CaptureFile::aFolderEveryoneWritesWithoutStickyIsRefused()
     QCOMPARE(capture({ dir.filePath(QStringLiteral("field.rec")) }, &said), 1);
     QVERIFY2(said.contains("every user can write it and it is not sticky"), said.constData());
     QVERIFY(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+// The recording holds what the segments hold (an NTRIP password among the static parameters), and
+// they are not for every user: another local user cannot open it, whatever the umask, even in a
+// folder every user can reach.
+void tst_CaptureFile::anotherUserCannotReadTheRecording()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 01777) == 0);
+    const QString file = dir.filePath(QStringLiteral("field.rec"));
+    const mode_t umask = ::umask(0);
+    QByteArray said;
+    const int exitCode = capture({ file }, &said);
+    ::umask(umask);
+    QCOMPARE(exitCode, 0);
+    QVERIFY(isRecording(file));
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(file).constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 07777), 0600);
+    QCOMPARE(st.st_uid, ::geteuid());
+
+    if (::geteuid() != 0)
+        QSKIP("reading the recording as another user needs root");
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(3);
+        const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY);
+        ::_exit(fd >= 0 ? 0 : errno == EACCES ? 1 : 2);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 3)
+        QSKIP("this test cannot become another user here");
+    QCOMPARE(WEXITSTATUS(status), 1);
 }
 
 CORVANE_TEST_MAIN_APPLESS(tst_CaptureFile)

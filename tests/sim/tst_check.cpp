@@ -14,6 +14,9 @@
 
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <unistd.h>
+
+#include <iterator>
 
 // `receiver-sim check`: the checker over states of the simulator's own receiver with one fault
 // written into each, then the command against the living simulator and against capture files.
@@ -81,13 +84,28 @@ QStringList names(const QVector<SegmentCheck::Finding> &findings)
     return out;
 }
 
+// The lines that name each segment's owner, creator and mode, and the rest of the output.
+QList<QByteArray> segmentLines(const QByteArray &out, QByteArray *rest = nullptr)
+{
+    QList<QByteArray> lines;
+    if (rest)
+        rest->clear();
+    for (const QByteArray &line : out.split('\n')) {
+        if (line.startsWith("segment "))
+            lines << line;
+        else if (rest && !line.isEmpty())
+            *rest += line + '\n';
+    }
+    return lines;
+}
+
 // The "kind subject" of every finding line of the command's output.
 QStringList namesIn(const QByteArray &out)
 {
     QStringList found;
     for (const QByteArray &line : out.split('\n')) {
         const int colon = line.indexOf(':');
-        if (!line.isEmpty() && !line.startsWith("receiver-sim check:") && colon > 0)
+        if (!line.isEmpty() && !line.startsWith("receiver-sim check:") && !line.startsWith("segment ") && colon > 0)
             found << QString::fromUtf8(line.left(colon));
     }
     return found;
@@ -229,6 +247,19 @@ void tst_Check::captureFile()
     QVERIFY2(damaged.err.contains("offset"), damaged.err.constData());
     QVERIFY(damaged.out.isEmpty());
     QCOMPARE(check({ "--for", "0", path }).exitCode, 2);
+
+    // A sound file of more full copies than a recording may hold (each would be inflated and
+    // looked at) is refused before any of them is.
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(Recording::header(500, 0) + Recording::fullRecord(0, clean).repeated(Recording::MaxFullCopies + 1)
+               + Recording::endRecord(0, Recording::MaxFullCopies + 1));
+    file.close();
+    Result costly = check({ path });
+    QCOMPARE(costly.exitCode, 1);
+    QVERIFY2(costly.err.contains(QStringLiteral("more than %1 full copies, the most a recording may hold")
+                                         .arg(Recording::MaxFullCopies).toUtf8()),
+             costly.err.constData());
+    QVERIFY(costly.out.isEmpty());
 }
 
 void tst_Check::liveSegmentsReadOnly()
@@ -247,7 +278,20 @@ void tst_Check::liveSegmentsReadOnly()
 
     Result clean = check({ "--for", "0.5" });
     QVERIFY2(clean.exitCode == 0, clean.out.constData());
-    QVERIFY2(clean.out.startsWith("receiver-sim check: nothing found in"), clean.out.constData());
+    // Each segment named with its owner, creator and mode (the simulator made them as this user),
+    // and nothing found.
+    QByteArray rest;
+    const QList<QByteArray> named = segmentLines(clean.out, &rest);
+    QCOMPARE(named.size(), int(std::size(Layout::Segments)));
+    for (int i = 0; i < named.size(); ++i) {
+        const Layout::Segment &s = Layout::Segments[i];
+        const QByteArray uid = QByteArray::number(::geteuid());
+        QVERIFY2(named.at(i).startsWith(QStringLiteral("segment %1 (key %2): owner uid %3").arg(QLatin1String(s.name))
+                                                .arg(s.key).arg(::geteuid()).toUtf8()), named.at(i).constData());
+        QVERIFY2(named.at(i).contains(", creator uid " + uid), named.at(i).constData());
+        QVERIFY2(named.at(i).contains(", mode 0660, " + QByteArray::number(s.size) + " bytes"), named.at(i).constData());
+    }
+    QVERIFY2(rest.startsWith("receiver-sim check: nothing found in"), clean.out.constData());
 
     // A wrong code, a segment made again too small and without group access, a missing one.
     Segments::attachAll();

@@ -5,6 +5,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 
 #include <cmath>
 
@@ -25,6 +26,8 @@ private slots:
     void epochAssembly_data();
     void epochAssembly();
     void anySplitGivesTheSameEpochs();
+    void joinedAtAnyLineAgreesWithTheWhole_data();
+    void joinedAtAnyLineAgreesWithTheWhole();
     void currentEpochChangesNothing_data();
     void currentEpochChangesNothing();
     void logTimeBetweenEpochs_data();
@@ -88,6 +91,20 @@ QList<QByteArray> gsvGps(int count)
     return out;
 }
 
+// One GSV group of `talker` listing satellites `first` .. `first + count - 1`, each with a signal.
+QByteArray gsv(const QByteArray &talker, int first, int count)
+{
+    QList<QByteArray> bodies;
+    const int total = (count + 3) / 4;
+    for (int m = 0; m < total; ++m) {
+        QByteArray body = talker + "GSV," + QByteArray::number(total) + ',' + QByteArray::number(m + 1) + ',' + QByteArray::number(count);
+        for (int i = m * 4; i < std::min(count, m * 4 + 4); ++i)
+            body += ',' + QByteArray::number(first + i).rightJustified(2, '0') + ",45,100,40";
+        bodies << body;
+    }
+    return log(bodies);
+}
+
 QByteArray lists(int used, int tracked)
 {
     return log(QList<QByteArray> { gsaGps(used) } + gsvGps(tracked));
@@ -133,8 +150,9 @@ void tst_Nmea::receiverQuirks_data()
     QTest::newRow("broken latitude")
             << log({ "GNGGA,123519.00,48x7.03812,N,01131.00000,E,1,08,0.9,545.4,M,46.9,M,,", Rmc }) << 1 << 1
             << QStringList { "height=null" };
-    QTest::newRow("minutes beyond 59")
-            << log({ "GNGGA,123519.00,4867.03812,N,01131.00000,E,1,08,0.9,545.4,M,46.9,M,," }) << 0 << 1 << QStringList();
+    QTest::newRow("minutes beyond 59: no position, the epoch stands")
+            << log({ "GNGGA,123519.00,4867.03812,N,01131.00000,E,1,08,0.9,545.4,M,46.9,M,," }) << 1 << 0
+            << QStringList { "status=10", "lat=null", "lon=null", "height=592.3", "sol_sv_count=8" };
     QTest::newRow("hemisphere missing")
             << log({ "GNGGA,123519.00,4807.03812,,01131.00000,E,1,08,0.9,545.4,M,46.9,M,," }) << 0 << 1 << QStringList();
     QTest::newRow("minute 65 in the time")
@@ -179,8 +197,8 @@ void tst_Nmea::receiverQuirks_data()
             << log({ "GPRMC,123519.00,A,4807.03812,N,01131.00000,E,0.02,0.0,290225,,,A" }) << 1 << 0 << QStringList { "date=null" };
     QTest::newRow("a fraction of a second") << log({ "GNGGA,235959.990,,,,,0,00,99.99,,,,,," }) << 1 << 0
                                             << QStringList { "utc=23:59:59.990", "status=0" };
-    QTest::newRow("a fix sentence without a time") << log({ "GNGGA,,,,,,0,00,99.99,,,,,,", "GPGSV,1,1,01,04,,,30" })
-                                                   << 0 << 0 << QStringList();
+    QTest::newRow("a no-fix sentence without a time") << log({ "GNGGA,,,,,,0,00,99.99,,,,,,", "GPGSV,1,1,01,04,,,30" })
+                                                      << 1 << 0 << QStringList { "utc=null", "status=0", "sv_count=1" };
     QTest::newRow("PDOP 99.99 is none") << log({ Gga, gsaGps(2, "99.99") }) << 1 << 0 << QStringList { "pdop=null", "used.GPS=2" };
     QTest::newRow("PDOP 99.0 is none") << log({ Gga, gsaGps(2, "99.0") }) << 1 << 0 << QStringList { "pdop=null" };
     QTest::newRow("GSA with fix mode 1 still listing satellites")
@@ -203,6 +221,32 @@ void tst_Nmea::receiverQuirks_data()
             << QStringList { "tracked.GPS=1", "tracked.SBAS=1", "sv_count=2" };
     QTest::newRow("a satellite number that is no number")
             << log({ Gga, "GPGSV,1,1,02,04,60,100,45,4x,30,200,33" }) << 1 << 1 << QStringList { "sv_count=0" };
+    QTest::newRow("GSA with a fourth DOP")
+            << log({ Gga, "GPGSA,A,3,25,32,,,,,,,,,,,5.1,1.3,4.9,3.3" }) << 1 << 0 << QStringList { "used.GPS=2", "pdop=5.1" };
+    QTest::newRow("GSA with fields after the system id")
+            << log({ Gga, "GNGSA,A,3,65,66,,,,,,,,,,,1.7,0.9,1.4,2,X,7" }) << 1 << 0 << QStringList { "used.GLONASS=2", "pdop=1.7" };
+    QTest::newRow("GSA whose field 18 is no system id")
+            << log({ Gga, "GNGSA,A,3,04,66,,,,,,,,,,,1.7,0.9,1.4,9" }) << 1 << 0
+            << QStringList { "used.GPS=1", "used.GLONASS=1", "pdop=1.7" };
+    QTest::newRow("GSA short of its DOPs")
+            << log({ Gga, "GPGSA,A,3,04,05,1.8,1.0,1.5" }) << 1 << 1 << QStringList { "used.GPS=0", "pdop=null" };
+    QTest::newRow("a placeholder position before the first fix")
+            << log({ "GPGGA,123519.00,8960.000000,N,00000.000000,E,0,00,99.99,,,,,,",
+                     "GPRMC,123519.00,V,8960.000000,N,00000.000000,E,,,230394,,,N",
+                     "GPGSV,1,1,02,04,60,100,45,05,40,200,,1" })
+            << 1 << 0 << QStringList { "status=0", "lat=null", "lon=null", "date=1994-03-23", "sv_count=1" };
+    QTest::newRow("a longitude beyond 180")
+            << log({ "GPGGA,123519.00,4807.03812,N,18100.00000,E,1,08,0.9,545.4,M,46.9,M,," }) << 1 << 0
+            << QStringList { "status=10", "lat=null", "lon=null" };
+    QTest::newRow("GGA and RMC only: the GGA's count is the number used, of no named system")
+            << log({ "GPGGA,123519.00,4807.03812,N,01131.00000,E,1,10,0.9,545.4,M,46.9,M,,",
+                     "GPRMC,123519.00,A,4807.03812,N,01131.00000,E,0.02,,230394,,,A" })
+            << 1 << 0 << QStringList { "status=10", "sol_sv_count=10", "used.GPS=0", "used.OTHER=0", "sv_count=0" };
+    QTest::newRow("GGA only without a fix: none used")
+            << log({ "GPGGA,123519.00,,,,,0,10,,,,,,," }) << 1 << 0 << QStringList { "status=0", "sol_sv_count=0" };
+    QTest::newRow("GGA with a GSA: the GSA names those used")
+            << log({ "GPGGA,123519.00,4807.03812,N,01131.00000,E,1,10,0.9,545.4,M,46.9,M,,", "GPGSA,A,3,04,05,,,,,,,,,,,1.7,0.9,1.4" })
+            << 1 << 0 << QStringList { "sol_sv_count=2", "used.GPS=2" };
     QTest::newRow("a sentence longer than any receiver sends")
             << "$GPTXT,01,01,02," + QByteArray(400, 'x') + sentence(Gga) << 1 << 1 << QStringList { "status=10" };
 }
@@ -359,16 +403,43 @@ void tst_Nmea::epochAssembly_data()
                              "12:00:03.000 1994-03-23 4/7" };
     QTest::newRow("lists older than five seconds are not")
             << fix("120000.00") + lists(2, 5) + fix("120006.00")
-            << QStringList { "12:00:00.000 1994-03-23 2/5", "12:00:06.000 1994-03-23 0/0" };
+            << QStringList { "12:00:00.000 1994-03-23 2/5", "12:00:06.000 1994-03-23 12/0" };     // 12: the GGA's count
     QTest::newRow("a reboot: time goes back, no list is carried, the date is garbage")
             << fix("120010.00") + lists(2, 5) + fix("120003.00", "000000")
-            << QStringList { "12:00:10.000 1994-03-23 2/5", "12:00:03.000 null 0/0" };
+            << QStringList { "12:00:10.000 1994-03-23 2/5", "12:00:03.000 null 12/0" };
     QTest::newRow("over midnight")
             << fix("235959.50", "311226") + lists(2, 5) + fix("000000.50", "010127")
             << QStringList { "23:59:59.500 2026-12-31 2/5", "00:00:00.500 2027-01-01 2/5" };
     QTest::newRow("ten epochs a second, with jitter")
             << fix("120000.990") + lists(2, 5) + fix("120001.100") + lists(3, 6) + fix("120001.190") + lists(4, 7)
             << QStringList { "12:00:00.990 1994-03-23 2/5", "12:00:01.100 1994-03-23 3/6", "12:00:01.190 1994-03-23 4/7" };
+    QTest::newRow("a fix, then no fix without a time")
+            << fix("120000.00") + lists(2, 5) + log({ "GPGGA,,,,,,0,,,,,,,,", "GPRMC,,V,,,,,,,,,,N", "GPGGA,,,,,,0,,,,,,,,", "GPRMC,,V,,,,,,,,,,N" })
+            << QStringList { "12:00:00.000 1994-03-23 2/5", "null null 0/0", "null null 0/0" };
+    QTest::newRow("no fix without a time, lists with it, then a fix again")
+            << log({ "GPGGA,,,,,,0,,,,,,,,", "GPRMC,,V,,,,,,,,,,N", "GPGSA,A,1,,,,,,,,,,,,,,,", "GPGSV,1,1,01,04,,,30" })
+               + fix("120000.00") + lists(2, 5) + fix("120001.00") + lists(3, 6)
+            << QStringList { "null null 0/1", "12:00:00.000 1994-03-23 2/5", "12:00:01.000 1994-03-23 3/6" };
+    QTest::newRow("each system's lists in turn")
+            << fix("120000.00") + gsv("GP", 1, 8) + fix("120001.00") + gsv("GL", 65, 4) + fix("120002.00") + gsv("GP", 1, 8)
+               + fix("120003.00") + gsv("GL", 65, 4)
+            << QStringList { "12:00:00.000 1994-03-23 12/8", "12:00:01.000 1994-03-23 12/12", "12:00:02.000 1994-03-23 12/12",
+                             "12:00:03.000 1994-03-23 12/12" };
+    QTest::newRow("a newer group of a system replaces its last")
+            << fix("120000.00") + gsv("GP", 1, 8) + gsv("GL", 65, 4) + fix("120001.00") + gsv("GP", 1, 6)
+            << QStringList { "12:00:00.000 1994-03-23 12/12", "12:00:01.000 1994-03-23 12/10" };
+    QTest::newRow("a group cut short replaces only what it lists")
+            << fix("120000.00") + gsv("GP", 1, 8) + fix("120001.00")
+               + log({ "GPGSV,2,2,08,05,45,120,,06,45,120,,07,45,120,,08,45,120," })
+            << QStringList { "12:00:00.000 1994-03-23 12/8", "12:00:01.000 1994-03-23 12/4" };
+    QTest::newRow("each system's group held for five seconds")
+            << fix("120000.00") + gsv("GP", 1, 8) + gsv("GL", 65, 4) + fix("120003.00") + gsv("GL", 65, 4)
+               + fix("120006.00") + gsv("GL", 65, 4)
+            << QStringList { "12:00:00.000 1994-03-23 12/12", "12:00:03.000 1994-03-23 12/12", "12:00:06.000 1994-03-23 12/4" };
+    QTest::newRow("signals of one system are held apart")
+            << fix("120000.00") + log({ "GPGSV,1,1,02,01,45,120,40,02,45,120,40,1", "GPGSV,1,1,02,03,45,120,40,04,45,120,40,8" })
+               + fix("120001.00") + log({ "GPGSV,1,1,01,01,45,120,40,1" })
+            << QStringList { "12:00:00.000 1994-03-23 12/4", "12:00:01.000 1994-03-23 12/3" };
     QTest::newRow("a jump forward") << fix("120000.00") + lists(2, 5) + fix("130000.00") + lists(3, 6)
                                     << QStringList { "12:00:00.000 1994-03-23 2/5", "13:00:00.000 1994-03-23 3/6" };
 }
@@ -380,7 +451,8 @@ void tst_Nmea::epochAssembly()
     QStringList got;
     for (const Nmea::Epoch &e : Nmea::readAll(input)) {
         const QJsonObject o = json(e);
-        got << QStringLiteral("%1 %2 %3/%4").arg(o.value("utc").toString(), o.value("date").isNull() ? QStringLiteral("null") : o.value("date").toString())
+        const auto text = [&o](const char *key) { return o.value(key).isNull() ? QStringLiteral("null") : o.value(key).toString(); };
+        got << QStringLiteral("%1 %2 %3/%4").arg(text("utc"), text("date"))
                    .arg(o.value("sol_sv_count").toInt()).arg(o.value("sv_count").toInt());
     }
     QCOMPARE(got, epochs);
@@ -414,6 +486,58 @@ void tst_Nmea::anySplitGivesTheSameEpochs()
     }
 }
 
+void tst_Nmea::joinedAtAnyLineAgreesWithTheWhole_data()
+{
+    QTest::addColumn<bool>("listsFirst");
+    QTest::newRow("lists after the fix") << false;
+    QTest::newRow("lists before the fix") << true;
+}
+
+// A stream joined at any line (gpsd's raw output attached to, a serial port opened while the
+// receiver talks) gives, two seconds on, the epochs of the whole stream: the HDOP and the count
+// used that each epoch's GGA and GSA share tell which fix the lists go with.
+void tst_Nmea::joinedAtAnyLineAgreesWithTheWhole()
+{
+    QFETCH(bool, listsFirst);
+    QList<QByteArray> lines;
+    for (int k = 0; k < 8; ++k) {
+        const QByteArray time = "1200" + QByteArray::number(10 + k) + ".00";
+        const QByteArray hdop = QByteArray::number(0.8 + 0.1 * k, 'f', 1);
+        const int used = 5 + k % 3;
+        QByteArray gsa = "GPGSA,A,3";
+        for (int i = 1; i <= 12; ++i)
+            gsa += ',' + (i <= used ? QByteArray::number(i).rightJustified(2, '0') : QByteArray());
+        gsa += ',' + QByteArray::number(1.5 + 0.1 * k, 'f', 1) + ',' + hdop + ",1.1";
+        QList<QByteArray> fixes { "GPGGA," + time + ",4807.03812,N,01131.00000,E,1," + QByteArray::number(used) + ',' + hdop
+                                          + ",545.4,M,46.9,M,,",
+                                  "GPRMC," + time + ",A,4807.03812,N,01131.00000,E,0.02,,230394,,,A" };
+        QList<QByteArray> listed { gsa };
+        for (const QByteArray &g : gsv("GP", 1, 6 + k % 2).split('\n')) {
+            if (!g.isEmpty())
+                listed << g.mid(1, g.indexOf('*') - 1);
+        }
+        lines += listsFirst ? listed + fixes : fixes + listed;
+    }
+    QMap<QString, QByteArray> whole;
+    for (const Nmea::Epoch &e : Nmea::readAll(log(lines)))
+        whole.insert(json(e).value("utc").toString(), Nmea::toJson(e));
+    QCOMPARE(whole.size(), 8);
+
+    for (int cut = 1; cut < lines.size(); ++cut) {
+        const QVector<Nmea::Epoch> joined = Nmea::readAll(log(lines.mid(cut)));
+        int compared = 0;
+        for (const Nmea::Epoch &e : joined) {
+            if (e.utcMs < joined.first().utcMs + 2000)
+                continue;
+            const QString utc = json(e).value("utc").toString();
+            QVERIFY2(Nmea::toJson(e) == whole.value(utc), qPrintable(QStringLiteral("joined at line %1: %2, whole: %3")
+                     .arg(cut).arg(QString::fromUtf8(Nmea::toJson(e)), QString::fromUtf8(whole.value(utc)))));
+            ++compared;
+        }
+        QVERIFY(compared > 0 || cut >= lines.size() - 3 * 5);
+    }
+}
+
 void tst_Nmea::currentEpochChangesNothing_data()
 {
     QTest::addColumn<QByteArray>("sent");       // up to the receiver's pause after its second epoch
@@ -423,6 +547,9 @@ void tst_Nmea::currentEpochChangesNothing_data()
             << fix("120000.00") + lists(2, 5) + fix("120001.00") + lists(3, 6) << fix("120002.00") + lists(4, 7);
     QTest::newRow("lists before the fix")
             << lists(2, 5) + fix("120000.00") + lists(3, 6) + fix("120001.00") << lists(4, 7) + fix("120002.00");
+    QTest::newRow("the fix lost with the time")
+            << fix("120000.00") + lists(2, 5) + log({ "GPGGA,,,,,,0,,,,,,,,", "GPRMC,,V,,,,,,,,,,N", "GPGSV,1,1,01,04,,,30" })
+            << fix("120002.00") + lists(4, 7);
 }
 
 // A live receiver that has gone quiet after its epoch: the open epoch is the one the end of the

@@ -9,11 +9,14 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cmath>
 
 // `receiver-sim nmea` as a child process in this test's private IPC namespace: the epochs it
@@ -33,7 +36,10 @@ private slots:
     void logPlaysInItsTimeHoldsItsLastEpochAndAnswersFlags();
     void logLoops();
     void standardInputPublishesEachEpochAsItCompletes();
+    void lossOfFixWithoutATimeEndsTheSolution();
+    void streamWithoutAnEpoch();
     void serialDeviceIsSetRawAndReopenedAfterAHangUp();
+    void anotherTerminalAtTheNameIsNotOpened();
     void namedPipeWaitsForItsWriterAndCountsAtMostTheTable();
 
 private:
@@ -84,6 +90,14 @@ QByteArray gsv(const QByteArray &talker, int first, int count)
         bodies << body;
     }
     return log(bodies);
+}
+
+int usedEntries()
+{
+    int n = 0;
+    for (int i = 0; i < Layout::SatelliteEntryCount; ++i)
+        n += Segments::readByte(Layout::satelliteField(Layout::SatUsed, i)) != 0;
+    return n;
 }
 
 int tableEntries()
@@ -219,7 +233,7 @@ void tst_NmeaSource::logPlaysInItsTimeHoldsItsLastEpochAndAnswersFlags()
     QCOMPARE(Segments::readFlag(Layout::ChangeSummary), '0');
 }
 
-// With --loop the log starts again from its first epoch.
+// With --loop the log starts again from its first epoch, said once; the laps are counted.
 void tst_NmeaSource::logLoops()
 {
     TestSupport::removeAllSegments();
@@ -237,6 +251,17 @@ void tst_NmeaSource::logLoops()
         return seen.contains(QLatin1String("50")) && seen.contains(QLatin1String("40"));
     };
     QTRY_VERIFY2_WITH_TIMEOUT(seesBoth(), qPrintable(seen.join(QLatin1Char(' '))), TestSupport::deadline(1500));
+    // Two more laps begun: 50 40 50 40 50 at the least.
+    const auto seesThreeLaps = [&seen, &seesBoth]() { return seesBoth() && seen.size() >= 5; };
+    QTRY_VERIFY2_WITH_TIMEOUT(seesThreeLaps(), qPrintable(seen.join(QLatin1Char(' '))), TestSupport::deadline(4000));
+    m_sim.process().terminate();
+    QVERIFY2(m_sim.waitForLine("receiver-sim: stopped", TestSupport::deadline(3000)), m_sim.output().constData());
+    const QByteArray out = m_sim.output();
+    QCOMPARE(out.count("the log starts again"), 1);
+    const int at = out.indexOf("receiver-sim: the log played ");
+    QVERIFY2(at >= 0, out.constData());
+    const int laps = out.mid(at + 29, out.indexOf(' ', at + 29) - at - 29).toInt();
+    QVERIFY2(laps >= 3, out.constData());
 }
 
 // Standard input is published as it comes: an epoch stands in the segments once the receiver
@@ -264,22 +289,77 @@ void tst_NmeaSource::standardInputPublishesEachEpochAsItCompletes()
     QCOMPARE(Segments::readFloat64(Layout::TimeSecond), 2.0);
 }
 
+// A receiver that loses its fix and its time with it sends its fix sentences empty: from the next
+// pause on the segments show no solution, and the clock stays at the last time it gave. Before,
+// an epoch of GGA and RMC only: the GGA's count is the number used, and no table entry is marked
+// used (the receiver does not say which satellites they are).
+void tst_NmeaSource::lossOfFixWithoutATimeEndsTheSolution()
+{
+    TestSupport::removeAllSegments();
+    QVERIFY(m_sim.start({ "nmea", "-" }, "receiver-sim: publishing the NMEA stream on standard input"));
+    Segments::attachAll();
+    m_sim.process().write(log({ "GPGGA,123519.00,4807.03812,N,01131.00000,E,4,10,0.9,545.4,M,46.9,M,1.0,0000",
+                                "GPRMC,123519.00,A,4807.03812,N,01131.00000,E,0.02,,230394,,,R" })
+                          + gsv("GP", 1, 6));
+    QVERIFY(m_sim.process().waitForBytesWritten(5000));
+    // SolutionSvCount is the last field an epoch writes.
+    QTRY_COMPARE_WITH_TIMEOUT(Segments::readInt32(Layout::SolutionSvCount), 10, TestSupport::deadline(2000));
+    QCOMPARE(Segments::readInt32(Layout::SolutionStatus), 40);
+    QCOMPARE(Segments::readInt32(Layout::SvCount), 6);
+    QCOMPARE(usedEntries(), 0);
+    QCOMPARE(tableEntries(), 6);
+
+    m_sim.process().write("$GPGGA,,,,,,0,,,,,,,,*66\r\n$GPRMC,,V,,,,,,,,,,N*53\r\n");
+    QVERIFY(m_sim.process().waitForBytesWritten(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(Segments::readInt32(Layout::SolutionSvCount), 0, TestSupport::deadline(1000));
+    QCOMPARE(Segments::readInt32(Layout::SolutionStatus), 0);
+    QCOMPARE(usedEntries(), 0);
+    QCOMPARE(Segments::readFloat64(Layout::Latitude), 0.0);
+    QCOMPARE(Segments::readInt32(Layout::TimeHour), 12);
+    QCOMPARE(Segments::readInt32(Layout::TimeMinute), 35);
+    QCOMPARE(Segments::readFloat64(Layout::TimeSecond), 19.0);
+    m_sim.process().closeWriteChannel();
+    QVERIFY2(m_sim.waitForLine("receiver-sim: end of standard input; holding its last epoch", TestSupport::deadline(2000)), m_sim.output().constData());
+    QCOMPARE(Segments::readInt32(Layout::SolutionStatus), 0);
+}
+
+// Standard input that ends without an epoch says so as a log without one does.
+void tst_NmeaSource::streamWithoutAnEpoch()
+{
+    TestSupport::removeAllSegments();
+    QVERIFY(m_sim.start({ "nmea", "-" }, "receiver-sim: publishing the NMEA stream on standard input"));
+    m_sim.process().write("boot 2.1\r\n" + gsv("GP", 1, 6) + log({ "GPGGA,123519.00,4807.03812,N" }));
+    m_sim.process().closeWriteChannel();
+    QVERIFY2(m_sim.waitForLine("receiver-sim: end of standard input; it holds no epoch; publishing no solution", TestSupport::deadline(3000)),
+             m_sim.output().constData());
+    Segments::attachAll();
+    QCOMPARE(Segments::readInt32(Layout::SolutionStatus), 0);
+}
+
+namespace {
+
+// A new pseudo-terminal, its master end in *master, and the link `link` (made anew, as udev
+// does) leading to its other end.
+bool openTerminal(int *master, const QString &link)
+{
+    // Not inherited by the simulator: the terminal must hang up when the test closes it.
+    *master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (*master < 0 || fcntl(*master, F_SETFD, FD_CLOEXEC) != 0 || grantpt(*master) != 0 || unlockpt(*master) != 0)
+        return false;
+    const QString tmp = link + QStringLiteral(".new");
+    QFile::remove(tmp);
+    return QFile::link(QString::fromLocal8Bit(ptsname(*master)), tmp) && ::rename(qPrintable(tmp), qPrintable(link)) == 0;
+}
+
+} // namespace
+
 // A pseudo-terminal stands in for the receiver's serial port, reached through a link as udev makes
 // them: the line is set raw at the rate asked; when the receiver goes (the terminal hangs up) no
-// solution is published, and when it is back (a new terminal behind the link) it is read again.
+// solution is published, and when it is back (the same device behind the link) it is read again.
 void tst_NmeaSource::serialDeviceIsSetRawAndReopenedAfterAHangUp()
 {
     TestSupport::removeAllSegments();
-    const auto openTerminal = [this](int *master) {
-        // Not inherited by the simulator: the terminal must hang up when the test closes it.
-        *master = posix_openpt(O_RDWR | O_NOCTTY);
-        if (*master < 0 || fcntl(*master, F_SETFD, FD_CLOEXEC) != 0 || grantpt(*master) != 0 || unlockpt(*master) != 0)
-            return false;
-        const QString link = path("gnss");
-        const QString tmp = path("gnss.new");
-        QFile::remove(tmp);
-        return QFile::link(QString::fromLocal8Bit(ptsname(*master)), tmp) && ::rename(qPrintable(tmp), qPrintable(link)) == 0;
-    };
+    const auto openTerminal = [this](int *master) { return ::openTerminal(master, path("gnss")); };
     int master = -1;
     QVERIFY(openTerminal(&master));
     QVERIFY(m_sim.start({ "nmea", path("gnss"), "--baud", "115200" }, "receiver-sim: publishing the NMEA serial device"));
@@ -297,14 +377,31 @@ void tst_NmeaSource::serialDeviceIsSetRawAndReopenedAfterAHangUp()
     QTRY_COMPARE_WITH_TIMEOUT(Segments::readInt32(Layout::SolutionStatus), 40, TestSupport::deadline(2000));
     QCOMPARE(tableEntries(), 14);
 
-    ::close(master);
+    // The line hangs up for everyone who has it open, as an unplugged port does, and the device
+    // stays: the simulator opens it again.
+    const QByteArray device = ptsname(master);
+    const int slave = ::open(device.constData(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    QVERIFY(slave >= 0);
+    const bool hungUp = ::ioctl(slave, TIOCVHANGUP) == 0;
+    const int error = errno;
+    ::close(slave);
+    if (!hungUp)
+        ::close(master);
     QVERIFY2(m_sim.waitForLine("; publishing no solution until it is back", TestSupport::deadline(3000)), m_sim.output().constData());
+    QCOMPARE(m_sim.output().count("receiver-sim: " + path("gnss").toLocal8Bit() + " hung up"), 1);
+    if (!hungUp) {
+        // Where a terminal cannot be hung up (qemu-user lacks the call), its master end goes
+        // instead, and the next terminal takes its number: the same device to the kernel.
+        QVERIFY(openTerminal(&master));
+        if (QByteArray(ptsname(master)) != device) {
+            ::close(master);
+            QSKIP(qPrintable(QStringLiteral("a terminal cannot be hung up here (%1), and another program took its number")
+                                     .arg(QString::fromLocal8Bit(std::strerror(error)))));
+        }
+    }
+    QVERIFY2(m_sim.waitForLine("is back; reading it again", TestSupport::deadline(3000)), m_sim.output().constData());
     QCOMPARE(Segments::readInt32(Layout::SolutionStatus), 0);
     QCOMPARE(tableEntries(), 0);
-    QCOMPARE(m_sim.output().count("receiver-sim: " + path("gnss").toLocal8Bit() + " hung up"), 1);
-
-    QVERIFY(openTerminal(&master));
-    QVERIFY2(m_sim.waitForLine("is back; reading it again", TestSupport::deadline(3000)), m_sim.output().constData());
     QCOMPARE(tcgetattr(master, &t), 0);
     QCOMPARE(cfgetispeed(&t), speed_t(B115200));
     const QByteArray second = epoch("120005.00", 2) + log({ "GNGGA,120006.00,,,,,0,00,99.99,,,,,," });
@@ -313,6 +410,41 @@ void tst_NmeaSource::serialDeviceIsSetRawAndReopenedAfterAHangUp()
     QCOMPARE(Segments::readInt32(Layout::TimeSecond), 0);
     QVERIFY2(m_sim.output().count("is back; reading it again") == 1, m_sim.output().constData());
     ::close(master);
+}
+
+// The receiver is unplugged and its name goes to another terminal (another user's login, say):
+// the simulator neither sets that terminal raw nor reads it, says so once, and keeps publishing
+// no solution.
+void tst_NmeaSource::anotherTerminalAtTheNameIsNotOpened()
+{
+    TestSupport::removeAllSegments();
+    int receiver = -1;
+    QVERIFY(openTerminal(&receiver, path("gnss")));
+    QVERIFY(m_sim.start({ "nmea", path("gnss"), "--baud", "115200" }, "receiver-sim: publishing the NMEA serial device"));
+    Segments::attachAll();
+    const QByteArray first = epoch("120000.00", 4) + log({ "GNGGA,120001.00,,,,,0,00,99.99,,,,,," });
+    QCOMPARE(::write(receiver, first.constData(), first.size()), ssize_t(first.size()));
+    QTRY_COMPARE_WITH_TIMEOUT(Segments::readInt32(Layout::SolutionStatus), 40, TestSupport::deadline(2000));
+
+    // Opened while the receiver's is still open, so it is another terminal, not the same one again.
+    int other = -1;
+    QVERIFY(openTerminal(&other, path("gnss")));
+    termios before;
+    QCOMPARE(tcgetattr(other, &before), 0);
+    QVERIFY(before.c_lflag & ICANON);
+    ::close(receiver);
+    QVERIFY2(m_sim.waitForLine(path("gnss").toLocal8Bit() + " now leads to another device; it is not opened",
+                               TestSupport::deadline(3000)),
+             m_sim.output().constData());
+    QCOMPARE(Segments::readInt32(Layout::SolutionStatus), 0);
+    termios after;
+    QCOMPARE(tcgetattr(other, &after), 0);
+    QCOMPARE(after.c_lflag, before.c_lflag);
+    QCOMPARE(after.c_iflag, before.c_iflag);
+    QCOMPARE(cfgetispeed(&after), cfgetispeed(&before));
+    QVERIFY2(!m_sim.output().contains("is back; reading it again"), m_sim.output().constData());
+    QCOMPARE(m_sim.output().count("now leads to another device"), 1);
+    ::close(other);
 }
 
 // A named pipe is read once a writer comes, however long that takes, and ends when it goes. Its

@@ -19,6 +19,9 @@ private slots:
     void changesCostOnlyTheirBytes();
     void damagedFilesAreRefused_data();
     void damagedFilesAreRefused();
+    void costlyFilesAreRefusedBeforeTheirWork_data();
+    void costlyFilesAreRefusedBeforeTheirWork();
+    void theCapsBoundMemoryAndWork();
     void replayWritesTheStateButNotTheFlags();
 };
 
@@ -220,6 +223,95 @@ void tst_Recording::damagedFilesAreRefused()
     QVERIFY2(error.startsWith(message), qPrintable(error));
     QCOMPARE(file.intervalMs, 1234);
     QVERIFY(file.records.isEmpty());
+}
+
+namespace {
+
+// A file of `fullCopies` full copies and then `changes` changes (each of one byte, the smallest
+// records but for empty ones), `empty` empty change records after them, and its end record.
+QByteArray costly(int fullCopies, int changes, int empty = 0)
+{
+    const QByteArray full = Recording::fullRecord(0, Recording::emptyState());
+    QByteArray b = Recording::header(500, 0) + full.repeated(fullCopies);
+    for (int i = 0; i < changes; ++i)
+        b += craftedRecord('D', std::uint32_t(i), run(1, 0, QByteArray(1, char(i))));
+    b += craftedRecord('D', std::uint32_t(changes), QByteArray()).repeated(empty);
+    return b + Recording::endRecord(std::uint32_t(changes), std::uint32_t(fullCopies + changes + empty));
+}
+
+} // namespace
+
+void tst_Recording::costlyFilesAreRefusedBeforeTheirWork_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");      // the start of the error; empty: read
+    const int fullSize = Recording::fullRecord(0, Recording::emptyState()).size();
+    const int changeSize = Recording::RecordOverhead + Recording::RunOverhead + 1;
+    // Caps of 6 records and 3 full copies, as parse(..., { 6, 3 }) reads them.
+    QTest::newRow("six records") << costly(1, 5) << QString();
+    QTest::newRow("seven records")
+            << costly(1, 6) << QStringLiteral("offset %1: more than 6 records").arg(Recording::HeaderSize + fullSize + 5 * changeSize);
+    QTest::newRow("seven records, of them empty ones")
+            << costly(1, 1, 5) << QStringLiteral("offset %1: more than 6 records")
+                                          .arg(Recording::HeaderSize + fullSize + changeSize + 4 * Recording::RecordOverhead);
+    QTest::newRow("three full copies") << costly(3, 0) << QString();
+    QTest::newRow("four full copies")
+            << costly(4, 0) << QStringLiteral("offset %1: more than 3 full copies").arg(Recording::HeaderSize + 3 * fullSize);
+    // Refused for the count before the damage is even looked at: a file over the caps costs a
+    // walk over its record heads, nothing more.
+    QByteArray damaged = costly(4, 0);
+    damaged[Recording::HeaderSize + 20] = 'x';
+    QTest::newRow("four full copies, the first one damaged")
+            << damaged << QStringLiteral("offset %1: more than 3 full copies").arg(Recording::HeaderSize + 3 * fullSize);
+    // A cut-off file is refused as before, for where it ends, when it is within the caps.
+    QTest::newRow("six records, cut") << costly(1, 5).chopped(3) << QStringLiteral("offset %1: record of").arg(costly(1, 5).size() - 17);
+}
+
+// A file that is sound but holds more records or full copies than the caps is refused, naming
+// the first record past the cap, before any record is checked or inflated.
+void tst_Recording::costlyFilesAreRefusedBeforeTheirWork()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    Recording::File file;
+    QString error;
+    const bool read = Recording::parse(bytes, &file, &error, Recording::Limits { 6, 3 });
+    QVERIFY2(read == message.isEmpty(), qPrintable(error));
+    QVERIFY2(error.startsWith(message), qPrintable(error));
+    if (read)
+        QVERIFY(Recording::parse(bytes, &file, &error));
+}
+
+// The real caps: a file of as many of the smallest records as it may hold is read, into an index
+// smaller than the file (so the parsed file takes less than twice the file) that never grew past
+// its records; one record or one full copy more is refused. The caps bound the work, in full
+// copies inflated and records applied.
+void tst_Recording::theCapsBoundMemoryAndWork()
+{
+    const QByteArray most = costly(1, 0, Recording::MaxRecords - 1);
+    Recording::File file;
+    QString error;
+    QVERIFY2(Recording::parse(most, &file, &error), qPrintable(error));
+    QCOMPARE(file.records.size(), Recording::MaxRecords);
+    QCOMPARE(file.records.capacity(), file.records.size());
+    QVERIFY(qint64(sizeof(Recording::Record)) * file.records.size() < most.size());
+    QCOMPARE(Recording::stateAt(file, 0xffffffffu), Recording::emptyState());
+
+    QVERIFY(!Recording::parse(costly(1, 0, Recording::MaxRecords), &file, &error));
+    QVERIFY2(error.endsWith(QStringLiteral("more than %1 records, the most a recording may hold").arg(Recording::MaxRecords)),
+             qPrintable(error));
+    QVERIFY2(Recording::parse(costly(Recording::MaxFullCopies, 0), &file, &error), qPrintable(error));
+    QVERIFY(!Recording::parse(costly(Recording::MaxFullCopies + 1, 0), &file, &error));
+    QVERIFY2(error.endsWith(QStringLiteral("more than %1 full copies, the most a recording may hold").arg(Recording::MaxFullCopies)),
+             qPrintable(error));
+
+    // What a recording within the caps may cost: the index of its records and the full copies it
+    // inflates, each bounded by the caps alone, whatever the file claims.
+    qint64 segmentBytes = 0;
+    for (const Layout::Segment &s : Layout::Segments)
+        segmentBytes += s.size;
+    QVERIFY(qint64(sizeof(Recording::Record)) * Recording::MaxRecords <= Recording::MaxFileSize / 16);
+    QVERIFY(segmentBytes * Recording::MaxFullCopies <= qint64(32) << 20);
 }
 
 // The five state segments and the two shutdown bytes follow the recording; the requests in the IPC,

@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/shm.h>
+#include <sys/wait.h>
+#include <grp.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -72,6 +74,8 @@ void prepareProcess()
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_QUICK_BACKEND", "software");
     qunsetenv("CORVANE_SHM_MODE");
+    // Set and empty: no main service's user, and the machine's /etc/default/corvane is not read.
+    qputenv("CORVANE_SEGMENT_OWNER", "");
     // Program messages and QtTest output interleave in the order they happen.
     std::setvbuf(stdout, nullptr, _IONBF, 0);
 }
@@ -172,6 +176,66 @@ int segmentMode(int key)
     if (id < 0 || shmctl(id, IPC_STAT, &ds) != 0)
         return -1;
     return ds.shm_perm.mode & 0777;
+}
+
+int asUser(unsigned uid, const std::function<int()> &work)
+{
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        // Its own group alone.
+        const gid_t gid = static_cast<gid_t>(uid);
+        if (::setgroups(1, &gid) != 0 || ::setresgid(gid, gid, gid) != 0
+                || ::setresuid(static_cast<uid_t>(uid), static_cast<uid_t>(uid), static_cast<uid_t>(uid)) != 0)
+            ::_exit(255);
+        ::_exit(work() & 0xff);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR)
+            return -1;
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) == 255)
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+QString whyNoOtherUser()
+{
+    if (::geteuid() != 0)
+        return QStringLiteral("the test runs as uid %1: only root may make something as another user").arg(::geteuid());
+    if (asUser(OtherUser, [] { return ::geteuid() == OtherUser ? 0 : 1; }) != 0) {
+        // As in the user namespace of a test run as another user or under the emulator's launcher:
+        // one user mapped, no other to become.
+        QFile map(QStringLiteral("/proc/self/uid_map"));
+        const QByteArray lines = map.open(QIODevice::ReadOnly) ? map.readAll().simplified() : QByteArray();
+        const QList<QByteArray> fields = lines.split(' ');
+        if (fields.size() == 3 && fields.at(2) == "1")
+            return QStringLiteral("this test runs in a user namespace that maps one user alone (uid_map: %1)")
+                    .arg(QString::fromLatin1(lines));
+        return QStringLiteral("no process here may take the ids of uid %1").arg(OtherUser);
+    }
+    return QString();
+}
+
+int createSegmentAs(unsigned uid, int key, int size, int mode, long giveTo)
+{
+    return asUser(uid, [=] {
+        const int id = shmget(key, static_cast<size_t>(size), IPC_CREAT | IPC_EXCL | mode);
+        if (id < 0)
+            return errno;
+        if (giveTo >= 0) {
+            shmid_ds ds {};
+            if (shmctl(id, IPC_STAT, &ds) != 0)
+                return errno;
+            ds.shm_perm.uid = static_cast<uid_t>(giveTo);
+            if (shmctl(id, IPC_SET, &ds) != 0)
+                return errno;
+        }
+        return 0;
+    });
 }
 
 bool plant(Planted what, const QString &path, const QString &target)

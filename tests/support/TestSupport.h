@@ -13,6 +13,8 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 namespace TestSupport {
 
 // Enters private IPC, PID and mount namespaces (PrivateIpcNamespace::enter: the program goes on as
@@ -71,6 +73,22 @@ void removeAllSegments();
 
 // The access bits (mode & 0777) of the segment with System V key `key`, or -1 when there is none.
 int segmentMode(int key);
+
+// Another local user of the machine, for what a test makes as that user would.
+constexpr unsigned OtherUser = 4242;
+
+// Why this test cannot act as another user here (it does not run as root, or no process may take
+// another user's ids, as in a user namespace that maps the test's user alone), or empty.
+QString whyNoOtherUser();
+
+// Runs `work` in a child process that has taken the user and group ids `uid` and no other group,
+// and returns what it returned (0 or an errno value), or -1 when the child could not take the ids.
+// The child makes System V calls only, and ends with _exit().
+int asUser(unsigned uid, const std::function<int()> &work);
+
+// Makes the segment `key` (`size` bytes, access `mode`) as `uid` would, and then, when `giveTo`
+// is not -1, hands it to that user (IPC_SET, as its creator may). 0 or an errno value.
+int createSegmentAs(unsigned uid, int key, int size, int mode, long giveTo = -1);
 
 // What a hostile local user plants at a name before a program makes its file there (the tests
 // plant it as their own user, so that what they show does not depend on the kernel's

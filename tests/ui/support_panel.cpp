@@ -1,6 +1,7 @@
 #include "support_panel.h"
 
 #include "Application.h"
+#include "PluginFolders.h"
 #include "SharedSegments.h"
 #include "Startup.h"
 
@@ -147,6 +148,8 @@ bool PanelHarness::start()
     g_previousHandler = qInstallMessageHandler(recordQmlWarnings);
     Application *app = Application::instance();
     Application::setClock(keyClock);
+    // As at start-up: no image-format plug-in until the camera page.
+    PluginFolders::holdBack();
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->rootContext()->setContextProperty(QStringLiteral("app"), app);
     m_engine->rootContext()->setContextProperty(QStringLiteral("device"), app->getDeviceController());

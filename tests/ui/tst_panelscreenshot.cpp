@@ -7,6 +7,7 @@
 #include "SharedSegments.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
 #include <QQuickItem>
@@ -15,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 
@@ -43,6 +45,8 @@ private slots:
     void plantedLinksAtTheNamesAreNeverFollowed();
     void aFullFolderGivesNotSavedAndNoFile_data();
     void aFullFolderGivesNotSavedAndNoFile();
+    void aStormOfSignalsGivesAFewPictures();
+    void staleTemporaryFilesAreRemoved();
     void runningPanelAnswersTheSignal();
     void anEarlySignalDoesNotEndThePanel();
 
@@ -190,6 +194,7 @@ void tst_PanelScreenshot::unwritableFolderSaysSo_data()
     QTest::newRow("under a file") << QStringLiteral("%1/plain-file/shots");
     QTest::newRow("read-only filesystem") << QStringLiteral("/proc/corvane-shots");
     QTest::newRow("through a link planted above it") << QStringLiteral("%1/shared/planted/shots");
+    QTest::newRow("a folder of another user") << QStringLiteral("%1/foreign");
 }
 
 // No folder to write to: one clear line, no file, and the panel goes on (a second signal is
@@ -207,6 +212,13 @@ void tst_PanelScreenshot::unwritableFolderSaysSo()
     QVERIFY(TestSupport::makeSticky(shared));
     QVERIFY(TestSupport::plant(TestSupport::Planted::LinkToFile, shared + QStringLiteral("/planted"), elsewhere));
     const QString dir = folder.contains(QLatin1String("%1")) ? folder.arg(m_dirPath) : folder;
+    if (dir.endsWith(QLatin1String("/foreign"))) {
+        // Its owner can write it, and could swap the picture between its writing and its naming.
+        const QByteArray path = QFile::encodeName(dir);
+        QCOMPARE(::mkdir(path.constData(), 0755), 0);
+        if (::chown(path.constData(), 65534, 65534) != 0)
+            QSKIP("this test cannot give a folder to another user here (it needs root outside a user namespace)");
+    }
     qputenv("CORVANE_SCREENSHOT_DIR", dir.toLocal8Bit());
     PanelScreenshot screenshot(m_panel.window());
 
@@ -220,8 +232,13 @@ void tst_PanelScreenshot::unwritableFolderSaysSo()
         const QByteArray said = output.mid(at, output.indexOf('\n', at) + 1 - at);
         QVERIFY2(said.startsWith("Screenshot not saved: cannot write " + dir.toLocal8Bit() + "/corvane-"), said.constData());
         QVERIFY2(said.endsWith("set CORVANE_SCREENSHOT_DIR to a writable folder\r\n"), said.constData());
+        if (dir.endsWith(QLatin1String("/foreign")))
+            QVERIFY2(said.contains("(the folder " + dir.toLocal8Bit() + " is refused: it belongs to another user)"),
+                     said.constData());
     }
     QCOMPARE(QDir(m_dirPath).entryList(QDir::Files), QStringList { QStringLiteral("plain-file") });
+    if (dir.endsWith(QLatin1String("/foreign")))
+        QCOMPARE(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList());
     QCOMPARE(QDir(elsewhere).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              QStringList());
 }
@@ -401,6 +418,72 @@ void tst_PanelScreenshot::aFullFolderGivesNotSavedAndNoFile()
     QCOMPARE(QDir(small).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              QStringList { QStringLiteral("filler") });
     QCOMPARE(::umount(QFile::encodeName(small).constData()), 0);
+}
+
+// A script that sends SIGUSR1 in a loop: each signal is handled before the next one comes, yet the
+// pictures start at least a second apart and the last request is still answered, so 1000 signals
+// leave a few PNGs, not 1000.
+void tst_PanelScreenshot::aStormOfSignalsGivesAFewPictures()
+{
+    PanelScreenshot screenshot(m_panel.window());
+    QSignalSpy taken(&screenshot, &PanelScreenshot::taken);
+    QElapsedTimer storm;
+    storm.start();
+    for (int i = 0; i < 1000; ++i) {
+        ::kill(::getpid(), SIGUSR1);
+        QCoreApplication::processEvents();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(taken.count() >= 2 && !screenshot.hasWaitingRequest(), TestSupport::deadline(10000));
+    const qint64 seconds = storm.elapsed() / 1000;
+    const QStringList pictures = QDir(m_dirPath).entryList({ QStringLiteral("corvane-*.png") }, QDir::Files);
+    QCOMPARE(pictures.size(), taken.count());
+    // One at once and at most one a second after it: n pictures take n - 1 seconds at the least.
+    QVERIFY2(pictures.size() <= 2 + seconds, qPrintable(QStringLiteral("%1 pictures in %2 s").arg(pictures.size()).arg(seconds)));
+    for (const QList<QVariant> &answer : taken)
+        QVERIFY(!answer.first().toString().isEmpty());
+}
+
+// A power loss while a picture is written leaves its temporary file; the next picture removes
+// those of this program and its user, and only those old enough not to be another panel's at work.
+void tst_PanelScreenshot::staleTemporaryFilesAreRemoved()
+{
+    const QString shared = m_dirPath + QStringLiteral("/shared");
+    QVERIFY(QDir().mkdir(shared));
+    QVERIFY(TestSupport::makeSticky(shared));
+    const auto plant = [&shared](const QString &name, bool old) {
+        QFile f(shared + QLatin1Char('/') + name);
+        if (!f.open(QIODevice::WriteOnly) || f.write("half a png") < 0)
+            return false;
+        f.close();
+        const time_t at = static_cast<time_t>(QDateTime::currentSecsSinceEpoch() - (old ? 3600 : 0));
+        const struct timespec times[2] = { { at, 0 }, { at, 0 } };
+        return ::utimensat(AT_FDCWD, QFile::encodeName(f.fileName()).constData(), times, 0) == 0;
+    };
+    QVERIFY(plant(QStringLiteral(".corvane-20260101-000000-000.png.part"), true));
+    QVERIFY(plant(QStringLiteral(".corvane-20260101-000000-000-2.png.part"), true));
+    QVERIFY(plant(QStringLiteral(".corvane-being-written.png.part"), false));
+    QVERIFY(plant(QStringLiteral(".other-20260101-000000-000.png.part"), true));
+    QVERIFY(plant(QStringLiteral("corvane-20260101-000000-000.png"), true));
+    QVERIFY(TestSupport::plant(TestSupport::Planted::DanglingLink, shared + QStringLiteral("/.corvane-link.png.part"),
+                               m_dirPath + QStringLiteral("/missing")));
+    QStringList kept = { QStringLiteral(".corvane-being-written.png.part"), QStringLiteral(".corvane-link.png.part"),
+                         QStringLiteral(".other-20260101-000000-000.png.part"),
+                         QStringLiteral("corvane-20260101-000000-000.png") };
+    QVERIFY(plant(QStringLiteral(".corvane-foreign.png.part"), true));
+    if (::chown(QFile::encodeName(shared + QStringLiteral("/.corvane-foreign.png.part")).constData(), 65534, 65534) == 0)
+        kept << QStringLiteral(".corvane-foreign.png.part");
+    else
+        QVERIFY(QFile::remove(shared + QStringLiteral("/.corvane-foreign.png.part")));
+    qputenv("CORVANE_SCREENSHOT_DIR", shared.toLocal8Bit());
+    PanelScreenshot screenshot(m_panel.window());
+
+    const QString file = signalAndWait(screenshot);
+    QVERIFY2(QFileInfo(file).absolutePath() == shared, qPrintable(file));
+    kept << QFileInfo(file).fileName();
+    QStringList left = QDir(shared).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    left.sort();
+    kept.sort();
+    QCOMPARE(left, kept);
 }
 
 void tst_PanelScreenshot::startPanelProgram(QProcess *panel)

@@ -52,6 +52,11 @@ public:
         if (m_path == QLatin1String("-")) {
             m_fd = STDIN_FILENO;
         } else {
+            // Looked at before it is opened (opening some devices changes their lines), and again
+            // once it is open, as the name can change between the two.
+            struct stat before;
+            if (m_identified && ::stat(m_path.toLocal8Bit().constData(), &before) == 0 && !isFirstDevice(before))
+                return refuseOtherDevice(error);
             m_fd = ::open(m_path.toLocal8Bit().constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
             if (m_fd < 0) {
                 *error = QStringLiteral("cannot read %1: %2").arg(m_path, QString::fromLocal8Bit(std::strerror(errno)));
@@ -61,6 +66,21 @@ public:
         struct stat st;
         if (fstat(m_fd, &st) != 0)
             std::memset(&st, 0, sizeof st);
+        // A device that hung up is opened again only if the path still leads to it: after an
+        // unplugging, the name may be given to another device (another user's terminal, say),
+        // which must be neither set raw nor read.
+        if (m_identified && !isFirstDevice(st)) {
+            ::close(m_fd);
+            m_fd = -1;
+            return refuseOtherDevice(error);
+        }
+        m_elsewhere = false;
+        if (!m_identified) {
+            m_identified = true;
+            m_device = st.st_dev;
+            m_node = st.st_rdev;
+            m_inode = st.st_ino;
+        }
         // Standard input is read as it comes, whatever it is (a terminal is never set raw).
         if (m_fd == STDIN_FILENO)
             m_kind = Stream;
@@ -103,6 +123,8 @@ public:
     }
 
     bool isOpen() const { return m_fd >= 0; }
+    // The last open found another device at the path than the first one.
+    bool leadsElsewhere() const { return m_elsewhere; }
     Kind kind() const { return m_kind; }
     const QString &path() const { return m_path; }
     int baud() const { return m_baud; }
@@ -143,6 +165,19 @@ public:
     bool rewind() { return lseek(m_fd, 0, SEEK_SET) == 0; }
 
 private:
+    bool isFirstDevice(const struct stat &st) const
+    {
+        return st.st_dev == m_device && st.st_rdev == m_node && st.st_ino == m_inode;
+    }
+
+    bool refuseOtherDevice(QString *error)
+    {
+        m_elsewhere = true;
+        *error = QStringLiteral("%1 now leads to another device; it is not opened (only the device first "
+                                "opened there is read again)").arg(m_path);
+        return false;
+    }
+
     Result failed(QString *why)
     {
         *why = QString::fromLocal8Bit(std::strerror(errno));
@@ -155,6 +190,12 @@ private:
     Kind m_kind = Stream;
     bool m_fifo = false;    // a named pipe given by its path
     bool m_heard = false;   // a byte has come since it was opened
+    // What the first open found: the file system, device number and node of the device.
+    bool m_identified = false;
+    dev_t m_device = 0;
+    dev_t m_node = 0;
+    ino_t m_inode = 0;
+    bool m_elsewhere = false;
 };
 
 void putInt32(const SimFields::SegmentSet &seg, const Layout::Field &f, std::int32_t v)
@@ -206,6 +247,7 @@ int playFile(Input &input, const SimFields::SegmentSet &live, SimRules::Receiver
     bool published = false;
     Nmea::Epoch last;
     double lastAt = 0;      // when the last epoch was due
+    int laps = 1;
     QString why;
     while (!SimProcess::stopRequested()) {
         const double now = SimProcess::monotonicSeconds();
@@ -240,7 +282,9 @@ int playFile(Input &input, const SimFields::SegmentSet &live, SimRules::Receiver
                 return fail(QStringLiteral("cannot read %1 again").arg(input.path()));
             // The first epoch follows the last after a second, as after a jump backwards.
             atEnd = false;
-            std::printf("receiver-sim: the log starts again\n");
+            // Said once: at a high speed a short log starts again many times a second.
+            if (++laps == 2)
+                std::printf("receiver-sim: the log starts again; its laps are counted from here\n");
             continue;
         } else if (atEnd && !holding) {
             holding = true;
@@ -249,6 +293,8 @@ int playFile(Input &input, const SimFields::SegmentSet &live, SimRules::Receiver
         }
         SimProcess::pause(0.02);
     }
+    if (laps > 1)
+        std::printf("receiver-sim: the log played %d laps\n", laps);
     return 0;
 }
 
@@ -261,6 +307,8 @@ int playStream(Input &input, const SimFields::SegmentSet &live, SimRules::Receiv
     double nextTry = 0;
     double lastData = 0;
     bool shown = true;
+    bool anyEpoch = false;
+    QString refusal;    // why the last attempt to open the device again failed, once said
     while (!SimProcess::stopRequested()) {
         const double now = SimProcess::monotonicSeconds();
         answer(answers, now);
@@ -270,9 +318,14 @@ int playStream(Input &input, const SimFields::SegmentSet &live, SimRules::Receiv
                 if (input.open(&error)) {
                     std::printf("receiver-sim: %s is back; reading it again\n", qPrintable(input.path()));
                     reader = Nmea::Reader();
+                    refusal.clear();
                 } else {
                     input.close();
                     nextTry = now + 0.5;
+                    // Said once; a missing device (still unplugged) is not worth a line.
+                    if (input.leadsElsewhere() && error != refusal)
+                        std::printf("receiver-sim: %s\n", qPrintable(error));
+                    refusal = error;
                 }
             }
             SimProcess::pause(0.02);
@@ -280,8 +333,10 @@ int playStream(Input &input, const SimFields::SegmentSet &live, SimRules::Receiv
         }
         QByteArray bytes;
         const Input::Result r = input.read(&bytes, 20, &why);
-        for (const Nmea::Epoch &e : reader.feed(bytes.constData(), bytes.size()))
+        for (const Nmea::Epoch &e : reader.feed(bytes.constData(), bytes.size())) {
             publishEpoch(&e, live);
+            anyEpoch = true;
+        }
         // A receiver sends each epoch in one burst: once it has gone quiet, the epoch it sent is
         // shown without waiting for the next one to begin.
         Nmea::Epoch sent;
@@ -291,6 +346,7 @@ int playStream(Input &input, const SimFields::SegmentSet &live, SimRules::Receiv
         } else if (!shown && now - lastData >= QuietSeconds && reader.current(&sent)) {
             publishEpoch(&sent, live);
             shown = true;
+            anyEpoch = true;
         }
         if (r == Input::HungUp) {
             // The receiver is gone: no solution until it is back.
@@ -301,11 +357,14 @@ int playStream(Input &input, const SimFields::SegmentSet &live, SimRules::Receiv
             printSummary(reader);
             nextTry = now + 0.5;
         } else if (r == Input::End) {
-            for (const Nmea::Epoch &e : reader.finish())
+            for (const Nmea::Epoch &e : reader.finish()) {
                 publishEpoch(&e, live);
+                anyEpoch = true;
+            }
             input.close();
             printSummary(reader);
-            std::printf("receiver-sim: end of %s; holding its last epoch\n",
+            std::printf(anyEpoch ? "receiver-sim: end of %s; holding its last epoch\n"
+                                 : "receiver-sim: end of %s; it holds no epoch; publishing no solution\n",
                         input.path() == QLatin1String("-") ? "standard input" : qPrintable(input.path()));
         }
     }
@@ -319,9 +378,12 @@ void publishEpoch(const Nmea::Epoch *epoch, const SimFields::SegmentSet &seg)
     using namespace Layout;
     const Nmea::Epoch none;
     const Nmea::Epoch &e = epoch ? *epoch : none;
-    putInt32(seg, TimeHour, e.utcMs / 3600000);
-    putInt32(seg, TimeMinute, e.utcMs / 60000 % 60);
-    putFloat64(seg, TimeSecond, (e.utcMs % 60000) / 1000.0);
+    // A receiver that has lost its time with its fix leaves the clock where it was.
+    if (e.hasTime) {
+        putInt32(seg, TimeHour, e.utcMs / 3600000);
+        putInt32(seg, TimeMinute, e.utcMs / 60000 % 60);
+        putFloat64(seg, TimeSecond, (e.utcMs % 60000) / 1000.0);
+    }
     putInt32(seg, SolutionStatus, e.status);
     putFloat64(seg, Latitude, e.hasPosition ? e.latitude * Pi / 180.0 : 0.0);
     putFloat64(seg, Longitude, e.hasPosition ? e.longitude * Pi / 180.0 : 0.0);
@@ -352,7 +414,9 @@ void publishEpoch(const Nmea::Epoch *epoch, const SimFields::SegmentSet &seg)
     }
     // The counts as far as the table goes: more than its entries is a count the panel calls absurd.
     putInt32(seg, SvCount, std::min(e.tracked.size(), SatelliteEntryCount));
-    putInt32(seg, SolutionSvCount, std::min(e.used.size(), SatelliteEntryCount));
+    // Without a GSA the GGA's count stands alone: the table marks no satellite used, as the
+    // receiver names none (an entry made up for one would read as a real satellite).
+    putInt32(seg, SolutionSvCount, std::min(e.solutionSvCount(), SatelliteEntryCount));
 }
 
 int nmea(const QStringList &args)

@@ -1,5 +1,7 @@
 #include "NmeaParser.h"
 
+#include "core/StatusCodes.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,6 +12,13 @@ namespace {
 constexpr int DayMs = 86400000;
 
 enum Source { FromGga = 0, FromGns = 1, FromRmc = 2 };
+
+// The solution codes published, from the receiver's own table of codes.
+constexpr int NoSolution = StatusCodes::NoSolutionCode;
+constexpr int Single = StatusCodes::codeFor(StatusCodes::SolutionSingle);
+constexpr int Differential = StatusCodes::codeFor(StatusCodes::SolutionDif);
+constexpr int RtkFixed = StatusCodes::codeFor(StatusCodes::SolutionFix);
+constexpr int RtkFloat = StatusCodes::codeFor(StatusCodes::SolutionFloat);
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -101,7 +110,9 @@ bool readDate(const QByteArray &s, int *y, int *mo, int *d)
 }
 
 // (d)ddmm.mmmm with its hemisphere letter, as signed degrees. No value: no position (true, with
-// *present false; some receivers keep the letter); anything else that is not a coordinate: false.
+// *present false; some receivers keep the letter). A number that is no coordinate (minutes of 60
+// and more, degrees beyond the pole or the date line: the made-up position some chips send before
+// their first fix) is no position either. Anything that cannot be read: false.
 bool readCoordinate(const QByteArray &value, const QByteArray &hemisphere, bool latitude,
                     double *degrees, bool *present)
 {
@@ -111,17 +122,15 @@ bool readCoordinate(const QByteArray &value, const QByteArray &hemisphere, bool 
     double v = 0;
     if (!readDecimal(value, &v, false))
         return false;
-    const double whole = std::floor(v / 100.0);
-    const double minutes = v - whole * 100.0;
-    if (minutes >= 60.0 || whole > (latitude ? 90 : 180))
-        return false;
-    double result = whole + minutes / 60.0;
-    if (result > (latitude ? 90.0 : 180.0))
-        return false;
     const char positive = latitude ? 'N' : 'E';
     const char negative = latitude ? 'S' : 'W';
     if (hemisphere.size() != 1 || (hemisphere.at(0) != positive && hemisphere.at(0) != negative))
         return false;
+    const double whole = std::floor(v / 100.0);
+    const double minutes = v - whole * 100.0;
+    double result = whole + minutes / 60.0;
+    if (minutes >= 60.0 || result > (latitude ? 90.0 : 180.0))
+        return true;
     if (hemisphere.at(0) == negative)
         result = -result;
     *degrees = result;
@@ -157,62 +166,6 @@ bool readHeight(const QByteArray &altitude, const QByteArray &separation, Reader
     return true;
 }
 
-// The rank of a solution code, best first: fixed, float, differential, single, none.
-int rank(int status)
-{
-    switch (status) {
-    case 40: return 4;
-    case 50: return 3;
-    case 20: return 2;
-    case 10: return 1;
-    default: return 0;
-    }
-}
-
-bool parseGga(const QList<QByteArray> &f, Reader::Fix *fix)
-{
-    if (f.size() < 7)
-        return false;
-    int quality = 0;
-    if (!f.at(6).isEmpty() && (f.at(6).size() != 1 || !readInt(f.at(6), &quality)))
-        return false;
-    fix->status = statusForGgaQuality(quality);
-    return readPosition(f, 2, fix) && readHeight(f.value(9), f.value(11), fix);
-}
-
-bool parseGns(const QList<QByteArray> &f, Reader::Fix *fix)
-{
-    if (f.size() < 7)
-        return false;
-    int best = 0;
-    for (char c : f.at(6)) {
-        if (c < 'A' || c > 'Z')
-            return false;
-        if (rank(statusForModeLetter(c)) > rank(best))
-            best = statusForModeLetter(c);
-    }
-    fix->status = best;
-    return readPosition(f, 2, fix) && readHeight(f.value(9), f.value(10), fix);
-}
-
-bool parseRmc(const QList<QByteArray> &f, Reader::Fix *fix)
-{
-    if (f.size() < 7)
-        return false;
-    const QByteArray &status = f.at(2);
-    const QByteArray mode = f.value(12);
-    if (status.size() > 1 || mode.size() > 1)
-        return false;
-    if (status == "A")
-        fix->status = mode.isEmpty() ? 10 : statusForModeLetter(mode.at(0));
-    else
-        fix->status = 0;
-    if (!readPosition(f, 3, fix))
-        return false;
-    readDate(f.value(9), &fix->year, &fix->month, &fix->day);
-    return true;
-}
-
 void insertSorted(QVector<Satellite> *list, const Satellite &s)
 {
     const auto it = std::lower_bound(list->begin(), list->end(), s);
@@ -226,29 +179,146 @@ void mergeSorted(QVector<Satellite> *into, const QVector<Satellite> &from)
         insertSorted(into, s);
 }
 
-bool parseGsa(const QByteArray &talker, const QList<QByteArray> &f, Reader::Lists *lists)
+} // namespace
+
+// What one sentence says, as its handler reads it.
+struct Parsed
 {
-    const int n = f.size();
-    // The standard's 18 fields, 19 with the system id of NMEA 4.10; some receivers list more than
-    // twelve satellites, so the three DOPs are found from the end.
-    int systemId = 0;
-    int dops = n - 3;
-    if (n >= 19) {
-        const QByteArray &last = f.at(n - 1);
-        if (last.isEmpty() || readInt(last, &systemId)) {
-            dops = n - 4;
-            if (systemId > 6)
-                systemId = 0;
-        }
-    }
-    if (dops < 3)
+    bool isFix = false;         // a fix sentence; else a satellite list
+    int source = FromGga;
+    bool hasTime = false;
+    int utcMs = 0;
+    Reader::Fix fix;
+    Reader::Lists lists;        // of a GSA; a GSV's satellites are in `group`
+    Reader::Group group;
+    int total = 0, message = 0; // a GSV's place in its group
+};
+
+namespace {
+
+// The solution codes, best first: fixed, float, differential, single.
+int rank(int status)
+{
+    const QVector<int> &codes = solutionCodesBestFirst();
+    const int i = codes.indexOf(status);
+    return i < 0 ? 0 : codes.size() - i;
+}
+
+// The value of the last digit of a decimal number as written: 0.01 for "0.92", 1 for "2".
+double lastDigit(const QByteArray &s)
+{
+    const int point = s.indexOf('.');
+    return point < 0 ? 1.0 : std::pow(10.0, -(s.size() - point - 1));
+}
+
+// An optional decimal field; false only for one that is there and cannot be read.
+bool readOptional(const QByteArray &s, bool *has, double *v)
+{
+    *has = false;
+    if (s.isEmpty())
+        return true;
+    if (!readDecimal(s, v, false))
         return false;
+    *has = true;
+    return true;
+}
+
+// The fix time of field 1: none (a receiver without a time), or hhmmss.ss.
+bool readFixTime(const QList<QByteArray> &f, Parsed *p)
+{
+    p->isFix = true;
+    p->hasTime = !f.at(1).isEmpty();
+    return !p->hasTime || readTime(f.at(1), &p->utcMs);
+}
+
+// The satellites used and the HDOP of GGA and GNS: not needed for an epoch, so a field that cannot
+// be read is none.
+void readUsedAndHdop(const QByteArray &count, const QByteArray &hdop, Reader::Fix *fix)
+{
+    int n = 0;
+    if (readInt(count, &n))
+        fix->usedCount = n;
+    fix->hasHdop = readDecimal(hdop, &fix->hdop, false) && fix->hdop > 0;
+    fix->hdopUnit = lastDigit(hdop);
+}
+
+bool parseGga(const QByteArray &, const QList<QByteArray> &f, Parsed *p)
+{
+    // $--GGA,hhmmss.ss,llll.ll,a,yyyyy.yy,a,q,nn,h.h,alt,M,sep,M,age,station
+    //   0        1        2    3    4     5 6  7  8   9  10 11 12  13   14
+    p->source = FromGga;
+    int quality = 0;
+    if (!readFixTime(f, p) || (!f.at(6).isEmpty() && (f.at(6).size() != 1 || !readInt(f.at(6), &quality))))
+        return false;
+    p->fix.status = statusForGgaQuality(quality);
+    readUsedAndHdop(f.value(7), f.value(8), &p->fix);
+    return readPosition(f, 2, &p->fix) && readHeight(f.value(9), f.value(11), &p->fix);
+}
+
+bool parseGns(const QByteArray &, const QList<QByteArray> &f, Parsed *p)
+{
+    // $--GNS,hhmmss.ss,llll.ll,a,yyyyy.yy,a,modes,nn,h.h,alt,sep,age,station,navstatus
+    //   0        1        2    3    4     5   6    7  8   9   10  11    12      13
+    // One mode letter per system; the best of them is the solution.
+    p->source = FromGns;
+    if (!readFixTime(f, p))
+        return false;
+    int best = NoSolution;
+    for (char c : f.at(6)) {
+        if (c < 'A' || c > 'Z')
+            return false;
+        if (rank(statusForModeLetter(c)) > rank(best))
+            best = statusForModeLetter(c);
+    }
+    p->fix.status = best;
+    readUsedAndHdop(f.value(7), f.value(8), &p->fix);
+    return readPosition(f, 2, &p->fix) && readHeight(f.value(9), f.value(10), &p->fix);
+}
+
+bool parseRmc(const QByteArray &, const QList<QByteArray> &f, Parsed *p)
+{
+    // $--RMC,hhmmss.ss,status,llll.ll,a,yyyyy.yy,a,knots,course,ddmmyy,magvar,E/W,mode,navstatus
+    //   0        1        2      3    4    5     6   7     8      9      10    11   12     13
+    p->source = FromRmc;
+    const QByteArray &status = f.at(2);
+    const QByteArray mode = f.value(12);
+    if (!readFixTime(f, p) || status.size() > 1 || mode.size() > 1)
+        return false;
+    if (status == "A")
+        p->fix.status = mode.isEmpty() ? Single : statusForModeLetter(mode.at(0));
+    else
+        p->fix.status = NoSolution;
+    if (!readPosition(f, 3, &p->fix))
+        return false;
+    readDate(f.value(9), &p->fix.year, &p->fix.month, &p->fix.day);
+    return true;
+}
+
+bool parseGsa(const QByteArray &talker, const QList<QByteArray> &f, Parsed *p)
+{
+    // $--GSA,sel,mode,sv,sv,sv,sv,sv,sv,sv,sv,sv,sv,sv,sv,pdop,hdop,vdop,system
+    //   0     1   2   3 ........................... 14  15   16   17    18
+    // The DOPs stand at 15, 16 and 17; 18 is the system id of NMEA 4.10 when it is one (1 to 6)
+    // and whatever follows (a fourth DOP, fields of later versions) is passed over. Receivers that
+    // list more than twelve satellites go on with satellite numbers where the PDOP would stand:
+    // whole numbers there are satellites, and the DOPs follow them.
+    const int n = f.size();
+    int dops = 15;
+    int unused = 0;
+    while (dops + 3 < n && readInt(f.at(dops), &unused))
+        ++dops;
+    if (dops + 3 > n)
+        return false;
+    int systemId = 0;
+    if (dops + 3 < n && (!readInt(f.at(dops + 3), &systemId) || systemId > 6))
+        systemId = 0;
     int fixMode = 0;
     if (!f.at(2).isEmpty() && (f.at(2).size() != 1 || !readInt(f.at(2), &fixMode)))
         return false;
-    double pdop = 0;
-    const QByteArray &pdopField = f.at(dops);
-    if (!pdopField.isEmpty() && !readDecimal(pdopField, &pdop, false))
+    double pdop = 0, hdop = 0, vdop = 0;
+    bool hasPdop = false, hasHdop = false, hasVdop = false;
+    if (!readOptional(f.at(dops), &hasPdop, &pdop) || !readOptional(f.at(dops + 1), &hasHdop, &hdop)
+            || !readOptional(f.at(dops + 2), &hasVdop, &vdop))
         return false;
     QVector<Satellite> used;
     for (int i = 3; i < dops; ++i) {
@@ -261,31 +331,39 @@ bool parseGsa(const QByteArray &talker, const QList<QByteArray> &f, Reader::List
         if (s.number > 0)
             insertSorted(&used, s);
     }
+    Reader::Lists &lists = p->lists;
     // Fix mode 1 (no fix) may still list satellites: none of them is used then.
     const bool fixed = fixMode == 2 || fixMode == 3;
     if (fixed)
-        mergeSorted(&lists->used, used);
-    if (fixed && !pdopField.isEmpty() && pdop > 0 && pdop < 99.0 && !lists->hasPdop) {
-        lists->hasPdop = true;
-        lists->pdop = pdop;
-    }
-    lists->sawGsa = true;
+        lists.used = used;
+    const auto usable = [](double dop) { return dop > 0 && dop < 99.0; };
+    lists.hasPdop = fixed && hasPdop && usable(pdop);
+    lists.pdop = lists.hasPdop ? pdop : 0;
+    lists.hasHdop = fixed && hasHdop && usable(hdop);
+    lists.hdop = lists.hasHdop ? hdop : 0;
+    lists.hdopUnit = lastDigit(f.at(dops + 1));
+    lists.sawGsa = true;
     return true;
 }
 
-bool parseGsv(const QByteArray &talker, const QList<QByteArray> &f, int *message, Reader::Lists *lists)
+bool parseGsv(const QByteArray &talker, const QList<QByteArray> &f, Parsed *p)
 {
-    if (f.size() < 4)
-        return false;
+    // $--GSV,total,message,inview,sv,elev,azim,snr, ... (up to four satellites),signal
+    //   0     1       2      3    4   5    6    7                                 4+4k
+    // The signal id of NMEA 4.10, a field left over after the groups of four, names with the
+    // talker the system whose satellites the group lists.
     int header[3] = {};
     for (int i = 0; i < 3; ++i) {
         if (!f.at(i + 1).isEmpty() && !readInt(f.at(i + 1), &header[i]))
             return false;
     }
-    *message = header[1];
-    // Groups of four (number, elevation, azimuth, SNR); a field left over is the signal id of
-    // NMEA 4.11, which names no satellite of its own.
-    QVector<Satellite> tracked, inView;
+    p->total = header[0];
+    p->message = header[1];
+    int signal = 0;
+    const bool hasSignal = (f.size() - 4) % 4 == 1 && f.last().size() == 1 && hexValue(f.last().at(0)) >= 0;
+    if (hasSignal)
+        signal = hexValue(f.last().at(0));
+    p->group.key = talker + (hasSignal ? ':' + QByteArray::number(signal, 16) : QByteArray());
     for (int i = 4; i + 3 < f.size(); i += 4) {
         if (f.at(i).isEmpty())
             continue;   // padding
@@ -299,14 +377,38 @@ bool parseGsv(const QByteArray &talker, const QList<QByteArray> &f, int *message
         const Satellite s = identify(talker, 0, number);
         if (s.number <= 0)
             continue;
-        insertSorted(&inView, s);
+        insertSorted(&p->group.inView, s);
         if (!snrField.isEmpty() && snr > 0)
-            insertSorted(&tracked, s);
+            insertSorted(&p->group.tracked, s);
     }
-    mergeSorted(&lists->tracked, tracked);
-    mergeSorted(&lists->inView, inView);
-    lists->sawGsv = true;
     return true;
+}
+
+// The sentences read: formatter, the fields (the address included) without which it says nothing,
+// and its handler. Any other formatter is passed over.
+struct SentenceType
+{
+    const char *formatter;
+    int minFields;
+    bool (*handler)(const QByteArray &talker, const QList<QByteArray> &fields, Parsed *parsed);
+};
+constexpr SentenceType SentenceTypes[] = {
+    { "GGA", 7, parseGga },
+    { "GNS", 7, parseGns },
+    { "RMC", 7, parseRmc },
+    { "GSA", 18, parseGsa },
+    { "GSV", 4, parseGsv },
+};
+
+// The satellites `partial` lists replace those entries of `into`; the others stay.
+void overlay(QVector<Satellite> *intoTracked, QVector<Satellite> *intoInView, const Reader::Group &partial)
+{
+    const auto listed = [&partial](const Satellite &s) {
+        return std::binary_search(partial.inView.cbegin(), partial.inView.cend(), s);
+    };
+    intoTracked->erase(std::remove_if(intoTracked->begin(), intoTracked->end(), listed), intoTracked->end());
+    mergeSorted(intoTracked, partial.tracked);
+    mergeSorted(intoInView, partial.inView);
 }
 
 // Milliseconds from `from` to `to`, over midnight when that is the shorter way forward.
@@ -429,23 +531,29 @@ Satellite identify(const QByteArray &talker, int systemId, int number)
 int statusForGgaQuality(int quality)
 {
     switch (quality) {
-    case 1: case 3: return 10;
-    case 2: return 20;
-    case 4: return 40;
-    case 5: return 50;
-    default: return 0;      // 0, 6 (estimated), 7 (manual), 8 (simulated)
+    case 1: case 3: return Single;      // 3: PPS
+    case 2: return Differential;
+    case 4: return RtkFixed;
+    case 5: return RtkFloat;
+    default: return NoSolution;         // 0, 6 (estimated), 7 (manual), 8 (simulated)
     }
 }
 
 int statusForModeLetter(char mode)
 {
     switch (mode) {
-    case 'A': case 'P': return 10;
-    case 'D': return 20;
-    case 'R': return 40;
-    case 'F': return 50;
-    default: return 0;      // N, E (estimated), M (manual), S (simulated), anything else
+    case 'A': case 'P': return Single;
+    case 'D': return Differential;
+    case 'R': return RtkFixed;
+    case 'F': return RtkFloat;
+    default: return NoSolution;         // N, E (estimated), M (manual), S (simulated), anything else
     }
+}
+
+const QVector<int> &solutionCodesBestFirst()
+{
+    static const QVector<int> codes { RtkFixed, RtkFloat, Differential, Single };
+    return codes;
 }
 
 std::array<int, CountSlots> countsBySystem(const QVector<Satellite> &satellites)
@@ -469,11 +577,15 @@ QByteArray toJson(const Epoch &e)
         return out + "}";
     };
     const int ms = e.utcMs;
-    QByteArray out = "{\"utc\":\"";
-    out += QByteArray::number(ms / 3600000).rightJustified(2, '0') + ':'
-            + QByteArray::number(ms / 60000 % 60).rightJustified(2, '0') + ':'
-            + QByteArray::number(ms / 1000 % 60).rightJustified(2, '0') + '.'
-            + QByteArray::number(ms % 1000).rightJustified(3, '0') + "\",\"date\":";
+    QByteArray out = "{\"utc\":";
+    if (e.hasTime)
+        out += '"' + QByteArray::number(ms / 3600000).rightJustified(2, '0') + ':'
+                + QByteArray::number(ms / 60000 % 60).rightJustified(2, '0') + ':'
+                + QByteArray::number(ms / 1000 % 60).rightJustified(2, '0') + '.'
+                + QByteArray::number(ms % 1000).rightJustified(3, '0') + '"';
+    else
+        out += "null";
+    out += ",\"date\":";
     if (e.year > 0)
         out += '"' + QByteArray::number(e.year) + '-' + QByteArray::number(e.month).rightJustified(2, '0') + '-'
                 + QByteArray::number(e.day).rightJustified(2, '0') + '"';
@@ -487,7 +599,7 @@ QByteArray toJson(const Epoch &e)
     int used = 0, tracked = 0;
     out += ",\"used\":" + counts(countsBySystem(e.used), &used);
     out += ",\"tracked\":" + counts(countsBySystem(e.tracked), &tracked);
-    out += ",\"sv_count\":" + QByteArray::number(tracked) + ",\"sol_sv_count\":" + QByteArray::number(used) + '}';
+    out += ",\"sv_count\":" + QByteArray::number(tracked) + ",\"sol_sv_count\":" + QByteArray::number(e.solutionSvCount()) + '}';
     return out;
 }
 
@@ -516,6 +628,23 @@ int checksum(const QByteArray &body)
     return x;
 }
 
+Reader::Group *Reader::Lists::group(const QByteArray &key)
+{
+    for (Group &g : groups) {
+        if (g.key == key)
+            return &g;
+    }
+    return nullptr;
+}
+
+void Reader::Lists::addGroup(const Group &g)
+{
+    if (Group *existing = group(g.key))
+        *existing = g;
+    else if (groups.size() < MaxHeldGroups)
+        groups.append(g);
+}
+
 void Reader::Lists::merge(const Lists &other)
 {
     if (empty()) {
@@ -523,11 +652,22 @@ void Reader::Lists::merge(const Lists &other)
         opensCleanly = other.opensCleanly;
     }
     mergeSorted(&used, other.used);
-    mergeSorted(&tracked, other.tracked);
-    mergeSorted(&inView, other.inView);
     if (!hasPdop && other.hasPdop) {
         hasPdop = true;
         pdop = other.pdop;
+    }
+    if (!hasHdop && other.hasHdop) {
+        hasHdop = true;
+        hdop = other.hdop;
+        hdopUnit = other.hdopUnit;
+    }
+    // A later complete group of a system replaces the earlier; one cut short replaces what it lists.
+    for (const Group &g : other.groups) {
+        Group *existing = group(g.key);
+        if (!existing || g.complete)
+            addGroup(g);
+        else
+            overlay(&existing->tracked, &existing->inView, g);
     }
     sawGsa = sawGsa || other.sawGsa;
     sawGsv = sawGsv || other.sawGsv;
@@ -588,78 +728,76 @@ void Reader::sentence(const QByteArray &body, QVector<Epoch> *out)
     }
     const QByteArray talker = address.left(2);
     const QByteArray formatter = address.mid(2);
-
-    if (formatter == "GGA" || formatter == "GNS" || formatter == "RMC") {
-        const int source = formatter == "GGA" ? FromGga : formatter == "GNS" ? FromGns : FromRmc;
-        Fix fix;
-        int utcMs = 0;
-        const QByteArray &time = f.value(1);
-        const bool ok = (time.isEmpty() || readTime(time, &utcMs))
-                && (source == FromGga ? parseGga(f, &fix) : source == FromGns ? parseGns(f, &fix) : parseRmc(f, &fix));
-        if (!ok)
-            ++m_stats.broken;
-        else if (!time.isEmpty())
-            timed(utcMs, source, fix, out);
-        // A fix sentence without a time (a receiver that has not found one yet) belongs to no epoch.
+    const auto type = std::find_if(std::begin(SentenceTypes), std::end(SentenceTypes),
+                                   [&formatter](const SentenceType &t) { return formatter == t.formatter; });
+    if (type == std::end(SentenceTypes))
+        return;
+    Parsed p;
+    if (f.size() < type->minFields || !type->handler(talker, f, &p)) {
+        ++m_stats.broken;
         return;
     }
-    if (formatter == "GSA" || formatter == "GSV") {
-        Lists lists;
-        int message = 1;
-        const bool ok = formatter == "GSA" ? parseGsa(talker, f, &lists) : parseGsv(talker, f, &message, &lists);
-        if (!ok) {
-            ++m_stats.broken;
-            return;
-        }
-        lists.first = formatter;
-        lists.opensCleanly = formatter == "GSA" || message == 1;
-        (m_open ? m_pending : m_leading).merge(lists);
-    }
+    if (!p.isFix)
+        listSentence(formatter, p);
+    else if (p.hasTime || p.fix.status == NoSolution)
+        fixSentence(p.hasTime, p.utcMs, p.source, p.fix, out);
+    // A fix without a time belongs to no epoch; a "no fix" without one still ends the solution.
 }
 
-bool Reader::listsComeFirst(bool atEnd) const
+void Reader::listSentence(const QByteArray &formatter, const Parsed &p)
 {
-    return !m_leading.empty() && m_leading.opensCleanly
-            && ((atEnd && m_pending.empty()) || (!m_pending.empty() && m_leading.first == m_pending.first));
-}
-
-void Reader::decideOrder(bool atEnd)
-{
-    if (m_order != Order::Unknown)
+    Lists &block = m_open ? m_pending : m_before;
+    Lists head = p.lists;
+    head.first = formatter;
+    head.opensCleanly = formatter == "GSA" || p.message == 1;
+    if (formatter != "GSV") {
+        block.merge(head);
         return;
-    const bool before = listsComeFirst(atEnd);
-    m_order = before ? Order::ListsBefore : Order::ListsAfter;
-    if (before) {
-        Lists lists = m_leading;
-        lists.merge(m_lists);
-        m_lists = lists;
     }
-    m_leading = Lists();
-}
-
-void Reader::timed(int utcMs, int source, const Fix &fix, QVector<Epoch> *out)
-{
-    if (m_open && utcMs != m_utcMs) {
-        decideOrder(false);
-        if (m_order == Order::ListsBefore) {
-            close(m_lists, out);
-            m_lists = m_pending;
+    head.sawGsv = true;
+    block.merge(head);
+    Group g = p.group;
+    Group *open = block.group(g.key);
+    if (p.message == 1) {
+        // The first sentence of a group: a new list of that system.
+        g.complete = p.total == 1;
+        block.addGroup(g);
+        m_gsvKey = g.key;
+        m_gsvTotal = p.total;
+        m_gsvNext = 2;
+    } else if (open && !open->complete && g.key == m_gsvKey && p.message == m_gsvNext && p.total == m_gsvTotal) {
+        overlay(&open->tracked, &open->inView, g);
+        open->complete = p.message == p.total;
+        ++m_gsvNext;
+    } else {
+        // A group cut short: what it lists replaces those satellites only.
+        if (open) {
+            overlay(&open->tracked, &open->inView, g);
+            open->complete = false;
         } else {
-            m_lists.merge(m_pending);
-            close(m_lists, out);
-            m_lists = Lists();
+            block.addGroup(g);
         }
-        m_pending = Lists();
-        m_open = false;
+        m_gsvKey = g.key;
+        m_gsvNext = -1;     // nothing continues it
     }
+}
+
+void Reader::fixSentence(bool hasTime, int utcMs, int source, const Fix &fix, QVector<Epoch> *out)
+{
+    // The next epoch begins at another time, at a time after none or none after a time, and,
+    // without a time, at a second sentence of a kind.
+    if (m_open && (hasTime != m_timed || (hasTime && utcMs != m_utcMs) || (!hasTime && m_hasFix[source])))
+        close(false, out);
     if (!m_open) {
         m_open = true;
-        m_utcMs = utcMs;
+        m_timed = hasTime;
+        if (hasTime)
+            m_utcMs = utcMs;
         for (bool &has : m_hasFix)
             has = false;
     } else {
-        // Lists between two fix sentences of one time are that epoch's.
-        m_lists.merge(m_pending);
+        // Lists between two fix sentences of one epoch are that epoch's.
+        m_inside.merge(m_pending);
         m_pending = Lists();
     }
     // The first of each kind counts (a receiver repeats a sentence only by mistake).
@@ -669,6 +807,69 @@ void Reader::timed(int utcMs, int source, const Fix &fix, QVector<Epoch> *out)
     }
 }
 
+// Whether the lists after the open epoch's fix sentences are its own (> 0) or those before them
+// (< 0), as the HDOP and the count of satellites used of its GGA (or GNS) tell: the block that
+// agrees in all they both give, where the other does not; 0 when neither or both do.
+int Reader::evidence() const
+{
+    const Fix *fix = m_hasFix[FromGga] ? &m_fix[FromGga] : m_hasFix[FromGns] ? &m_fix[FromGns] : nullptr;
+    if (!fix || !m_timed || !m_before.sawGsa || !m_pending.sawGsa)
+        return 0;
+    const bool hdop = fix->hasHdop && m_before.hasHdop && m_pending.hasHdop;
+    const bool count = fix->usedCount >= 0;
+    if (!hdop && !count)
+        return 0;
+    // HDOPs agree to half the coarser of their last digits, as receivers round them.
+    const auto agrees = [fix, hdop, count](const Lists &l) {
+        return (!hdop || std::fabs(l.hdop - fix->hdop) <= std::max(l.hdopUnit, fix->hdopUnit) / 2 + 1e-9)
+                && (!count || l.used.size() == fix->usedCount);
+    };
+    const bool before = agrees(m_before), after = agrees(m_pending);
+    return before == after ? 0 : after ? 1 : -1;
+}
+
+bool Reader::listsComeFirst(bool atEnd) const
+{
+    return !m_before.empty() && m_before.opensCleanly
+            && ((atEnd && m_pending.empty()) || (!m_pending.empty() && m_before.first == m_pending.first));
+}
+
+Reader::Order Reader::orderNow(bool atEnd) const
+{
+    const int e = evidence();
+    if (e != 0)
+        return e > 0 ? Order::ListsAfter : Order::ListsBefore;
+    if (m_order != Order::Unknown)
+        return m_order;
+    return listsComeFirst(atEnd) ? Order::ListsBefore : Order::ListsAfter;
+}
+
+Reader::Lists Reader::listsOfOpenEpoch(Order order) const
+{
+    Lists lists;
+    if (order == Order::ListsBefore)
+        lists = m_before;
+    lists.merge(m_inside);
+    if (order == Order::ListsAfter)
+        lists.merge(m_pending);
+    return lists;
+}
+
+void Reader::close(bool atEnd, QVector<Epoch> *out)
+{
+    m_order = orderNow(atEnd);
+    const Lists lists = listsOfOpenEpoch(m_order);
+    out->append(assemble(lists, &m_held));
+    if (lists.sawGsa) {
+        m_lastGsa = lists;
+        m_gsaMs = m_utcMs;
+    }
+    // Lists after these fix sentences: the next epoch's own, or only evidence for its order.
+    m_before = m_pending;
+    m_inside = m_pending = Lists();
+    m_open = false;
+}
+
 QVector<Epoch> Reader::finish()
 {
     QVector<Epoch> out;
@@ -676,14 +877,8 @@ QVector<Epoch> Reader::finish()
         ++m_stats.noChecksum;
         m_inSentence = false;
     }
-    if (!m_open)
-        return out;
-    decideOrder(true);
-    if (m_order == Order::ListsAfter)
-        m_lists.merge(m_pending);
-    close(m_lists, &out);
-    m_lists = m_pending = Lists();
-    m_open = false;
+    if (m_open)
+        close(true, &out);
     return out;
 }
 
@@ -691,39 +886,21 @@ bool Reader::current(Epoch *epoch) const
 {
     if (!m_open)
         return false;
-    Lists lists = m_lists;
-    const bool before = m_order == Order::ListsBefore || (m_order == Order::Unknown && listsComeFirst(true));
-    if (m_order == Order::Unknown && before) {
-        lists = m_leading;
-        lists.merge(m_lists);
-    }
-    if (!before)
-        lists.merge(m_pending);
-    *epoch = assemble(lists);
+    QVector<Held> held = m_held;
+    *epoch = assemble(listsOfOpenEpoch(orderNow(true)), &held);
     return true;
 }
 
-void Reader::close(const Lists &lists, QVector<Epoch> *out)
-{
-    out->append(assemble(lists));
-    if (lists.sawGsa) {
-        m_lastGsa = lists;
-        m_gsaMs = m_utcMs;
-    }
-    if (lists.sawGsv) {
-        m_lastGsv = lists;
-        m_gsvMs = m_utcMs;
-    }
-}
-
-Epoch Reader::assemble(Lists lists) const
+Epoch Reader::assemble(Lists lists, QVector<Held> *held) const
 {
     Epoch e;
+    e.hasTime = m_timed;
     e.utcMs = m_utcMs;
     // GGA wins over GNS, GNS over RMC; the position and height come from the first that has them.
     const Fix *status = nullptr;
     const Fix *position = nullptr;
     const Fix *height = nullptr;
+    const Fix *count = nullptr;
     for (int s = FromGga; s <= FromRmc; ++s) {
         if (!m_hasFix[s])
             continue;
@@ -734,29 +911,55 @@ Epoch Reader::assemble(Lists lists) const
             position = &fix;
         if (!height && fix.hasHeight)
             height = &fix;
+        if (!count && fix.usedCount >= 0)
+            count = &fix;
     }
-    e.status = status ? status->status : 0;
+    e.status = status ? status->status : NoSolution;
     if (m_hasFix[FromRmc] && m_fix[FromRmc].year > 0) {
         e.year = m_fix[FromRmc].year;
         e.month = m_fix[FromRmc].month;
         e.day = m_fix[FromRmc].day;
     }
 
-    // Lists the epoch does not repeat are those of the last epoch that had them, while recent.
+    // A GSA the epoch does not repeat is the last epoch's that had one, while recent. An epoch
+    // without a time has no age to judge that by: it has its own lists only.
     const auto recent = [this](int fromMs) { return fromMs >= 0 && ageMs(fromMs, m_utcMs) >= 0 && ageMs(fromMs, m_utcMs) <= ListsCarryMs; };
-    if (!lists.sawGsa && recent(m_gsaMs)) {
+    if (!lists.sawGsa && m_timed && recent(m_gsaMs)) {
         lists.used = m_lastGsa.used;
         lists.hasPdop = m_lastGsa.hasPdop;
         lists.pdop = m_lastGsa.pdop;
+        lists.sawGsa = true;
     }
-    if (!lists.sawGsv && recent(m_gsvMs)) {
-        lists.tracked = m_lastGsv.tracked;
-        lists.inView = m_lastGsv.inView;
+
+    // The satellites in view: each system's held group, renewed by the epoch's own.
+    held->erase(std::remove_if(held->begin(), held->end(), [&recent](const Held &h) { return !recent(h.utcMs); }), held->end());
+    for (const Group &g : lists.groups) {
+        const auto h = std::find_if(held->begin(), held->end(), [&g](const Held &x) { return x.key == g.key; });
+        if (h == held->end()) {
+            if (held->size() >= MaxHeldGroups)
+                held->removeFirst();
+            held->append({ g.key, g.tracked, g.inView, m_utcMs });
+        } else if (g.complete) {
+            *h = { g.key, g.tracked, g.inView, m_utcMs };
+        } else {
+            overlay(&h->tracked, &h->inView, g);
+        }
+    }
+    if (m_timed) {
+        for (const Held &h : *held) {
+            mergeSorted(&e.tracked, h.tracked);
+            mergeSorted(&e.inView, h.inView);
+        }
+    } else {
+        for (const Group &g : lists.groups) {
+            mergeSorted(&e.tracked, g.tracked);
+            mergeSorted(&e.inView, g.inView);
+        }
     }
 
     // Without a solution nothing is used and there is neither a position nor a DOP, whatever the
     // sentences list (a position given without a fix is the last one, or an estimate).
-    if (e.status != 0) {
+    if (e.status != NoSolution) {
         e.hasPosition = position != nullptr;
         if (position) {
             e.latitude = position->latitude;
@@ -767,9 +970,10 @@ Epoch Reader::assemble(Lists lists) const
         e.hasPdop = lists.hasPdop;
         e.pdop = lists.pdop;
         e.used = lists.used;
+        // Without any GSA the receiver names no satellite used, but its GGA says how many.
+        if (!lists.sawGsa && count)
+            e.reportedUsed = count->usedCount;
     }
-    e.tracked = lists.tracked;
-    e.inView = lists.inView;
     return e;
 }
 
@@ -792,3 +996,4 @@ QVector<Epoch> readAll(const QByteArray &bytes, Stats *stats)
 }
 
 } // namespace Nmea
+

@@ -9,8 +9,10 @@
 //
 // An epoch is the group of sentences that share one UTC time of day. Only the timed fix sentences
 // (GGA, GNS, RMC) carry that time; the satellite lists (GSA, GSV) carry none and join the epoch
-// before or after them, as the receiver sends them (learnt at the first change of time: see
-// Reader). Proprietary ($P...) and other sentences never define an epoch.
+// before or after them, as the receiver sends them (learnt from the stream and corrected as it
+// goes: see Reader). A fix sentence that says "no fix" without a time (receivers that have lost
+// the fix and their time with it) makes an epoch without a time. Proprietary ($P...) and other
+// sentences never define an epoch.
 
 #include <QByteArray>
 #include <QList>
@@ -50,12 +52,16 @@ struct Satellite
 Satellite identify(const QByteArray &talker, int systemId, int number);
 
 // The solution code of GGA's fix quality, of GNS's mode letters (the best of its systems) and of
-// RMC's status and mode: 0 none, 10 single, 20 differential, 40 RTK fixed, 50 RTK float.
+// RMC's status and mode, from the receiver's table of solution codes: none, single,
+// differential, RTK fixed or RTK float.
 int statusForGgaQuality(int quality);
 int statusForModeLetter(char mode);
+// The codes these give, best first.
+const QVector<int> &solutionCodesBestFirst();
 
 struct Epoch
 {
+    bool hasTime = true;            // false: a "no fix" without a time; utcMs is the last time read
     int utcMs = 0;                  // milliseconds since midnight
     int year = 0, month = 0, day = 0;   // 0: no date
     bool hasPosition = false;
@@ -69,12 +75,17 @@ struct Epoch
     QVector<Satellite> used;        // sorted, each once
     QVector<Satellite> tracked;     // listed with a signal-to-noise value
     QVector<Satellite> inView;      // every satellite a GSV lists, tracked or not
+    // Satellites the GGA (or GNS) says are used, for an epoch without any GSA that would name
+    // them; -1 where none is given or `used` names them.
+    int reportedUsed = -1;
+    // The number of satellites used: those `used` names, else the count reported.
+    int solutionSvCount() const { return used.isEmpty() && reportedUsed > 0 ? reportedUsed : used.size(); }
 };
 
 // How many of `satellites` each count slot holds.
 std::array<int, CountSlots> countsBySystem(const QVector<Satellite> &satellites);
 
-// One JSON object on one line, with the keys utc, date, lat, lon, height, pdop, status, used,
+// One JSON object on one line, with the keys utc (null for an epoch without a time), date, lat, lon, height, pdop, status, used,
 // tracked, sv_count, sol_sv_count (no line end).
 QByteArray toJson(const Epoch &e);
 
@@ -91,18 +102,27 @@ struct Stats
 QByteArray summary(const Stats &s);
 
 constexpr int MaxSentence = 256;
-// Lists not repeated in an epoch (receivers that send GSA or GSV every few epochs only) are taken
-// over from the epoch before for this long.
+// A GSA not repeated in an epoch (receivers that send it every few epochs only) is taken over from
+// the epoch before for this long, and each system's satellites in view are held for this long.
 constexpr int ListsCarryMs = 5000;
+
+struct Parsed;      // one sentence, as its handler read it
 
 // The streaming reader: bytes in, epochs out, in any pieces. feed() returns the epochs completed
 // by those bytes; finish() the last one. Feeding the same bytes in any split gives the same epochs.
 //
-// Where a receiver puts its satellite lists is learnt at the first change of time: when the
-// stream opened with a block of lists that starts like the block before that change (a GSA, or the
-// first GSV of a group, of the same formatter), the receiver sends its lists before its fix
-// sentences; otherwise after them, and lists before the first fix sentence belong to an epoch the
-// stream does not hold (dropped).
+// Where a receiver puts its satellite lists (before or after its fix sentences) shows in the
+// stream: a block of lists carries the HDOP and the number of satellites used of the epoch it
+// belongs to, and the GGA (or GNS) says them too. Each time an epoch closes, the blocks on either
+// side of its fix sentences are held against them; the block that agrees where the other does not
+// decides, and the order follows the latest such evidence. Until there is any, it is guessed from
+// how the stream opens: a block of lists that opens cleanly (a GSA, or the first GSV of a group)
+// and starts like the block before the first change of time means lists before; otherwise lists
+// after, and lists before the first fix sentence belong to an epoch the stream does not hold.
+//
+// The satellites in view of a system (a talker and a signal) are those of its last complete GSV
+// group, held for ListsCarryMs and replaced only by a newer group of the same system; a group cut
+// short (a sentence of it lost) replaces only the satellites it lists.
 class Reader
 {
 public:
@@ -114,17 +134,30 @@ public:
     bool current(Epoch *epoch) const;
     const Stats &stats() const { return m_stats; }
 
+    // The satellites one GSV group lists: of one talker and signal.
+    struct Group
+    {
+        QByteArray key;             // talker and signal id
+        QVector<Satellite> tracked, inView;
+        bool complete = false;      // every sentence of it, in order
+    };
     // Satellite lists of one or more GSA and GSV sentences.
     struct Lists
     {
-        QVector<Satellite> used, tracked, inView;   // sorted, each once
+        QVector<Satellite> used;    // sorted, each once
         bool hasPdop = false;
         double pdop = 0;
+        bool hasHdop = false;       // of the first GSA with a fix
+        double hdop = 0;
+        double hdopUnit = 0;        // the value of its last digit
         bool sawGsa = false, sawGsv = false;
+        QVector<Group> groups;
         QByteArray first;           // the formatter that opened the block ("GSA", "GSV")
         bool opensCleanly = false;  // it opened with a GSA or with the first GSV of a group
         bool empty() const { return !sawGsa && !sawGsv; }
         void merge(const Lists &other);
+        Group *group(const QByteArray &key);
+        void addGroup(const Group &g);
     };
     // What one fix sentence says.
     struct Fix
@@ -135,17 +168,31 @@ public:
         bool hasHeight = false;
         double height = 0;
         int year = 0, month = 0, day = 0;
+        int usedCount = -1;         // GGA's and GNS's satellites used
+        bool hasHdop = false;
+        double hdop = 0;
+        double hdopUnit = 0;
+    };
+    // The satellites in view of one system, as its last group listed them.
+    struct Held
+    {
+        QByteArray key;
+        QVector<Satellite> tracked, inView;
+        int utcMs = 0;              // of the epoch its last complete group came with
     };
 
 private:
     enum class Order { Unknown, ListsAfter, ListsBefore };
 
     void sentence(const QByteArray &body, QVector<Epoch> *out);
-    void timed(int utcMs, int source, const Fix &fix, QVector<Epoch> *out);
+    void fixSentence(bool hasTime, int utcMs, int source, const Fix &fix, QVector<Epoch> *out);
+    void listSentence(const QByteArray &formatter, const Parsed &parsed);
+    int evidence() const;
     bool listsComeFirst(bool atEnd) const;
-    void decideOrder(bool atEnd);
-    void close(const Lists &lists, QVector<Epoch> *out);
-    Epoch assemble(Lists lists) const;
+    Order orderNow(bool atEnd) const;
+    Lists listsOfOpenEpoch(Order order) const;
+    void close(bool atEnd, QVector<Epoch> *out);
+    Epoch assemble(Lists lists, QVector<Held> *held) const;
 
     Stats m_stats;
     QByteArray m_buffer;        // the sentence being read, after its '$'
@@ -153,16 +200,24 @@ private:
 
     Order m_order = Order::Unknown;
     bool m_open = false;
-    int m_utcMs = 0;
+    bool m_timed = false;       // the open epoch has a time
+    int m_utcMs = 0;            // of the open epoch, or the last time read
     Fix m_fix[3];               // of the open epoch: GGA, GNS, RMC
     bool m_hasFix[3] = {};
-    Lists m_leading;            // lists before the first fix sentence of the stream
-    Lists m_lists;              // lists that belong to the open epoch for certain
-    Lists m_pending;            // lists after its last fix sentence, whose epoch is not known yet
-    // The last GSA and GSV lists seen, and the epoch time they came with (-1: none).
-    Lists m_lastGsa, m_lastGsv;
-    int m_gsaMs = -1, m_gsvMs = -1;
+    Lists m_before;             // lists before the open epoch's first fix sentence
+    Lists m_inside;             // lists between its fix sentences: its own for certain
+    Lists m_pending;            // lists after its last fix sentence so far
+    // The last GSA lists seen, and the epoch time they came with (-1: none).
+    Lists m_lastGsa;
+    int m_gsaMs = -1;
+    QVector<Held> m_held;
+    // The GSV group being read.
+    QByteArray m_gsvKey;
+    int m_gsvTotal = 0, m_gsvNext = 0;
 };
+
+// Systems whose satellites in view are held at most (a stream naming more drops the oldest).
+constexpr int MaxHeldGroups = 64;
 
 // The seconds a log waits between two epochs: the difference of their times (over midnight too);
 // a jump backwards (a reboot) or forwards by more than MaxGapSeconds waits one second.

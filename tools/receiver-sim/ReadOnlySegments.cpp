@@ -1,5 +1,7 @@
 #include "ReadOnlySegments.h"
 
+#include "ShareMemory.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <iterator>
@@ -37,6 +39,11 @@ ReadOnlySegments::Attempt ReadOnlySegments::attach(const Layout::Segment &s, int
     if (shmctl(segmentId, IPC_STAT, &a.ds) != 0) {
         a.step = Step::NotExamined;
         a.error = errno;
+        return a;
+    }
+    a.verdict = CShareMemory::judge(a.ds.shm_perm);
+    if (a.verdict != IpcTrust::Verdict::Trusted) {
+        a.step = Step::Untrusted;
         return a;
     }
     if (a.ds.shm_segsz < static_cast<size_t>(s.size)) {

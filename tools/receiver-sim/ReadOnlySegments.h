@@ -1,11 +1,13 @@
 #pragma once
 
 // The eight segments of a running main service, attached read-only: the pages are mapped without
-// write permission, so not even a stray store of this process can change them. What a command
+// write permission, so not even a stray store of this process can change them. A segment the
+// panel would not trust is not attached at all. What a command
 // says about a segment it cannot attach is its own; this says how far the attachment got.
 
 #include "Recording.h"
 
+#include "core/IpcTrust.h"
 #include "core/SegmentLayout.h"
 
 #include <sys/ipc.h>
@@ -18,6 +20,8 @@ public:
         Attached,
         NotFound,       // no segment with the key, or not one this user may see (error)
         NotExamined,    // IPC_STAT failed (error)
+        Untrusted,      // owned or made by a user the panel does not obey, or every user may write
+                        // it (ds, verdict; CShareMemory::judge)
         TooSmall,       // smaller than the layout's size (ds)
         NotAttached,    // shmat failed (error, ds)
     };
@@ -25,7 +29,8 @@ public:
     {
         Step step = Step::NotFound;
         int error = 0;      // errno of the call that failed
-        shmid_ds ds {};     // the segment's state, from TooSmall on
+        shmid_ds ds {};     // the segment's state, from Untrusted on
+        IpcTrust::Verdict verdict = IpcTrust::Verdict::Trusted;
     };
 
     ReadOnlySegments();

@@ -4,6 +4,7 @@
 #include "Recording.h"
 #include "Replay.h"
 #include "SafeFile.h"
+#include "ShareMemory.h"
 #include "SimProcess.h"
 #include "SimRules.h"
 
@@ -34,6 +35,11 @@ QString whyNotAttached(const Layout::Segment &s, const ReadOnlySegments::Attempt
     if (a.step == ReadOnlySegments::Step::NotAttached) {
         return QStringLiteral("segment %1 (key %2) cannot be attached read-only: %3")
                 .arg(QLatin1String(s.name)).arg(s.key).arg(QString::fromLocal8Bit(std::strerror(a.error)));
+    }
+    if (a.step == ReadOnlySegments::Step::Untrusted) {
+        return QStringLiteral("segment %1 (key %2) is not trusted (%3: %4); it is not recorded")
+                .arg(QLatin1String(s.name)).arg(s.key)
+                .arg(QString::fromStdString(CShareMemory::describe(a.ds.shm_perm)), QLatin1String(IpcTrust::reason(a.verdict)));
     }
     return QStringLiteral("segment %1 (key %2) is smaller than the %3 bytes of the layout")
             .arg(QLatin1String(s.name)).arg(s.key).arg(s.size);
@@ -99,7 +105,8 @@ public:
 
     // A new file, made through SafeFile: never through a link planted at the name, and never over
     // an existing file unless `replace` (--force) says so; then what is at the name (a link
-    // itself, not what it points to) is removed first.
+    // itself, not what it points to) is removed first. Readable by its owner only: it holds what
+    // the segments hold, and they are not for every user (an NTRIP password, for one).
     bool open(const QString &path, bool replace)
     {
         m_path = path;
@@ -112,7 +119,7 @@ public:
         if (!SafeFile::splitPath(QFile::encodeName(path).toStdString(), &folderPath, &name)) {
             why = "it names no file";
         } else if (SafeFile::openFolder(folderPath, SafeFile::Trust::Shared, false, &folder, &why)) {
-            fd = SafeFile::createNew(folder, name, 0644,
+            fd = SafeFile::createNew(folder, name, 0600,
                                      replace ? SafeFile::Existing::Remove : SafeFile::Existing::Refuse, &why);
             // With --force the entry was removed already: one found now was put there meanwhile,
             // and --force would meet it again.
@@ -257,6 +264,11 @@ int capture(const QStringList &args)
             if (out.written() + changes.size() + Recording::RecordOverhead + 4 > Recording::MaxFileSize) {
                 std::printf("receiver-sim: the recording has reached the %lld MiB a recording may have; it ends here\n",
                             static_cast<long long>(Recording::MaxFileSize / (1024 * 1024)));
+                break;
+            }
+            if (records >= static_cast<std::uint32_t>(Recording::MaxRecords)) {
+                std::printf("receiver-sim: the recording has reached the %d records a recording may hold; it ends here\n",
+                            Recording::MaxRecords);
                 break;
             }
             if (!out.write(changes))

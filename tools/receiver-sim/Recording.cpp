@@ -236,6 +236,38 @@ bool forEachRun(const char *p, int size, qint64 payloadAt, QString *error, RunFu
     return true;
 }
 
+// Walks the records' headers only (type and length, no CRC, nothing inflated) and counts the
+// records and the full copies, to refuse a file over the caps before any work is done on it. A
+// record that does not fit the file ends the walk: parse() names that fault itself.
+bool withinLimits(const QByteArray &b, const Limits &limits, int *records, QString *error)
+{
+    int count = 0;
+    int fullCopies = 0;
+    for (qint64 pos = HeaderSize; b.size() - pos >= RecordOverhead;) {
+        const char type = b.at(static_cast<int>(pos));
+        if (type == 'E')
+            break;
+        if (type == 'F' || type == 'D') {
+            if (count == limits.records) {
+                *error = at(pos, QStringLiteral("more than %1 records, the most a recording may hold").arg(limits.records));
+                return false;
+            }
+            ++count;
+        }
+        if (type == 'F' && ++fullCopies > limits.fullCopies) {
+            *error = at(pos, QStringLiteral("more than %1 full copies, the most a recording may hold")
+                                 .arg(limits.fullCopies));
+            return false;
+        }
+        const std::uint64_t length = getLe(b, static_cast<int>(pos) + 5, 4);
+        if (length > static_cast<std::uint64_t>(b.size() - pos - RecordOverhead))
+            break;
+        pos += RecordOverhead + static_cast<qint64>(length);
+    }
+    *records = count;
+    return true;
+}
+
 } // namespace
 
 State emptyState()
@@ -330,7 +362,7 @@ QByteArray endRecord(std::uint32_t timeMs, std::uint32_t recordCount)
     return record('E', timeMs, payload);
 }
 
-bool parse(const QByteArray &b, File *file, QString *error)
+bool parse(const QByteArray &b, File *file, QString *error, const Limits &limits)
 {
     QString ignored;
     if (!error)
@@ -343,6 +375,10 @@ bool parse(const QByteArray &b, File *file, QString *error)
                                      .arg(MaxFileSize / (1024 * 1024)));
         return false;
     }
+    int records = 0;
+    if (!withinLimits(b, limits, &records, error))
+        return false;
+    out.records.reserve(records);   // exactly: the index never grows past what the file holds
     QByteArray scratch;     // one full copy at a time, inflated to check it
 
     qint64 pos = HeaderSize;
@@ -389,10 +425,10 @@ bool parse(const QByteArray &b, File *file, QString *error)
                 *error = at(pos, QStringLiteral("the first record is not a full copy"));
                 return false;
             }
-            const Record r { time, type == 'F', payloadAt, static_cast<int>(length) };
+            const Record r { time, payloadAt, length, type == 'F' };
             const bool good = type == 'F'
-                    ? checkFull(payload, r.payloadLength, payloadAt, &scratch, error)
-                    : forEachRun(payload, r.payloadLength, payloadAt, error, [](int, int, const char *, int) {});
+                    ? checkFull(payload, static_cast<int>(length), payloadAt, &scratch, error)
+                    : forEachRun(payload, static_cast<int>(length), payloadAt, error, [](int, int, const char *, int) {});
             if (!good)
                 return false;
             out.records.append(r);
@@ -478,7 +514,7 @@ void apply(const File &file, const Record &record, State *state)
     const char *payload = file.bytes.constData() + record.payloadAt;
     if (record.full) {
         QByteArray all(totalSize(), Qt::Uninitialized);
-        if (inflateFull(payload, record.payloadLength, all.data()) != Inflated::Exactly)
+        if (inflateFull(payload, static_cast<int>(record.payloadLength), all.data()) != Inflated::Exactly)
             return;     // checked by parse(); a File not made by parse() changes nothing
         int offset = 0;
         for (const Layout::Segment &s : Layout::Segments) {
@@ -488,7 +524,7 @@ void apply(const File &file, const Record &record, State *state)
         return;
     }
     QString ignored;
-    forEachRun(payload, record.payloadLength, 0, &ignored, [state](int segment, int offset, const char *bytes, int length) {
+    forEachRun(payload, static_cast<int>(record.payloadLength), 0, &ignored, [state](int segment, int offset, const char *bytes, int length) {
         std::memcpy((*state)[segment].data() + offset, bytes, static_cast<size_t>(length));
     });
 }

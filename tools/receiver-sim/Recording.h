@@ -32,9 +32,14 @@
 // What a recording may cost in memory is bounded: a file is read only up to MaxFileSize bytes (its
 // header first, so that something that is not a recording is refused after 92 bytes), a full copy
 // is inflated into a buffer of exactly the eight segments' size and refused when its stream holds
-// more, and the parsed file keeps the file's bytes and one small index entry per record rather
-// than a decoded copy of every record. A parsed recording thus takes at most about twice its
-// file's size.
+// more, and the parsed file keeps the file's bytes and one index entry per record (12 bytes, less
+// than the smallest record) rather than a decoded copy of every record. A parsed recording thus
+// takes less than twice its file's size.
+//
+// What a recording may cost in work is bounded too: a file of more than MaxRecords records, or
+// more than MaxFullCopies full copies, is refused after a walk over its record headers, before
+// any record is checked, inflated or applied. Replaying or checking a recording then inflates at
+// most MaxFullCopies full copies and applies at most MaxRecords records.
 
 #include "core/SegmentLayout.h"
 
@@ -58,6 +63,20 @@ constexpr int MergeGap = RunOverhead;
 // The largest recording that is read (and that a capture writes): 256 MiB, several days of a
 // receiver that changes its segments as often as the simulator does.
 constexpr qint64 MaxFileSize = qint64(256) * 1024 * 1024;
+// The most full copies and changes a recording may hold: 2^20, twelve days of a receiver that
+// changes its segments once a second (as the simulator does), and the most `check` goes through
+// within seconds.
+constexpr int MaxRecords = 1 << 20;
+// The most full copies: each one is inflated to the eight segments' 95 KB whenever it is checked
+// or applied. A capture writes one.
+constexpr int MaxFullCopies = 256;
+
+// The caps a file is read under; smaller ones make small files that pass them (for tests).
+struct Limits
+{
+    int records = MaxRecords;
+    int fullCopies = MaxFullCopies;
+};
 
 // One snapshot of the eight segments, indexed by Layout::SegmentId, each of its table size.
 using State = QVector<QByteArray>;
@@ -78,10 +97,11 @@ QByteArray endRecord(std::uint32_t timeMs, std::uint32_t recordCount);
 struct Record
 {
     std::uint32_t timeMs;
-    bool full;              // a full copy of the eight segments, else a list of changes
     int payloadAt;
-    int payloadLength;
+    std::uint32_t payloadLength : 31;   // a file is far shorter than 2^31 bytes
+    std::uint32_t full : 1;             // a full copy of the eight segments, else a list of changes
 };
+static_assert(sizeof(Record) == 12, "an index entry is smaller than the smallest record");
 
 struct File
 {
@@ -100,9 +120,10 @@ enum class ReadResult { Read, CannotRead, Refused };
 ReadResult readFile(const QString &path, QByteArray *bytes, QString *error);
 
 // Parses and checks a whole file. False, with `error` naming the offset and what is wrong there
-// ("offset 120: record CRC mismatch", ...), when the file is truncated, corrupted or not a
-// recording of this receiver's eight segments.
-bool parse(const QByteArray &bytes, File *file, QString *error);
+// ("offset 120: record CRC mismatch", ...), when the file is truncated, corrupted, not a
+// recording of this receiver's eight segments, or holds more records or full copies than
+// `limits` allow (refused before any of its records is checked).
+bool parse(const QByteArray &bytes, File *file, QString *error, const Limits &limits = Limits());
 
 // readFile() and parse() in one: Read with the checked file, CannotRead with readFile()'s
 // `error`, Refused with the offset and the fault when the file is not a whole, sound recording.

@@ -5,6 +5,8 @@
 #include "SimFields.h"
 #include "SimProcess.h"
 
+#include "ShareMemory.h"
+
 #include "core/FieldAccess.h"
 #include "core/Languages.h"
 #include "core/MainStatus.h"
@@ -146,6 +148,7 @@ const char *kindName(Kind kind)
     case Kind::Size:           return "size";
     case Kind::Mode:           return "mode";
     case Kind::Missing:        return "missing";
+    case Kind::Trust:          return "trust";
     }
     return "?";
 }
@@ -307,8 +310,9 @@ void Checker::lookAtFlags(double seconds, const SimFields::SegmentSet &set)
 
 namespace {
 
-// Attaches the live segments read-only; findings about the segments themselves go to the checker,
-// and a segment smaller than the layout is not attached. False when no segment exists at all:
+// Attaches the live segments read-only and prints the owner, creator and mode of each; findings
+// about the segments themselves go to the checker, and a segment smaller than the layout, or one
+// the panel would not trust, is not attached. False when no segment exists at all:
 // nothing publishes here.
 bool attachLive(ReadOnlySegments *segments, Checker *checker)
 {
@@ -331,6 +335,14 @@ bool attachLive(ReadOnlySegments *segments, Checker *checker)
             checker->report(Kind::Mode, name, QStringLiteral("key %1 cannot be examined: %2").arg(s.key)
                             .arg(QString::fromLocal8Bit(std::strerror(a.error))));
             continue;
+        }
+        std::printf("segment %s (key %d): %s, %llu bytes\n", s.name, s.key,
+                    CShareMemory::describe(a.ds.shm_perm).c_str(), static_cast<unsigned long long>(a.ds.shm_segsz));
+        if (a.step == Step::Untrusted) {
+            checker->report(Kind::Trust, name,
+                            QStringLiteral("%1: %2; the panel treats it as missing")
+                                .arg(QString::fromStdString(CShareMemory::describe(a.ds.shm_perm)),
+                                     QLatin1String(IpcTrust::reason(a.verdict))));
         }
         const int mode = a.ds.shm_perm.mode & 0777;
         if ((mode & 0660) != 0660) {

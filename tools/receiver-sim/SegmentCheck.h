@@ -27,6 +27,7 @@ enum class Kind {
     Size,           // a segment whose size is not the layout's
     Mode,           // a segment the panel cannot read and write
     Missing,        // a segment that does not exist
+    Trust,          // a segment the panel does not obey (its owner, creator or mode)
 };
 
 const char *kindName(Kind kind);

@@ -71,8 +71,10 @@ const char HelpText[] =
     "                             it: a code outside its set, a text without its NUL, a NaN or\n"
     "                             absurd number, a satellite table without its end, a request flag\n"
     "                             not lowered within 3 s, a watchdog byte nobody reads, a missing\n"
-    "                             segment or one of the wrong size or mode. Ends with a summary\n"
-    "                             line; exit status 1 when anything was found.\n"
+    "                             segment or one of the wrong size or mode, or one the panel does\n"
+    "                             not trust. Live, it first names each segment's owner, creator,\n"
+    "                             mode and size. Ends with a summary line; exit status 1 when\n"
+    "                             anything was found.\n"
     "  layout --c-header | --markdown\n"
     "                             print the segment layout as a C99 header for the main service's\n"
     "                             developers, or as the Markdown of docs/segments.md\n"
@@ -99,7 +101,10 @@ const char HelpText[] =
     "when the segments do not exist yet. A wrong command, an unknown NAME or a VALUE that does not\n"
     "fit ends with exit status 2 and a message on standard error.\n"
     "\n"
-    "Segments are created with permissions 0660 unless CORVANE_SHM_MODE gives another octal mode.\n";
+    "Segments are created with permissions 0660 unless CORVANE_SHM_MODE gives another octal mode.\n"
+    "A segment is used only when root, this user or CORVANE_SEGMENT_OWNER (the main service's\n"
+    "user, from the environment or /etc/default/corvane) owns and created it, and others may\n"
+    "not write it.\n";
 
 using SimProcess::attach;
 using SimProcess::currentSegments;
