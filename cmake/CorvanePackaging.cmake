@@ -3,7 +3,7 @@
 #
 #   corvane         the panel, its camera test frame, the systemd unit and /etc/default/corvane
 #   corvane-tools   receiver-sim (capture, replay, check, layout on the board; its install rule
-#                   is in tools/receiver-sim/)
+#                   is in tools/receiver-sim/) and its unit receiver-sim.service, disabled
 #
 # Included once from the top-level CMakeLists.txt before the subdirectories, so that every install
 # rule without a component of its own belongs to `corvane`.
@@ -49,6 +49,9 @@ list(JOIN _qml_depends ", " _qml_depends)
 set(_packaging ${PROJECT_SOURCE_DIR}/packaging)
 install(FILES ${_packaging}/corvane.service DESTINATION /lib/systemd/system COMPONENT corvane)
 install(FILES ${_packaging}/corvane.default DESTINATION /etc/default RENAME corvane COMPONENT corvane)
+# The simulator's unit, disabled by default (no maintainer script enables it): a test board
+# enables it so that the simulator stands in for the main service (docs/board.md).
+install(FILES ${_packaging}/receiver-sim.service DESTINATION /lib/systemd/system COMPONENT tools)
 
 # Each package carries its manual page, its copyright file and a compressed changelog (gzip -n: no
 # time stamp, so the same sources give the same package).

@@ -11,6 +11,10 @@
 #                             depend on into an armhf Debian 12 root (build-board/install-root/,
 #                             made with mmdebstrap from the package registry), and the installed
 #                             panel started under qemu against the installed simulator
+#   scripts/board.sh vm-test  the same as package, then both packages installed into an emulated
+#                             board (qemu-system-arm, machine virt, Debian 12 armhf with systemd)
+#                             that boots them, and the panel checked there: the service, its
+#                             screen, its keys, its restarts (docs/board.md; needs root)
 #
 # Installs the Debian packages it needs when any is missing (scripts/deps.sh: the project's lists,
 # then scripts/packages/board/armhf.txt, after adding the armhf architecture to dpkg), as root or
@@ -21,6 +25,7 @@
 #   usr/share/corvane/camera-test-1280x720.nv12      the camera view's test frame
 #   lib/systemd/system/corvane.service, etc/default/corvane   its service unit and settings
 #   usr/bin/receiver-sim                             capture, replay, check and layout
+#   lib/systemd/system/receiver-sim.service          the simulator as a service (disabled)
 # and the manual pages and package documents (docs/board.md).
 # JOBS=N limits the parallel build jobs (default: the number of processors); the tests run twice
 # as many at once, since most of their time is spent waiting on the panel's timers.
@@ -31,10 +36,10 @@ dir=build-board
 stage="$dir/stage"
 jobs="${JOBS:-$(nproc)}"
 
-usage() { sed -n '2,25p' "$0"; }
+usage() { sed -n '2,31p' "$0"; }
 
 case "${1:-}" in
-    build|test|package|install-test) command="$1" ;;
+    build|test|package|install-test|vm-test) command="$1" ;;
     -h|--help) usage; exit 0 ;;
     *) usage >&2; exit 2 ;;
 esac
@@ -59,6 +64,10 @@ if ! dpkg --print-foreign-architectures | grep -qx armhf; then
 fi
 bash scripts/deps.sh scripts/packages/board/armhf.txt scripts/packages/board/qml-runtime.txt
 case "$command" in package|install-test) bash scripts/deps.sh scripts/packages/board/delivery.txt ;; esac
+if [ "$command" = vm-test ]; then
+    [ "$(id -u)" -eq 0 ] || { echo "board.sh: vm-test needs root (user namespaces with every id mapped)" >&2; exit 1; }
+    bash scripts/deps.sh scripts/packages/board/delivery.txt scripts/packages/board/vm.txt
+fi
 
 echo "== Building in $dir"
 cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/armhf-linux-gnueabihf.cmake \
@@ -97,7 +106,7 @@ check_package() {   # check_package FILE PATH... : fails unless FILE holds every
     [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || { echo "board.sh: $deb has no maintainer" >&2; return 1; }
 }
 
-if [ "$command" = package ] || [ "$command" = install-test ]; then
+if [ "$command" = package ] || [ "$command" = install-test ] || [ "$command" = vm-test ]; then
     echo "== Packaging in $dir"
     rm -f "$dir"/corvane_*.deb "$dir"/corvane-tools_*.deb
     (cd "$dir" && cpack >/dev/null)
@@ -110,7 +119,8 @@ if [ "$command" = package ] || [ "$command" = install-test ]; then
     check_package "${debs[0]}" usr/bin/corvane usr/share/corvane/camera-test-1280x720.nv12 \
         lib/systemd/system/corvane.service etc/default/corvane usr/share/man/man1/corvane.1.gz \
         usr/share/doc/corvane/copyright
-    check_package "${debs[1]}" usr/bin/receiver-sim usr/share/man/man1/receiver-sim.1.gz \
+    check_package "${debs[1]}" usr/bin/receiver-sim lib/systemd/system/receiver-sim.service \
+        usr/share/man/man1/receiver-sim.1.gz \
         usr/share/doc/corvane-tools/copyright
     # The settings file is a conffile (an integrator's changes survive an upgrade); every QML
     # module of the shared list is a dependency, and dpkg-shlibdeps has added the Qt libraries and
@@ -276,4 +286,74 @@ RUN
     cp "$shots"/*.png "$dir/install-test/"
     rm -rf "$work"
     echo "== install-test passed in $((SECONDS - start)) s; the screenshot is in $dir/install-test/"
+fi
+
+# ---- vm-test: an emulated board boots both packages; the panel is checked there
+if [ "$command" = vm-test ]; then
+    start=$SECONDS
+    step() { echo "== [$((SECONDS - start)) s] $*"; }
+    vm="$PWD/$dir/vm"
+    out="$PWD/$dir/vm-test"
+    base="$vm/base-root"
+    mkdir -p "$vm" "$out"
+    # What the base root depends on: its recipe and the names of what the packages depend on
+    # (apt installs them there; the packages themselves are installed fresh into a copy per run).
+    depends="$(for d in "${debs[@]}"; do dpkg-deb -f "$d" Depends; done | tr ',' '\n' \
+        | sed -e 's/|.*//' -e 's/(.*)//' -e 's/[[:space:]]//g' | grep . | grep -vx -e corvane -e corvane-tools | sort -u)"
+    base_key="$(cat scripts/vm/make-root.sh scripts/vm/binfmt-ns.sh; echo $depends)"
+    base_key="$(sha256sum <<<"$base_key" | cut -c1-16)"
+    if [ "$(cat "$vm/base-root.key" 2>/dev/null)" != "$base_key" ] || [ ! -d "$base" ]; then
+        step "Making the base root in $base (mmdebstrap, apt installs under qemu-user)"
+        rm -rf "$base" "$vm/base-root.key"
+        sources=/etc/apt/sources.list.d/debian.sources
+        [ -f "$sources" ] || sources=http://deb.debian.org/debian
+        # shellcheck disable=SC2086
+        scripts/vm/binfmt-ns.sh scripts/vm/make-root.sh "$base" "$vm/cache" "$sources" $depends
+        echo "$base_key" > "$vm/base-root.key"
+    else
+        step "Reusing the base root in $base"
+    fi
+
+    # The board's own pictures of the same receiver, to compare the guest's screen with: taken by
+    # corvane-screenshots under qemu-user while the guest boots, kept while the packages are the same.
+    refs="$vm/reference"
+    ref_key="$( (for d in "${debs[@]}"; do dpkg-deb -I "$d" md5sums; done; sha256sum "$dir/bin/corvane-screenshots") \
+        | sha256sum | cut -c1-16)"
+    shots_pid=
+    if [ "$(cat "$refs.key" 2>/dev/null)" != "$ref_key" ]; then
+        step "Taking the reference pictures in $refs (corvane-screenshots, offscreen, in the background)"
+        rm -rf "$refs" "$refs.key"
+        mkdir -p "$refs"
+        ( "$dir/host/corvane-emulator" /usr/lib/binfmt.d/qemu-arm.conf qemu-arm-static -L / \
+            "$dir/bin/corvane-screenshots" --out "$refs" --lang en_US >"$vm/reference.log" 2>&1 \
+            && echo "$ref_key" > "$refs.key" ) &
+        shots_pid=$!
+    fi
+    trap 'rm -rf "${scratch[@]}"; [ -n "$shots_pid" ] && kill "$shots_pid" 2>/dev/null; true' EXIT
+
+    step "Installing the fresh packages into a copy of the base root"
+    scripts/vm/binfmt-ns.sh scripts/vm/prepare-run.sh "$base" "$vm/run-root" "${debs[@]}" | sed 's/^/    /'
+    kernel="$(ls "$vm"/run-root/boot/vmlinuz-* | tail -1)"
+    initrd="$(ls "$vm"/run-root/boot/initrd.img-* | tail -1)"
+    cp "$kernel" "$vm/vmlinuz"
+    cp "$initrd" "$vm/initrd.img"
+    step "Making the root image $vm/root.img"
+    rm -f "$vm/root.img"
+    size_mb=$(( $(du -sm "$vm/run-root" | cut -f1) + 512 ))
+    mke2fs -q -t ext4 -L corvane-root -d "$vm/run-root" "$vm/root.img" "${size_mb}M"
+    rm -rf "$vm/run-root"
+
+    step "Booting the emulated board"
+    rm -f "$out"/*.png "$out"/journal.txt
+    status=0
+    # Private PID and IPC namespaces: qemu and everything it runs end with the run.
+    unshare --pid --ipc --fork --kill-child --mount-proc python3 scripts/vm/guest.py \
+        --kernel "$vm/vmlinuz" --initrd "$vm/initrd.img" --image "$vm/root.img" \
+        --references "$refs/en_US" --out "$out" --console-log "$out/console.log" || status=$?
+    if [ -n "$shots_pid" ]; then
+        wait "$shots_pid" || echo "board.sh: corvane-screenshots failed; see $vm/reference.log" >&2
+        shots_pid=
+    fi
+    step "vm-test $([ "$status" -eq 0 ] && echo passed || echo failed); the guest's pictures, journal and console are in $out/"
+    exit "$status"
 fi

@@ -1,6 +1,7 @@
 #include "PanelScreenshot.h"
 
 #include "SafeFile.h"
+#include "SignalPipe.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -10,7 +11,6 @@
 #include <QQuickWindow>
 #include <QPixmap>
 #include <QScreen>
-#include <QSocketNotifier>
 #include <QTimer>
 #include <QTransform>
 
@@ -23,9 +23,6 @@
 #include <cstring>
 
 namespace {
-
-// The self-pipe: the handler writes into [1], the notifier reads [0]. -1 while nobody listens.
-int g_pipe[2] = { -1, -1 };
 
 // A temporary file of a picture untouched for this long is left over from a panel that stopped
 // while writing it (a picture is written in well under a second).
@@ -48,86 +45,36 @@ QQuickItem *findStack(QQuickItem *item)
 } // namespace
 
 PanelScreenshot::PanelScreenshot(QQuickWindow *window, QObject *parent)
-    : QObject(parent), m_window(window)
+    : QObject(parent), m_window(window), m_signal(new SignalPipe({ SIGUSR1 }, this))
 {
-    std::memset(&m_previous, 0, sizeof m_previous);
-    if (g_pipe[0] >= 0 || pipe2(g_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
-        std::printf("Screenshots on SIGUSR1 are not available: %s\r\n",
-                    g_pipe[0] >= 0 ? "already taken care of" : std::strerror(errno));
+    if (!m_signal->isListening()) {
+        std::printf("Screenshots on SIGUSR1 are not available: %s\r\n", qPrintable(m_signal->whyNotListening()));
         return;
     }
-    m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &PanelScreenshot::onPipeReadable);
+    // Signals that came close together give one picture.
+    connect(m_signal, &SignalPipe::received, this, &PanelScreenshot::request);
     m_waiting = new QTimer(this);
     m_waiting->setSingleShot(true);
     m_waiting->setTimerType(Qt::PreciseTimer);  // a coarse timer may fire a little early
     connect(m_waiting, &QTimer::timeout, this, &PanelScreenshot::request);
-
-    struct sigaction sa;
-    std::memset(&sa, 0, sizeof sa);
-    sa.sa_handler = &PanelScreenshot::onSignal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    sigaction(SIGUSR1, &sa, &m_previous);
-    // A signal held back since the start of main is delivered here, into the pipe.
-    sigset_t usr1;
-    sigemptyset(&usr1);
-    sigaddset(&usr1, SIGUSR1);
-    pthread_sigmask(SIG_UNBLOCK, &usr1, nullptr);
 }
 
 void PanelScreenshot::holdSignalUntilListening()
 {
-    sigset_t usr1;
-    sigemptyset(&usr1);
-    sigaddset(&usr1, SIGUSR1);
-    pthread_sigmask(SIG_BLOCK, &usr1, nullptr);
+    SignalPipe::hold({ SIGUSR1 });
 }
 
-PanelScreenshot::~PanelScreenshot()
-{
-    if (!m_notifier)
-        return;
-    // Held first: a request from now on waits instead of meeting the previous action (the
-    // default one ends the process).
-    holdSignalUntilListening();
-    sigaction(SIGUSR1, &m_previous, nullptr);
-    delete m_notifier;
-    m_notifier = nullptr;
-    ::close(g_pipe[0]);
-    ::close(g_pipe[1]);
-    g_pipe[0] = g_pipe[1] = -1;
-}
+PanelScreenshot::~PanelScreenshot() = default;
 
 void PanelScreenshot::setWindow(QQuickWindow *window)
 {
-    if (m_notifier)
-        onPipeReadable();
+    m_signal->drain();
     m_window = window;
 }
 
-void PanelScreenshot::onSignal(int)
+bool PanelScreenshot::isListening() const
 {
-    // Only async-signal-safe calls here: one byte into the pipe (a full pipe already holds a
-    // request, so a lost byte loses nothing).
-    const int saved = errno;
-    const char byte = 1;
-    if (g_pipe[1] >= 0) {
-        const ssize_t ignored = ::write(g_pipe[1], &byte, 1);
-        (void)ignored;
-    }
-    errno = saved;
-}
-
-void PanelScreenshot::onPipeReadable()
-{
-    // Signals that came close together give one picture.
-    char buffer[64];
-    bool requested = false;
-    while (::read(g_pipe[0], buffer, sizeof buffer) > 0)
-        requested = true;
-    if (requested)
-        request();
+    return m_signal->isListening();
 }
 
 bool PanelScreenshot::hasWaitingRequest() const

@@ -4,7 +4,7 @@
 // engineer on the board's shell (`kill -USR1 <pid>`) gets the screen without a camera.
 //
 // The signal handler only writes one byte into a pipe; a QSocketNotifier on the pipe's other end
-// takes the picture on the GUI thread, so no Qt code ever runs inside the handler.
+// takes the picture on the GUI thread, so no Qt code ever runs inside the handler (SignalPipe.h).
 //
 // The picture is the 400 x 240 window as the operator sees it: the page stack's rotation (180
 // degrees on the board, where the panel is mounted upside down) is undone. It goes into the folder
@@ -25,11 +25,9 @@
 #include <QPointer>
 #include <QString>
 
-#include <csignal>
-
 class QQuickWindow;
-class QSocketNotifier;
 class QTimer;
+class SignalPipe;
 
 class PanelScreenshot : public QObject
 {
@@ -50,7 +48,7 @@ public:
     // that a signal before the handler is installed waits instead of ending the panel.
     static void holdSignalUntilListening();
 
-    bool isListening() const { return m_notifier != nullptr; }
+    bool isListening() const;
     // A request waits for its picture (it came within a second of the last one).
     bool hasWaitingRequest() const;
 
@@ -71,17 +69,13 @@ signals:
     void taken(const QString &file);
 
 private:
-    static void onSignal(int);
-    // Empties the pipe; answers with a picture (or the line why none) when it held a request.
-    void onPipeReadable();
     // A picture now, or one for every request until then once a second has passed since the last.
     void request();
     // The picture, answering every request since the last one.
     void answer();
 
     QPointer<QQuickWindow> m_window;
-    QSocketNotifier *m_notifier = nullptr;
+    SignalPipe *m_signal;
     QTimer *m_waiting = nullptr;    // runs while a request waits
     QElapsedTimer m_lastAnswer;     // started when the last request was answered
-    struct sigaction m_previous;
 };

@@ -5,6 +5,7 @@
 #include "PanelScreenshot.h"
 #include "PluginFolders.h"
 #include "ServiceNotifier.h"
+#include "SignalPipe.h"
 #include "camera/CameraModule.h"
 #include "core/BoardEnvironment.h"
 #include "core/FontNames.h"
@@ -20,6 +21,7 @@
 
 #include <malloc.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -76,6 +78,12 @@ void addPanelImportPath(QQmlEngine *engine)
     engine->addImportPath(QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(CameraModule::ImportDirFromProgram)));
 }
 
+void holdSignalsUntilListening()
+{
+    PanelScreenshot::holdSignalUntilListening();
+    SignalPipe::hold({ SIGTERM, SIGINT });
+}
+
 void removeFileSelector(QQmlEngine *engine)
 {
     engine->setUrlInterceptor(nullptr);
@@ -105,6 +113,19 @@ int runPanel(int &argc, char **argv, const QUrl &mainWindow)
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
 
     Application app(argc, argv, QString(), QString());
+    // SIGTERM (the service manager's stop) and SIGINT (Ctrl+C) end the event loop, so that the
+    // panel stops as it does of its own accord: it tells the service manager, tears its platform
+    // down (linuxfb gives the console its keyboard back) and exits with status 0. Installed once
+    // the application exists, over the handler its platform installed (linuxfb's ends the process
+    // with status 1, which the service manager takes for a failed stop).
+    SignalPipe stopSignals({ SIGTERM, SIGINT });
+    QObject::connect(&stopSignals, &SignalPipe::received, &app, [](int signalNumber) {
+        std::printf("Stopping on %s\r\n", signalNumber == SIGTERM ? "SIGTERM" : "SIGINT");
+        std::fflush(stdout);
+        QCoreApplication::quit();
+    });
+    if (!stopSignals.isListening())
+        std::printf("SIGTERM and SIGINT do not stop the panel cleanly: %s\r\n", qPrintable(stopSignals.whyNotListening()));
     setFont(&app);
     PluginFolders::holdBack();
 

@@ -30,8 +30,14 @@ void addPanelImportPath(QQmlEngine *engine);
 // every component they load.
 void removeFileSelector(QQmlEngine *engine);
 
+// Blocks the signals the panel answers on its event loop (SIGUSR1 for a screenshot, SIGTERM and
+// SIGINT to stop) in the calling thread and the threads it starts, until runPanel listens for
+// them: main calls it first, so that a signal that comes early waits for the panel's answer.
+void holdSignalsUntilListening();
+
 // Everything main() does: application, font, engine, context properties, main window, the
-// service manager's notifications (ServiceNotifier.h), event loop.
+// service manager's notifications (ServiceNotifier.h), event loop, which SIGTERM and SIGINT end
+// (returning 0, as when the panel ends of its own accord).
 // Returns -1 without entering the event loop when the main window cannot be created, and 1 at once
 // when another panel already runs on the same segments (PanelLock.h).
 int runPanel(int &argc, char **argv, const QUrl &mainWindow = QUrl(QStringLiteral("qrc:/src/main.qml")));

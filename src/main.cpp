@@ -1,4 +1,3 @@
-#include "PanelScreenshot.h"
 #include "Startup.h"
 
 #ifdef CORVANE_BOARD
@@ -9,8 +8,8 @@ struct BoardEnvironmentSetter
 {
     BoardEnvironmentSetter()
     {
-        // This runs before main(): hold SIGUSR1 from here on as well.
-        PanelScreenshot::holdSignalUntilListening();
+        // This runs before main(): hold the panel's signals from here on as well.
+        holdSignalsUntilListening();
         SetDefEnv();
     }
 };
@@ -20,7 +19,7 @@ const BoardEnvironmentSetter setDefEnv;
 
 int main(int argc, char **argv)
 {
-    // Until the panel listens for it, SIGUSR1 (a screenshot request) waits instead of ending it.
-    PanelScreenshot::holdSignalUntilListening();
+    // Until the panel listens for them, SIGUSR1 (a screenshot request), SIGTERM and SIGINT wait.
+    holdSignalsUntilListening();
     return runPanel(argc, argv);
 }

@@ -11,6 +11,8 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <csignal>
+
 #include <memory>
 
 // The panel program itself, started as the board starts it, in the test's private IPC namespace
@@ -27,6 +29,8 @@ private slots:
     void aSecondPanelOnTheSameSegmentsRefusesToStart();
     void aSegmentModeWithoutOwnerAccessIsRefusedAndSaidAtOnce();
     void underTheServiceManagerItSaysReadyAndFeedsItsWatchdog();
+    void aStopSignalEndsThePanelAsItEndsOfItsOwnAccord_data();
+    void aStopSignalEndsThePanelAsItEndsOfItsOwnAccord();
     void aSquattedSegmentIsTreatedAsMissingUntilAnotherTakesItsKey();
 
 private:
@@ -205,6 +209,46 @@ void tst_PanelProcess::underTheServiceManagerItSaysReadyAndFeedsItsWatchdog()
 
     panel->kill();
     QVERIFY(panel->waitForFinished());
+}
+
+void tst_PanelProcess::aStopSignalEndsThePanelAsItEndsOfItsOwnAccord_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::addColumn<bool>("underManager");
+    QTest::newRow("SIGTERM from the service manager") << int(SIGTERM) << true;
+    QTest::newRow("SIGINT under the service manager") << int(SIGINT) << true;
+    QTest::newRow("SIGTERM on a desktop") << int(SIGTERM) << false;
+    QTest::newRow("Ctrl+C in a terminal") << int(SIGINT) << false;
+}
+
+// `systemctl stop` sends SIGTERM, Ctrl+C in a terminal SIGINT: either ends the event loop, so the
+// panel tells the service manager it is stopping, tears down its platform (which gives a console
+// its keyboard back) and exits with status 0. Ended by the signal itself, or with status 1 (what a
+// second panel on the same segments says), systemd would record the stop as a failure.
+void tst_PanelProcess::aStopSignalEndsThePanelAsItEndsOfItsOwnAccord()
+{
+    QFETCH(int, signalNumber);
+    QFETCH(bool, underManager);
+    FakeNotifySocket manager;
+    QVERIFY(manager.isBound());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (underManager)
+        env.insert(QStringLiteral("NOTIFY_SOCKET"), manager.path());
+    std::unique_ptr<QProcess> panel = startPanel(env);
+    QVERIFY(panel->waitForStarted());
+    // Up and running: its first frame drawn, or its watchdog fed.
+    if (underManager)
+        QVERIFY2(manager.waitFor("READY=1", StartTimeoutMs), panel->readAll().constData());
+    else
+        QVERIFY2(waitForWatchdogFeed(*panel), panel->readAll().constData());
+
+    QCOMPARE(::kill(static_cast<pid_t>(panel->processId()), signalNumber), 0);
+    QVERIFY2(panel->waitForFinished(TestSupport::deadline(10000)), "the panel did not end on the signal");
+    const QByteArray said = panel->readAll();
+    QVERIFY2(panel->exitStatus() == QProcess::NormalExit, "the panel was ended by the signal itself");
+    QVERIFY2(panel->exitCode() == 0, qPrintable(QStringLiteral("exit status %1: %2").arg(panel->exitCode()).arg(QString::fromLocal8Bit(said))));
+    if (underManager)
+        QVERIFY2(manager.waitFor("STOPPING=1", TestSupport::deadline(1000)), said.constData());
 }
 
 // Another local user made the IPC segment before the main service, writable by every user, and

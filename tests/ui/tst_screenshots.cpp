@@ -76,6 +76,9 @@ void tst_Screenshots::everyPageInEveryLanguage()
         QCOMPARE(QDir(out.path() + QLatin1Char('/') + language).entryList({ QStringLiteral("*.png") }), pages);
 
     QCOMPARE(pages.size(), int(std::size(Shots::Table)));
+    // Every shot but the first leaves the home screen: one that shows it lost its keys (a key this
+    // build does not take).
+    const QImage home(out.path() + QStringLiteral("/en_US/home.png"));
     for (const Shots::Shot &shot : Shots::Table) {
         const QString page = QString::fromLatin1(shot.name) + QStringLiteral(".png");
         const QImage chinese(out.path() + QStringLiteral("/zh_CN/") + page);
@@ -89,6 +92,8 @@ void tst_Screenshots::everyPageInEveryLanguage()
         QVERIFY2(drawnPixels(russian) > 800, qPrintable(page));
         if (!shot.textless)
             QVERIFY2(chinese != english, qPrintable(page));
+        if (qstrcmp(shot.name, "home") != 0)
+            QVERIFY2(english != home, qPrintable(page + QStringLiteral(" shows the home screen")));
     }
 }
 

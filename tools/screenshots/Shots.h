@@ -24,7 +24,10 @@ struct Setting
 struct Shot
 {
     const char *name;       // file name without .png
-    int keys[10];           // Qt keys pressed from the home screen (or the pushed page); 0 ends the list
+    // Qt keys pressed from the home screen (or the pushed page); 0 ends the list. The board's own
+    // keys (Enter is Key_Enter, power is Key_PowerOff), which both builds take: the desktop's
+    // stand-ins Return and P do nothing on the board build.
+    int keys[10];
     Setting settings[2] = {};   // written before the keys; a null field ends the list
     const char *push = nullptr;     // a page opened first, for pages no key reaches from home
     int waitMs = 1200;      // after the last key, before the picture
@@ -46,14 +49,14 @@ inline constexpr Shot Table[] = {
                          { { "DataLinkList", "" }, { "DataLink", "9" } } },
     { "data-link-all",   { Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Left, 0 },
                          { { "DataLinkList", AllDataLinks }, { "DataLink", "9" } } },
-    { "radio",           { Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Left, Qt::Key_Return, 0 },
+    { "radio",           { Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Left, Qt::Key_Enter, 0 },
                          { { "DataLink", "1" } } },
-    { "radio-channel",   { Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Left, Qt::Key_Return,
+    { "radio-channel",   { Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Left, Qt::Key_Enter,
                            Qt::Key_Down, Qt::Key_Right, 0 },
                          { { "DataLink", "1" } } },
-    { "sim-card",        { Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Left, Qt::Key_Return, 0 },
+    { "sim-card",        { Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Left, Qt::Key_Enter, 0 },
                          { { "DataLink", "2" } } },
-    { "wifi",            { Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Left, Qt::Key_Return, 0 },
+    { "wifi",            { Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Left, Qt::Key_Enter, 0 },
                          { { "DataLink", "6" } } },
     { "settings",        { Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, 0 } },
     { "ethernet-info",   { Qt::Key_Left, Qt::Key_Left, 0 } },
@@ -68,35 +71,35 @@ inline constexpr Shot Table[] = {
     { "position",        { Qt::Key_Up, 0 } },
     { "system-info",     { Qt::Key_Down, 0 } },
     { "system-info-scrolled", { Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, 0 } },
-    { "other-settings",  { Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Return, 0 } },
-    { "other-settings-time-zone", { Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Return,
+    { "other-settings",  { Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Enter, 0 } },
+    { "other-settings-time-zone", { Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Enter,
                                     Qt::Key_Down, Qt::Key_Right, 0 } },
-    { "other-settings-language", { Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Return,
+    { "other-settings-language", { Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Enter,
                                    Qt::Key_Right, 0 } },
-    { "record",          { Qt::Key_Return, 0 } },
-    { "record-toggle",   { Qt::Key_Return, Qt::Key_Right, 0 } },
-    { "record-interval", { Qt::Key_Return, Qt::Key_Down, Qt::Key_Right, 0 } },
-    { "record-file-type", { Qt::Key_Return, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down,
+    { "record",          { Qt::Key_Enter, 0 } },
+    { "record-toggle",   { Qt::Key_Enter, Qt::Key_Right, 0 } },
+    { "record-interval", { Qt::Key_Enter, Qt::Key_Down, Qt::Key_Right, 0 } },
+    { "record-file-type", { Qt::Key_Enter, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down,
                             Qt::Key_Down, 0 } },
-    { "record-file-interval", { Qt::Key_Return, Qt::Key_Up, Qt::Key_Right, 0 } },
-    { "record-save",     { Qt::Key_Return, Qt::Key_Return, 0 } },
+    { "record-file-interval", { Qt::Key_Enter, Qt::Key_Up, Qt::Key_Right, 0 } },
+    { "record-save",     { Qt::Key_Enter, Qt::Key_Enter, 0 } },
     // In base station mode the page has the two base station rows, and scrolls to the sixth.
-    { "record-base",     { Qt::Key_Return, 0 }, { { "WorkMode", "2" } } },
-    { "record-base-scrolled", { Qt::Key_Return, Qt::Key_Up, 0 }, { { "WorkMode", "2" } } },
-    { "record-base-running", { Qt::Key_Return, Qt::Key_Up, Qt::Key_Up, Qt::Key_Right, 0 },
+    { "record-base",     { Qt::Key_Enter, 0 }, { { "WorkMode", "2" } } },
+    { "record-base-scrolled", { Qt::Key_Enter, Qt::Key_Up, 0 }, { { "WorkMode", "2" } } },
+    { "record-base-running", { Qt::Key_Enter, Qt::Key_Up, Qt::Key_Up, Qt::Key_Right, 0 },
                              { { "WorkMode", "2" }, { "BaseStatus", "2" } } },
     // Stored values the page offers no option for: an interval not in the receiver's list, a file
     // type code without a name.
-    { "record-unknown",  { Qt::Key_Return, 0 }, { { "RecordSampleInterval", "0.3" }, { "RecordFileType", "9" } } },
-    { "other-settings-unknown-usb", { Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Return, 0 },
+    { "record-unknown",  { Qt::Key_Enter, 0 }, { { "RecordSampleInterval", "0.3" }, { "RecordFileType", "9" } } },
+    { "other-settings-unknown-usb", { Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Enter, 0 },
                                     { { "UsbMode", "5" } } },
-    { "shutdown",        { Qt::Key_P, 0 } },
-    { "shutdown-reboot", { Qt::Key_P, Qt::Key_Right, 0 } },
-    { "shutdown-default", { Qt::Key_P, Qt::Key_Left, 0 } },
-    { "power-off",       { Qt::Key_P, Qt::Key_Enter, 0 } },
-    { "power-off-progress", { Qt::Key_P, Qt::Key_Enter, Qt::Key_Right, Qt::Key_Enter, 0 }, {}, nullptr, 500 },
-    { "reboot",          { Qt::Key_P, Qt::Key_Right, Qt::Key_Enter, Qt::Key_Right, 0 } },
-    { "factory-settings", { Qt::Key_P, Qt::Key_Left, Qt::Key_Enter, 0 } },
+    { "shutdown",        { Qt::Key_PowerOff, 0 } },
+    { "shutdown-reboot", { Qt::Key_PowerOff, Qt::Key_Right, 0 } },
+    { "shutdown-default", { Qt::Key_PowerOff, Qt::Key_Left, 0 } },
+    { "power-off",       { Qt::Key_PowerOff, Qt::Key_Enter, 0 } },
+    { "power-off-progress", { Qt::Key_PowerOff, Qt::Key_Enter, Qt::Key_Right, Qt::Key_Enter, 0 }, {}, nullptr, 500 },
+    { "reboot",          { Qt::Key_PowerOff, Qt::Key_Right, Qt::Key_Enter, Qt::Key_Right, 0 } },
+    { "factory-settings", { Qt::Key_PowerOff, Qt::Key_Left, Qt::Key_Enter, 0 } },
     { "clear-ephemeris", { 0 }, {}, "qrc:/src/pages/settings/ClearEphemeris.qml" },
     { "clear-ephemeris-progress", { Qt::Key_Right, Qt::Key_Enter, 0 }, {}, "qrc:/src/pages/settings/ClearEphemeris.qml", 500 },
     { "reset-oem",       { Qt::Key_Right, 0 }, {}, "qrc:/src/pages/settings/ResetOEM.qml" },
