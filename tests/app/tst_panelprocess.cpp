@@ -234,6 +234,12 @@ void tst_PanelProcess::aStopSignalEndsThePanelAsItEndsOfItsOwnAccord()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (underManager)
         env.insert(QStringLiteral("NOTIFY_SOCKET"), manager.path());
+    // In the sanitizer build the leak check at exit would set the exit status: Qt Quick's image
+    // and texture caches of the offscreen platform are still held when a panel ends normally (Qt
+    // keeps them until exit). This test is about how the panel ends, so its panels skip that
+    // check; the leak check of the test programs themselves stays on.
+    if (env.contains(QStringLiteral("ASAN_OPTIONS")))
+        env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
     std::unique_ptr<QProcess> panel = startPanel(env);
     QVERIFY(panel->waitForStarted());
     // Up and running: its first frame drawn, or its watchdog fed.
