@@ -16,6 +16,24 @@ QString program()
     return QStringLiteral(CORVANE_BINARY_DIR "/bin/receiver-sim");
 }
 
+Result run(const QStringList &args, int ms)
+{
+    QProcess p;
+    p.start(program(), args);
+    Result r;
+    if (!p.waitForStarted(TestSupport::deadline(5000)))
+        return r;
+    if (!p.waitForFinished(ms)) {
+        p.terminate();
+        p.waitForFinished(TestSupport::deadline(5000));
+    } else if (p.exitStatus() == QProcess::NormalExit) {
+        r.exitCode = p.exitCode();
+    }
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
 bool Child::start(const QStringList &args, const QByteArray &line)
 {
     m_output.clear();

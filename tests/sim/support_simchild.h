@@ -12,6 +12,18 @@ namespace TestSim {
 
 QString program();
 
+// What a receiver-sim run to its end said: its exit code (-1 when it crashed or had to be stopped)
+// and everything it printed.
+struct Result
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+// Runs receiver-sim with `args` and waits up to `ms` for it to end; one still running then is
+// stopped, with the exit code -1.
+Result run(const QStringList &args, int ms);
+
 class Child
 {
 public:

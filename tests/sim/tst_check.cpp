@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 #include "support_recordings.h"
+#include "support_simchild.h"
 
 #include "../../tools/receiver-sim/Replay.h"
 #include "../../tools/receiver-sim/SegmentCheck.h"
@@ -31,14 +32,6 @@ private slots:
     void captureFile();
     void liveSegmentsReadOnly();
 
-private:
-    struct Result
-    {
-        int exitCode = -1;
-        QByteArray out;
-        QByteArray err;
-    };
-    static Result check(const QStringList &args);
 };
 
 namespace {
@@ -111,20 +104,14 @@ QStringList namesIn(const QByteArray &out)
     return found;
 }
 
-} // namespace
+using Result = TestSim::Result;
 
-tst_Check::Result tst_Check::check(const QStringList &args)
+Result check(const QStringList &args)
 {
-    QProcess p;
-    p.start(QStringLiteral(CORVANE_BINARY_DIR "/bin/receiver-sim"), QStringList { "check" } + args);
-    Result r;
-    if (!p.waitForFinished(TestSupport::deadline(20000)))
-        return r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
+    return TestSim::run(QStringList { "check" } + args, TestSupport::deadline(20000));
 }
+
+} // namespace
 
 void tst_Check::nothingInTheSimulatorsReceivers()
 {
@@ -272,7 +259,7 @@ void tst_Check::liveSegmentsReadOnly()
     QVERIFY2(nothing.err.contains("no segment exists"), nothing.err.constData());
 
     QProcess sim;
-    sim.start(QStringLiteral(CORVANE_BINARY_DIR "/bin/receiver-sim"), { "run", "--still" });
+    sim.start(TestSim::program(), { "run", "--still" });
     QVERIFY(sim.waitForStarted(5000));
     QVERIFY(sim.waitForReadyRead(TestSupport::deadline(5000)));
 

@@ -79,6 +79,20 @@ double metresBetween(double lat1, double lon1, double lat2, double lon2)
     return std::hypot(north, east);
 }
 
+// The eight segments with the simulated receiver published into them at time 0, as most tests
+// start; step() runs the receiver on to a later time.
+struct PublishedSegments : Segments8
+{
+    explicit PublishedSegments(const SimRules::Config &config = SimRules::Config { 1, true })
+        : receiver(segs, config)
+    {
+        receiver.publishInitial(0);
+    }
+    QStringList step(double seconds) { return receiver.step(seconds); }
+
+    SimRules::Receiver receiver;
+};
+
 } // namespace
 
 void tst_Rules::positionStaysWithinCentimetresOfItsPlace()
@@ -206,14 +220,12 @@ void tst_Rules::publishedReceiverIsComplete()
 
 void tst_Rules::stillReceiverDoesNotMove()
 {
-    Segments8 seg;
-    SimRules::Receiver receiver(seg.segs, SimRules::Config { 1, true });
-    receiver.publishInitial(0);
+    PublishedSegments seg;
     QByteArray before[Layout::SegmentCount];
     for (int i = 0; i < Layout::SegmentCount; ++i)
         before[i] = seg.bytes[i];
     for (double t = 0.05; t < 10; t += 0.5)
-        QVERIFY(receiver.step(t).isEmpty());
+        QVERIFY(seg.step(t).isEmpty());
     for (int i = 0; i < Layout::SegmentCount; ++i)
         QVERIFY2(seg.bytes[i] == before[i], Layout::Segments[i].name);
     QCOMPARE(seg.int32(Layout::SolutionStatus), SimRules::SolutionFixed);
@@ -221,16 +233,14 @@ void tst_Rules::stillReceiverDoesNotMove()
 
 void tst_Rules::livingReceiverMoves()
 {
-    Segments8 seg;
-    SimRules::Receiver receiver(seg.segs, SimRules::Config { 1, false });
-    receiver.publishInitial(0);
+    PublishedSegments seg(SimRules::Config { 1, false });
     QCOMPARE(seg.int32(Layout::SolutionStatus), SimRules::SolutionSingle);
     const QString lat = seg.get("Latitude");
     const int charge = seg.int32(Layout::ElectricQuantity);
     QCOMPARE(seg.get("DifferDataStatus"), QStringLiteral("1"));     // rover on the radio link
     seg.set("DifferDataStatus", "0");                                 // as the panel does
     for (double t = 0.5; t <= 90; t += 0.5)
-        receiver.step(t);
+        seg.step(t);
     QVERIFY(seg.get("Latitude") != lat);
     QCOMPARE(seg.int32(Layout::SolutionStatus), SimRules::SolutionFixed);
     QVERIFY(seg.int32(Layout::ElectricQuantity) < charge);     // 1.5 % in 90 s on the battery
@@ -239,7 +249,7 @@ void tst_Rules::livingReceiverMoves()
     seg.set("PowerSource", "1");
     const int low = seg.int32(Layout::ElectricQuantity);
     for (double t = 90.5; t <= 180; t += 0.5)
-        receiver.step(t);
+        seg.step(t);
     QVERIFY(seg.int32(Layout::ElectricQuantity) > low);
     QVERIFY(FieldAccess::readFloat32(seg.segs[Layout::SegmentId::AccessoryInfo], Layout::ExtPowerVoltage.offset) > 5);
 }
@@ -339,66 +349,58 @@ void tst_Rules::changeAndActionRequests()
     QFETCH(QStringList, flags);
     QFETCH(QStringList, expected);
     QFETCH(QString, line);
-    Segments8 seg;
-    SimRules::Receiver receiver(seg.segs, SimRules::Config { 1, true });
-    receiver.publishInitial(0);
+    PublishedSegments seg;
     for (const QString &v : values)
         seg.set(v.section(QLatin1Char('='), 0, 0), v.section(QLatin1Char('='), 1));
     for (const QString &f : flags)
         seg.set(f.section(QLatin1Char('='), 0, 0), f.section(QLatin1Char('='), 1));
 
-    const QStringList log = receiver.step(1.0);
+    const QStringList log = seg.step(1.0);
     QVERIFY2(log.filter(line).size() == 1, qPrintable(log.join(QLatin1String(" | "))));
     for (const QString &e : expected)
         QCOMPARE(seg.get(e.section(QLatin1Char('='), 0, 0)), e.section(QLatin1Char('='), 1));
     // Every flag it consumed is back at '0'.
     QCOMPARE(SimFields::raisedFlagLines(seg.segs), QStringList());
-    QVERIFY(receiver.step(1.1).isEmpty());
+    QVERIFY(seg.step(1.1).isEmpty());
 }
 
 void tst_Rules::groupFlagWithoutSummaryIsLeftAlone()
 {
-    Segments8 seg;
-    SimRules::Receiver receiver(seg.segs, SimRules::Config { 1, true });
-    receiver.publishInitial(0);
+    PublishedSegments seg;
     seg.set("WorkMode", "2");
     seg.set("ChangeWorkMode", "1");
     seg.set("ActionSelfCheck", "1");
-    QVERIFY(receiver.step(1).isEmpty());
+    QVERIFY(seg.step(1).isEmpty());
     QCOMPARE(SimFields::raisedFlagLines(seg.segs), QStringList({ "ChangeWorkMode = 1", "ActionSelfCheck = 1" }));
     // The summary raised later brings the request in.
     seg.set("ChangeSummary", "1");
-    QCOMPARE(receiver.step(2), QStringList({ "work mode -> 2" }));
+    QCOMPARE(seg.step(2), QStringList({ "work mode -> 2" }));
 }
 
 void tst_Rules::summaryWithoutGroupFlagIsLowered()
 {
-    Segments8 seg;
-    SimRules::Receiver receiver(seg.segs, SimRules::Config { 1, true });
-    receiver.publishInitial(0);
+    PublishedSegments seg;
     seg.set("ChangeSummary", "1");
     seg.set("ActionSummary", "1");
-    QCOMPARE(receiver.step(1), QStringList({ "change summary '1' without a group flag",
-                                             "action summary '1' without an action byte" }));
+    QCOMPARE(seg.step(1), QStringList({ "change summary '1' without a group flag",
+                                        "action summary '1' without an action byte" }));
     QCOMPARE(SimFields::raisedFlagLines(seg.segs), QStringList());
 }
 
 void tst_Rules::selfCheckGoesFromTestingToResults()
 {
-    Segments8 seg;
-    SimRules::Receiver receiver(seg.segs, SimRules::Config { 3, true });
-    receiver.publishInitial(0);
+    PublishedSegments seg(SimRules::Config { 3, true });
     seg.set("ActionSelfCheck", "1");
     seg.set("ActionSummary", "1");
-    QCOMPARE(receiver.step(10), QStringList({ "self-check -> started" }));
+    QCOMPARE(seg.step(10), QStringList({ "self-check -> started" }));
     for (int m = 0; m < SimRules::SelfCheckModules; ++m)
         QCOMPARE(seg.get(SimRules::selfCheckField(m).name), QStringLiteral("1"));
-    QVERIFY(receiver.step(10.5).isEmpty());
+    QVERIFY(seg.step(10.5).isEmpty());
 
     QStringList log;
     QSet<QString> results;
     for (double t = 11; t <= 16; t += 0.25)
-        log << receiver.step(t);
+        log << seg.step(t);
     QCOMPARE(log.filter(QStringLiteral("self-check -> finished")).size(), 1);
     QCOMPARE(log.last(), QStringLiteral("self-check -> finished"));
     QCOMPARE(log.size(), SimRules::SelfCheckModules + 1);
@@ -421,14 +423,12 @@ void tst_Rules::selfCheckGoesFromTestingToResults()
 // Codes chosen at the start replace the seed's results, module by module.
 void tst_Rules::selfCheckEndsWithTheChosenCodes()
 {
-    Segments8 seg;
-    SimRules::Receiver receiver(seg.segs, SimRules::Config { 1, true, "4823387" });
-    receiver.publishInitial(0);
+    PublishedSegments seg(SimRules::Config { 1, true, "4823387" });
     seg.set("ActionSelfCheck", "1");
     seg.set("ActionSummary", "1");
-    receiver.step(10);
+    seg.step(10);
     for (double t = 10.5; t <= 16; t += 0.5)
-        receiver.step(t);
+        seg.step(t);
     QByteArray codes;
     for (int m = 0; m < SimRules::SelfCheckModules; ++m)
         codes += seg.get(SimRules::selfCheckField(m).name).toLatin1();
@@ -437,42 +437,38 @@ void tst_Rules::selfCheckEndsWithTheChosenCodes()
 
 void tst_Rules::watchdogSaysWhenThePanelStopsFeeding()
 {
-    Segments8 seg;
-    SimRules::Receiver receiver(seg.segs, SimRules::Config { 1, true });
-    receiver.publishInitial(0);
+    PublishedSegments seg;
     auto feed = [&] {
         seg.set("WatchdogFeed", "1");
         seg.set("WatchdogEvent", "1");
     };
     feed();
-    QCOMPARE(receiver.step(1), QStringList({ "watchdog -> the panel is feeding" }));
+    QCOMPARE(seg.step(1), QStringList({ "watchdog -> the panel is feeding" }));
     QCOMPARE(seg.get("WatchdogFeed"), QStringLiteral("0"));
     QCOMPARE(seg.get("WatchdogEvent"), QStringLiteral("0"));
     for (double t = 2; t <= 5; t += 1) {     // fed once a second: nothing to say
         feed();
-        QVERIFY(receiver.step(t).isEmpty());
+        QVERIFY(seg.step(t).isEmpty());
     }
-    QVERIFY(receiver.step(7.9).isEmpty());
-    QCOMPARE(receiver.step(8.1), QStringList({ "watchdog -> the panel has stopped feeding (last feed 3.1 s ago)" }));
-    QVERIFY(receiver.step(20).isEmpty());
+    QVERIFY(seg.step(7.9).isEmpty());
+    QCOMPARE(seg.step(8.1), QStringList({ "watchdog -> the panel has stopped feeding (last feed 3.1 s ago)" }));
+    QVERIFY(seg.step(20).isEmpty());
     feed();
-    QCOMPARE(receiver.step(21), QStringList({ "watchdog -> the panel is feeding" }));
+    QCOMPARE(seg.step(21), QStringList({ "watchdog -> the panel is feeding" }));
 }
 
 void tst_Rules::keyEventsAreConsumed()
 {
-    Segments8 seg;
-    SimRules::Receiver receiver(seg.segs, SimRules::Config { 1, true });
-    receiver.publishInitial(0);
+    PublishedSegments seg;
     seg.set("KeyEvent32", "3");
     seg.set("KeyEventPending", "1");
-    QCOMPARE(receiver.step(1), QStringList({ "key event -> KeyEvent32 = 3" }));
+    QCOMPARE(seg.step(1), QStringList({ "key event -> KeyEvent32 = 3" }));
     QCOMPARE(SimFields::raisedFlagLines(seg.segs), QStringList());
     // An event byte without the pending byte waits for it.
     seg.set("KeyEvent37", "1");
-    QVERIFY(receiver.step(2).isEmpty());
+    QVERIFY(seg.step(2).isEmpty());
     seg.set("KeyEventPending", "1");
-    QCOMPARE(receiver.step(3), QStringList({ "key event -> KeyEvent37 = 1" }));
+    QCOMPARE(seg.step(3), QStringList({ "key event -> KeyEvent37 = 1" }));
 }
 
 CORVANE_TEST_MAIN_APPLESS(tst_Rules)

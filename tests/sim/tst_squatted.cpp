@@ -3,7 +3,6 @@
 
 #include "core/SegmentLayout.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 
 #include <sys/ipc.h>
@@ -24,15 +23,6 @@ private slots:
     void runRefusesThemAndAnswersNothing_data();
     void runRefusesThemAndAnswersNothing();
     void checkNamesEverySegmentsOwner();
-
-private:
-    struct Result
-    {
-        int exitCode = -1;
-        QByteArray out;
-        QByteArray err;
-    };
-    static Result runSim(const QStringList &args);
 };
 
 namespace {
@@ -62,6 +52,12 @@ bool raiseFactoryReset()
     return true;
 }
 
+// A simulator that adopted the segments runs on: it is stopped once it had time to answer.
+TestSim::Result runSim(const QStringList &args)
+{
+    return TestSim::run(args, TestSupport::deadline(3000));
+}
+
 } // namespace
 
 void tst_Squatted::init()
@@ -74,24 +70,6 @@ void tst_Squatted::init()
 void tst_Squatted::cleanup()
 {
     TestSupport::removeAllSegments();
-}
-
-tst_Squatted::Result tst_Squatted::runSim(const QStringList &args)
-{
-    QProcess p;
-    p.start(TestSim::program(), args);
-    Result r;
-    if (!p.waitForStarted(TestSupport::deadline(5000)))
-        return r;
-    // A simulator that adopted the segments runs on: it is stopped once it had time to answer.
-    if (!p.waitForFinished(TestSupport::deadline(3000))) {
-        p.terminate();
-        p.waitForFinished(TestSupport::deadline(5000));
-    }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
 }
 
 void tst_Squatted::runRefusesThemAndAnswersNothing_data()
@@ -130,7 +108,7 @@ void tst_Squatted::runRefusesThemAndAnswersNothing()
     }
     QVERIFY(makeTheOthers());
 
-    const Result refused = runSim({ "run", "--still" });
+    const TestSim::Result refused = runSim({ "run", "--still" });
     QCOMPARE(refused.exitCode, 1);
     QVERIFY2(!refused.out.contains("factory settings"), refused.out.constData());
     QVERIFY2(refused.out.contains("Segment key 8005 is not trusted (owner uid "), refused.out.constData());
@@ -156,7 +134,7 @@ void tst_Squatted::checkNamesEverySegmentsOwner()
     QVERIFY(makeTheOthers());
     QVERIFY(raiseFactoryReset());   // flags nobody lowers: findings, were the segment looked into
 
-    const Result checked = runSim({ "check", "--for", "0.3" });
+    const TestSim::Result checked = runSim({ "check", "--for", "0.3" });
     QCOMPARE(checked.exitCode, 1);
     for (const Layout::Segment &s : Layout::Segments) {
         const bool squatted = s.id == Action.id;
@@ -175,7 +153,7 @@ void tst_Squatted::checkNamesEverySegmentsOwner()
     QVERIFY2(checked.out.contains("receiver-sim check: "), checked.out.constData());
 
     // capture records no segment it would not trust.
-    const Result captured = runSim({ "capture", "/dev/null", "--for", "0.2", "--force" });
+    const TestSim::Result captured = runSim({ "capture", "/dev/null", "--for", "0.2", "--force" });
     QCOMPARE(captured.exitCode, 1);
     QVERIFY2(captured.err.contains("segment KeyAction (key 8005) is not trusted (owner uid 4242"), captured.err.constData());
 }
