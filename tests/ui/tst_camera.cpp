@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "support_freshreceiver.h"
 #include "support_panel.h"
 
 #include "Application.h"
@@ -50,10 +51,7 @@ private:
 
 void tst_Camera::init()
 {
-    PanelHarness::clearSegments();
-    PanelHarness::setChar(Layout::WorkMode, '1');
-    PanelHarness::setChar(Layout::Language, '1');
-    m_panel.clearQmlWarnings();
+    FreshReceiver(m_panel).workMode('1').language('1');
 }
 
 void tst_Camera::cleanup()

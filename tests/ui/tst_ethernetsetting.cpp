@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "support_freshreceiver.h"
 #include "support_panel.h"
 #include "support_settingwrites.h"
 
@@ -36,8 +37,7 @@ private:
 
 void tst_EthernetSetting::init()
 {
-    PanelHarness::clearSegments();
-    PanelHarness::setChar(Layout::WorkMode, '1');
+    FreshReceiver(m_panel).workMode('1');
     PanelHarness::setChar(Layout::EthDhcp, '0');
     PanelHarness::setChar(Layout::EthDhcpCopy, '0');
     PanelHarness::setText(Layout::EthIP, "192.168.1.10");
@@ -45,7 +45,6 @@ void tst_EthernetSetting::init()
     PanelHarness::setText(Layout::EthMask, "255.255.255.0");
     PanelHarness::setText(Layout::EthHttpPort, "80");
     PanelHarness::setText(Layout::EthFtpPort, "21");
-    m_panel.clearQmlWarnings();
     m_page = nullptr;
 }
 

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "support_freshreceiver.h"
 #include "support_panel.h"
 
 #include "Application.h"
@@ -44,10 +45,7 @@ Q_DECLARE_METATYPE(QVector<Shown>)
 
 void tst_HiddenPages::init()
 {
-    PanelHarness::clearSegments();
-    PanelHarness::setChar(Layout::Language, '0');
-    PanelHarness::setChar(Layout::WorkMode, '2');
-    PanelHarness::setChar(Layout::DataLink, '2');
+    FreshReceiver(m_panel).language('0').workMode('2').dataLink('2');
     PanelHarness::setChar(Layout::PowerSource, '0');
     PanelHarness::setInt32(Layout::ElectricQuantity, 80);
     PanelHarness::setInt32(Layout::TimeHour, 8);
@@ -57,7 +55,6 @@ void tst_HiddenPages::init()
     PanelHarness::setFloat32(Layout::TotalCapacity, 8000);
     PanelHarness::setFloat32(Layout::FreeCapacity, 7000);
     PanelHarness::setText(Layout::EthIP, "10.0.0.1");
-    m_panel.clearQmlWarnings();
 }
 
 void tst_HiddenPages::cleanup()

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "support_freshreceiver.h"
 #include "support_panel.h"
 
 #include <climits>
@@ -51,13 +52,9 @@ private:
 
 void tst_HomeScreen::init()
 {
-    PanelHarness::clearSegments();
-    PanelHarness::setChar(Layout::Language, '0');
-    PanelHarness::setChar(Layout::WorkMode, '2');
-    PanelHarness::setChar(Layout::DataLink, '2');
+    FreshReceiver(m_panel).language('0').workMode('2').dataLink('2');
     PanelHarness::setChar(Layout::PowerSource, '0');
     PanelHarness::setInt32(Layout::ElectricQuantity, 80);
-    m_panel.clearQmlWarnings();
 }
 
 void tst_HomeScreen::cleanup()

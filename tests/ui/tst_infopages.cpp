@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "support_freshreceiver.h"
 #include "support_panel.h"
 
 #include "Application.h"
@@ -35,13 +36,10 @@ private:
 
 void tst_InfoPages::init()
 {
-    PanelHarness::clearSegments();
-    PanelHarness::setChar(Layout::Language, '0');
-    PanelHarness::setChar(Layout::WorkMode, '1');
+    FreshReceiver(m_panel).language('0').workMode('1');
     PanelHarness::setChar(Layout::PowerSource, '0');
     PanelHarness::setFloat32(Layout::TotalCapacity, 8000);
     PanelHarness::setFloat32(Layout::FreeCapacity, 7000);
-    m_panel.clearQmlWarnings();
 }
 
 void tst_InfoPages::cleanup()

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "support_freshreceiver.h"
 #include "support_panel.h"
 #include "support_settingwrites.h"
 
@@ -37,16 +38,13 @@ private:
 
 void tst_LinkSettings::init()
 {
-    PanelHarness::clearSegments();
-    PanelHarness::setChar(Layout::Language, '0');
-    PanelHarness::setChar(Layout::WorkMode, '1');
+    FreshReceiver(m_panel).language('0').workMode('1');
     PanelHarness::setText(Layout::RadioProtocolList, "Zentrek|VQL310|TRANSPARENT");
     PanelHarness::setText(Layout::RadioProtocol, "Zentrek");
     PanelHarness::setText(Layout::RadioChannel, "25");
     PanelHarness::setText(Layout::RadioAirBaudRate, "9600");
     PanelHarness::setText(Layout::RadioDataBaudRate, "9600");
     PanelHarness::setText(Layout::RadioPower, "high");
-    m_panel.clearQmlWarnings();
 }
 
 void tst_LinkSettings::cleanup()

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "support_freshreceiver.h"
 #include "support_panel.h"
 #include "support_settingwrites.h"
 
@@ -42,11 +43,7 @@ private:
 
 void tst_ModePages::init()
 {
-    PanelHarness::clearSegments();
-    PanelHarness::setChar(Layout::Language, '0');
-    PanelHarness::setChar(Layout::WorkMode, '1');
-    PanelHarness::setChar(Layout::DataLink, '1');
-    m_panel.clearQmlWarnings();
+    FreshReceiver(m_panel).language('0').workMode('1').dataLink('1');
 }
 
 void tst_ModePages::cleanup()

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "support_freshreceiver.h"
 #include "support_panel.h"
 
 #include "Application.h"
@@ -35,9 +36,7 @@ private:
 
 void tst_Navigation::init()
 {
-    PanelHarness::clearSegments();
-    PanelHarness::setChar(Layout::WorkMode, '1');
-    m_panel.clearQmlWarnings();
+    FreshReceiver(m_panel).workMode('1');
 }
 
 void tst_Navigation::cleanup()

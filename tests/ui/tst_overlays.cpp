@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 #include "support_overlaycases.h"
+#include "support_freshreceiver.h"
 #include "support_panel.h"
 #include "support_settingwrites.h"
 
@@ -50,9 +51,7 @@ qint64 tst_Overlays::s_now = 0;
 
 void tst_Overlays::init()
 {
-    PanelHarness::clearSegments();
-    PanelHarness::setChar(Layout::WorkMode, '1');
-    m_panel.clearQmlWarnings();
+    FreshReceiver(m_panel).workMode('1');
 }
 
 void tst_Overlays::cleanup()

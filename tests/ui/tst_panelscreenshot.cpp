@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "support_freshreceiver.h"
 #include "support_panel.h"
 
 #include "Application.h"
@@ -112,8 +113,7 @@ void tst_PanelScreenshot::init()
     QVERIFY(m_folder->isValid());
     m_dirPath = m_folder->path();
     qputenv("CORVANE_SCREENSHOT_DIR", m_dirPath.toLocal8Bit());
-    PanelHarness::clearSegments();
-    PanelHarness::setChar(Layout::Language, '1');
+    FreshReceiver(m_panel).language('1');
     PanelHarness::setInt32(Layout::SvCount, 12);
     QVERIFY(m_panel.start());
 }

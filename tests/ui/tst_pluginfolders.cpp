@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "support_freshreceiver.h"
 #include "support_panel.h"
 
 #include "Application.h"
@@ -48,10 +49,7 @@ void tst_PluginFolders::initTestCase()
 
 void tst_PluginFolders::init()
 {
-    PanelHarness::clearSegments();
-    PanelHarness::setChar(Layout::WorkMode, '1');
-    PanelHarness::setChar(Layout::Language, '1');
-    m_panel.clearQmlWarnings();
+    FreshReceiver(m_panel).workMode('1').language('1');
 }
 
 void tst_PluginFolders::cleanup()

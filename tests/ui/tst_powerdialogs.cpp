@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "support_freshreceiver.h"
 #include "support_panel.h"
 #include "support_settingwrites.h"
 
@@ -75,9 +76,7 @@ LcdWatch g_lcd;
 
 void tst_PowerDialogs::init()
 {
-    PanelHarness::clearSegments();
-    PanelHarness::setChar(Layout::WorkMode, '1');
-    m_panel.clearQmlWarnings();
+    FreshReceiver(m_panel).workMode('1');
     g_lcd.screenOffs = 0;
     QVERIFY(m_panel.start());
     m_writes = std::make_unique<TestSupport::WriteRecorder>();

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "support_freshreceiver.h"
 #include "support_panel.h"
 
 #include "Application.h"
@@ -70,10 +71,8 @@ void setCodes(const char *codes)
 
 void tst_SelfCheckPage::init()
 {
-    PanelHarness::clearSegments();
-    PanelHarness::setChar(Layout::WorkMode, '1');
+    FreshReceiver(m_panel).workMode('1');
     setCodes("1111111");
-    m_panel.clearQmlWarnings();
     QVERIFY(m_panel.start());
     m_writes = std::make_unique<TestSupport::WriteRecorder>();
 }

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "support_freshreceiver.h"
 #include "support_panel.h"
 
 #include "Application.h"
@@ -61,9 +62,7 @@ QString fixtureUrl(const QString &file)
 
 void tst_SettingBlocks::init()
 {
-    PanelHarness::clearSegments();
-    PanelHarness::setChar(Layout::WorkMode, '1');
-    m_panel.clearQmlWarnings();
+    FreshReceiver(m_panel).workMode('1');
     m_page = nullptr;
 }
 

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "support_freshreceiver.h"
 #include "support_panel.h"
 
 #include "Application.h"
@@ -98,14 +99,11 @@ int litPixels(const QImage &image, const QRect &area)
 
 void tst_SystemSettings::init()
 {
-    PanelHarness::clearSegments();
-    PanelHarness::setChar(Layout::WorkMode, '1');
-    PanelHarness::setChar(Layout::Language, '1');
+    FreshReceiver(m_panel).workMode('1').language('1');
     PanelHarness::setText(Layout::TimeZone, "+8.0");
     PanelHarness::setChar(Layout::ScreenOffTime, '2');
     PanelHarness::setChar(Layout::UsbMode, '0');
     storeRecordSettings();
-    m_panel.clearQmlWarnings();
 }
 
 void tst_SystemSettings::cleanup()
