@@ -1,11 +1,11 @@
 #include "TestSupport.h"
 #include "support_panel.h"
+#include "support_simulator.h"
 
 #include "Application.h"
 #include "SharedSegments.h"
 
 #include <QMetaProperty>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -24,8 +24,7 @@ private slots:
     void theArrowBlinksForEveryFlagTheReceiverRaises();
 
 private:
-    QProcess m_sim;
-    QByteArray m_simOutput;
+    RunningSimulator m_sim;
     PanelHarness m_panel;
 };
 
@@ -33,18 +32,15 @@ void tst_DataArrowSim::initTestCase()
 {
     if (const QString why = TestSupport::whyOwnProgramsCannotStart(); !why.isEmpty())
         QSKIP(qPrintable(why));
-    connect(&m_sim, &QProcess::readyReadStandardOutput, this, [this]() { m_simOutput += m_sim.readAllStandardOutput(); });
-    m_sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_sim.start(QStringLiteral(CORVANE_BINARY_DIR "/bin/receiver-sim"), { QStringLiteral("run"), QStringLiteral("--seed"), QStringLiteral("1") });
-    QVERIFY2(m_sim.waitForStarted(5000), qPrintable(m_sim.errorString()));
-    QTRY_VERIFY_WITH_TIMEOUT(m_simOutput.contains("receiver-sim: running"), TestSupport::deadline(10000));
+    QVERIFY2(m_sim.start({ QStringLiteral("run"), QStringLiteral("--seed"), QStringLiteral("1") }),
+             qPrintable(m_sim.process().errorString()));
+    QTRY_VERIFY_WITH_TIMEOUT(m_sim.output().contains("receiver-sim: running"), TestSupport::deadline(10000));
 }
 
 void tst_DataArrowSim::cleanupTestCase()
 {
     m_panel.stop();
-    m_sim.terminate();
-    m_sim.waitForFinished(5000);
+    m_sim.stop();
 }
 
 void tst_DataArrowSim::theArrowBlinksForEveryFlagTheReceiverRaises()

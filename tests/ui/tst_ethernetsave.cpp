@@ -1,11 +1,10 @@
 #include "TestSupport.h"
 #include "support_panel.h"
 #include "support_settingwrites.h"
+#include "support_simulator.h"
 
 #include "Application.h"
 #include "SharedSegments.h"
-
-#include <QProcess>
 
 // End to end, against the receiver simulator in this test's IPC namespace: the operator opens the
 // Ethernet settings from the home screen, changes the address and the HTTP port, and confirms the
@@ -22,8 +21,7 @@ private slots:
     void addressAndPortReachTheReceiver();
 
 private:
-    QProcess m_sim;
-    QByteArray m_simOutput;
+    RunningSimulator m_sim { QProcess::MergedChannels };
     PanelHarness m_panel;
 };
 
@@ -31,10 +29,8 @@ void tst_EthernetSave::initTestCase()
 {
     if (const QString why = TestSupport::whyOwnProgramsCannotStart(); !why.isEmpty())
         QSKIP(qPrintable(why));
-    m_sim.setProcessChannelMode(QProcess::MergedChannels);
-    connect(&m_sim, &QProcess::readyReadStandardOutput, this, [this] { m_simOutput += m_sim.readAllStandardOutput(); });
-    m_sim.start(QStringLiteral(CORVANE_BINARY_DIR "/bin/receiver-sim"), { QStringLiteral("run"), QStringLiteral("--seed"), QStringLiteral("1") });
-    QVERIFY2(m_sim.waitForStarted(5000), qPrintable(m_sim.errorString()));
+    QVERIFY2(m_sim.start({ QStringLiteral("run"), QStringLiteral("--seed"), QStringLiteral("1") }),
+             qPrintable(m_sim.process().errorString()));
     QTRY_VERIFY_WITH_TIMEOUT(Segments::readInt32(Layout::SvCount) > 0, TestSupport::deadline(10000));
     QTRY_COMPARE(Segments::readText(Layout::EthIP), QByteArray("192.168.1.120"));
     QCOMPARE(Segments::readText(Layout::EthHttpPort), QByteArray("80"));
@@ -43,8 +39,7 @@ void tst_EthernetSave::initTestCase()
 
 void tst_EthernetSave::cleanupTestCase()
 {
-    m_sim.terminate();
-    m_sim.waitForFinished(5000);
+    m_sim.stop();
 }
 
 void tst_EthernetSave::cleanup()
@@ -76,7 +71,7 @@ void tst_EthernetSave::addressAndPortReachTheReceiver()
     QCOMPARE(settingWrites(recorder), QStringList({ "2001:9211=192.255.1.120\\x00", "2001:9748=90\\x00", "8004:18=1", "8004:0=2" }));
 
     // The simulator takes the request, lowers the flags and reports the new addressing.
-    QTRY_VERIFY_WITH_TIMEOUT(m_simOutput.contains("ethernet -> 192.255.1.120 mask 255.255.255.0 gateway 192.168.1.1, http 90, ftp 21"),
+    QTRY_VERIFY_WITH_TIMEOUT(m_sim.output().contains("ethernet -> 192.255.1.120 mask 255.255.255.0 gateway 192.168.1.1, http 90, ftp 21"),
                              TestSupport::deadline(10000));
     QTRY_COMPARE(Segments::readFlag(Layout::ChangeSummary), '0');
     QCOMPARE(Segments::readFlag(Layout::ChangeEthernet), '0');

@@ -1,12 +1,12 @@
 #include "TestSupport.h"
 #include "support_panel.h"
+#include "support_simulator.h"
 
 #include "Application.h"
 #include "SharedSegments.h"
 
 #include <QDateTime>
 #include <QKeyEvent>
-#include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QSet>
@@ -50,7 +50,7 @@ private:
 
     static qint64 s_clock;
     PanelHarness m_panel;
-    QProcess m_sim;
+    RunningSimulator m_sim;
     QStringList m_history;
     QSet<QString> m_visited;    // the pages that were in front at some point of the walk
 };
@@ -86,10 +86,8 @@ void tst_KeyWalk::initTestCase()
 {
     if (const QString why = TestSupport::whyOwnProgramsCannotStart(); !why.isEmpty())
         QSKIP(qPrintable(why));
-    m_sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_sim.setStandardOutputFile(QProcess::nullDevice());
-    m_sim.start(QStringLiteral(CORVANE_BINARY_DIR "/bin/receiver-sim"), { QStringLiteral("run") });
-    QVERIFY2(m_sim.waitForStarted(5000), qPrintable(m_sim.errorString()));
+    m_sim.process().setStandardOutputFile(QProcess::nullDevice());
+    QVERIFY2(m_sim.start({ QStringLiteral("run") }), qPrintable(m_sim.process().errorString()));
     QTRY_VERIFY_WITH_TIMEOUT(Segments::readInt32(Layout::SvCount) > 0, TestSupport::deadline(20000));
     QVERIFY(m_panel.start());
     // After start(), whose key clock it replaces.
@@ -102,8 +100,7 @@ void tst_KeyWalk::cleanupTestCase()
 {
     m_panel.stop();
     Application::setClock(nullptr);
-    m_sim.terminate();
-    m_sim.waitForFinished(5000);
+    m_sim.stop();
 }
 
 void tst_KeyWalk::key(int qtKey, int heldMs)
@@ -247,7 +244,7 @@ void tst_KeyWalk::randomWalkNeverGetsStuckAndLeavesNoTrace()
     const qint64 bound = 4 * 1024 * 1024;
     QVERIFY2(after - before < bound, qPrintable(QStringLiteral("the heap grew by %1 bytes").arg(after - before)));
     CHECK_NO_QML_WARNINGS(m_panel);
-    QVERIFY2(m_sim.state() == QProcess::Running, "the simulator stopped during the walk");
+    QVERIFY2(m_sim.process().state() == QProcess::Running, "the simulator stopped during the walk");
 }
 
 CORVANE_TEST_MAIN_PANEL(tst_KeyWalk)

@@ -2,11 +2,11 @@
 #include "support_overlaycases.h"
 #include "support_panel.h"
 #include "support_settingwrites.h"
+#include "support_simulator.h"
 
 #include "Application.h"
 #include "SharedSegments.h"
 
-#include <QProcess>
 #include <QTimer>
 
 // The power and maintenance dialogs and the self-check page against the receiver simulator, as
@@ -32,8 +32,7 @@ private slots:
 private:
     QStringList actionWrites() const;
 
-    QProcess m_sim;
-    QByteArray m_simOutput;
+    RunningSimulator m_sim;
     PanelHarness m_panel;
     std::unique_ptr<TestSupport::WriteRecorder> m_writes;
 };
@@ -50,19 +49,15 @@ void tst_MaintenanceSim::initTestCase()
 {
     if (const QString why = TestSupport::whyOwnProgramsCannotStart(); !why.isEmpty())
         QSKIP(qPrintable(why));
-    connect(&m_sim, &QProcess::readyReadStandardOutput, this, [this]() { m_simOutput += m_sim.readAllStandardOutput(); });
-    m_sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_sim.start(QStringLiteral(CORVANE_BINARY_DIR "/bin/receiver-sim"),
-                { QStringLiteral("run"), QStringLiteral("--still"), QStringLiteral("--self-check"),
-                  QString::fromLatin1(SimResults) });
-    QVERIFY2(m_sim.waitForStarted(5000), qPrintable(m_sim.errorString()));
-    QTRY_VERIFY_WITH_TIMEOUT(m_simOutput.contains("receiver-sim: running"), TestSupport::deadline(10000));
+    QVERIFY2(m_sim.start({ QStringLiteral("run"), QStringLiteral("--still"), QStringLiteral("--self-check"),
+                           QString::fromLatin1(SimResults) }),
+             qPrintable(m_sim.process().errorString()));
+    QTRY_VERIFY_WITH_TIMEOUT(m_sim.output().contains("receiver-sim: running"), TestSupport::deadline(10000));
 }
 
 void tst_MaintenanceSim::cleanupTestCase()
 {
-    m_sim.terminate();
-    m_sim.waitForFinished(5000);
+    m_sim.stop();
 }
 
 void tst_MaintenanceSim::init()
@@ -70,7 +65,7 @@ void tst_MaintenanceSim::init()
     m_panel.clearQmlWarnings();
     QVERIFY(m_panel.start());
     m_writes = std::make_unique<TestSupport::WriteRecorder>();
-    m_simOutput.clear();
+    m_sim.output().clear();
 }
 
 void tst_MaintenanceSim::cleanup()
@@ -133,8 +128,8 @@ void tst_MaintenanceSim::confirmationsReachTheSimulator()
     m_panel.pressAll(keys);
 
     QCOMPARE(actionWrites(), writes);
-    QTRY_VERIFY_WITH_TIMEOUT(m_simOutput.contains(simSays), TestSupport::deadline(3000));
-    QCOMPARE(m_simOutput.count(simSays), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(m_sim.output().contains(simSays), TestSupport::deadline(3000));
+    QCOMPARE(m_sim.output().count(simSays), 1);
     // Every action byte is down again.
     for (const Layout::Field *field : Layout::Fields) {
         if (field->segment == Layout::ActionSummary.segment)
@@ -166,7 +161,7 @@ void tst_MaintenanceSim::keysUnderAnOverlayReachNoHiddenDialog()
     // The requests among the whole lines the simulator printed since the panel started.
     const auto requests = [this]() {
         QStringList found;
-        const QList<QByteArray> lines = m_simOutput.left(m_simOutput.lastIndexOf('\n') + 1).split('\n');
+        const QList<QByteArray> lines = m_sim.output().left(m_sim.output().lastIndexOf('\n') + 1).split('\n');
         for (const QByteArray &line : lines) {
             if (line.contains("->") && !line.startsWith("watchdog"))
                 found << QString::fromUtf8(line);
@@ -184,12 +179,12 @@ void tst_MaintenanceSim::selfCheckRunShowsTheSimulatorsResults()
 {
     QObject *page = m_panel.push(QStringLiteral("qrc:/src/pages/settings/SystemSelfCheckPage.qml"));
     QVERIFY(page);
-    QTRY_VERIFY_WITH_TIMEOUT(m_simOutput.contains("self-check -> started"), TestSupport::deadline(4000));
+    QTRY_VERIFY_WITH_TIMEOUT(m_sim.output().contains("self-check -> started"), TestSupport::deadline(4000));
     QObject *callback = page->property("callback").value<QObject *>();
     QVERIFY(callback);
     QTRY_VERIFY_WITH_TIMEOUT(callback->findChild<QTimer *>() && callback->findChild<QTimer *>()->isActive(),
                              TestSupport::deadline(2000));
-    QTRY_VERIFY_WITH_TIMEOUT(m_simOutput.contains("self-check -> finished"), TestSupport::deadline(8000));
+    QTRY_VERIFY_WITH_TIMEOUT(m_sim.output().contains("self-check -> finished"), TestSupport::deadline(8000));
     QTRY_VERIFY_WITH_TIMEOUT(!callback->findChild<QTimer *>()->isActive(), TestSupport::deadline(8000));
 
     struct Module { const char *name; const Layout::Field *field; const char *file; const char *folder; bool mark; };

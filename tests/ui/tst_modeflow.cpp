@@ -1,12 +1,12 @@
 #include "TestSupport.h"
 #include "support_panel.h"
 #include "support_settingwrites.h"
+#include "support_simulator.h"
 
 #include "Application.h"
 #include "SharedSegments.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 
 // The operator's requests end to end, against the receiver simulator standing in for the main
 // service (a child process in this test's IPC namespace): the keys on the panel, the bytes the
@@ -23,12 +23,11 @@ private slots:
     void radioLinkThenRadioSave();
 
 private:
-    static QString simulator() { return QStringLiteral(CORVANE_BINARY_DIR "/bin/receiver-sim"); }
     QString homeText(const char *name);
     // The home screen's text for `source` in the language the receiver runs.
     static QString inForce(const char *source) { return QCoreApplication::translate("MainPage", source); }
 
-    QProcess m_sim;
+    RunningSimulator m_sim { QProcess::ForwardedChannels };
     PanelHarness m_panel;
 };
 
@@ -37,9 +36,8 @@ void tst_ModeFlow::initTestCase()
     if (const QString why = TestSupport::whyOwnProgramsCannotStart(); !why.isEmpty())
         QSKIP(qPrintable(why));
     PanelHarness::clearSegments();
-    m_sim.setProcessChannelMode(QProcess::ForwardedChannels);
-    m_sim.start(simulator(), { QStringLiteral("run"), QStringLiteral("--still"), QStringLiteral("--seed"), QStringLiteral("1") });
-    QVERIFY2(m_sim.waitForStarted(5000), qPrintable(m_sim.errorString()));
+    QVERIFY2(m_sim.start({ QStringLiteral("run"), QStringLiteral("--still"), QStringLiteral("--seed"), QStringLiteral("1") }),
+             qPrintable(m_sim.process().errorString()));
     // The simulator's receiver is in the segments: a rover on the radio link, in English.
     QTRY_VERIFY_WITH_TIMEOUT(Segments::readInt32(Layout::SvCount) > 0, TestSupport::deadline(10000));
     QCOMPARE(Segments::readByte(Layout::WorkMode), quint8('1'));
@@ -51,8 +49,7 @@ void tst_ModeFlow::initTestCase()
 void tst_ModeFlow::cleanupTestCase()
 {
     m_panel.stop();
-    m_sim.terminate();
-    m_sim.waitForFinished(5000);
+    m_sim.stop();
     CHECK_NO_QML_WARNINGS(m_panel);
 }
 

@@ -1,10 +1,10 @@
 #include "TestSupport.h"
 #include "support_panel.h"
+#include "support_simulator.h"
 
 #include "Application.h"
 #include "SharedSegments.h"
 
-#include <QProcess>
 
 // The system settings pages against the receiver simulator, which runs as a child process in this
 // test's IPC namespace and answers the panel's flags as the receiver's main service would.
@@ -22,12 +22,11 @@ private slots:
     void recordingStartedFromTheRecordPage();
 
 private:
-    // Waits until the simulator has printed `line`; everything it printed is kept in m_simOutput.
+    // Waits until the simulator has printed `line`; everything it printed is kept in its output().
     bool simPrinted(const QByteArray &line, int timeoutMs = 5000);
     static QStringList languageWrites(const TestSupport::WriteRecorder &recorder);
 
-    QProcess m_sim;
-    QByteArray m_simOutput;
+    RunningSimulator m_sim { QProcess::SeparateChannels };
     PanelHarness m_panel;
 };
 
@@ -35,10 +34,8 @@ void tst_SettingsReceiver::initTestCase()
 {
     if (const QString why = TestSupport::whyOwnProgramsCannotStart(); !why.isEmpty())
         QSKIP(qPrintable(why));
-    m_sim.setProcessChannelMode(QProcess::SeparateChannels);
-    m_sim.setReadChannel(QProcess::StandardOutput);
-    m_sim.start(QStringLiteral(CORVANE_BINARY_DIR "/bin/receiver-sim"), { QStringLiteral("run"), QStringLiteral("--still") });
-    QVERIFY2(m_sim.waitForStarted(5000), qPrintable(m_sim.errorString()));
+    QVERIFY2(m_sim.start({ QStringLiteral("run"), QStringLiteral("--still") }),
+             qPrintable(m_sim.process().errorString()));
     QVERIFY(simPrinted("receiver-sim: running"));
     // The simulator's receiver: English, rover, not recording.
     QTRY_COMPARE(char(Segments::readByte(Layout::Language)), '1');
@@ -48,8 +45,7 @@ void tst_SettingsReceiver::initTestCase()
 
 void tst_SettingsReceiver::cleanupTestCase()
 {
-    m_sim.terminate();
-    m_sim.waitForFinished(5000);
+    m_sim.stop();
 }
 
 void tst_SettingsReceiver::cleanup()
@@ -62,12 +58,11 @@ bool tst_SettingsReceiver::simPrinted(const QByteArray &line, int timeoutMs)
 {
     QElapsedTimer timer;
     timer.start();
-    while (!m_simOutput.contains(line) && timer.elapsed() < timeoutMs) {
-        m_sim.waitForReadyRead(50);
-        m_simOutput += m_sim.readAllStandardOutput();
+    while (!m_sim.output().contains(line) && timer.elapsed() < timeoutMs) {
+        m_sim.process().waitForReadyRead(50);
         QCoreApplication::processEvents();
     }
-    return m_simOutput.contains(line);
+    return m_sim.output().contains(line);
 }
 
 QStringList tst_SettingsReceiver::languageWrites(const TestSupport::WriteRecorder &recorder)
@@ -111,7 +106,7 @@ void tst_SettingsReceiver::languageSwitchRetranslatesTheRing()
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("OtherSettings"));
     m_panel.pressAll(QList<int> { Qt::Key_Right } + toLanguage + QList<int> { Qt::Key_Enter, Qt::Key_Enter, Qt::Key_Right });
 
-    m_simOutput.clear();
+    m_sim.output().clear();
     TestSupport::WriteRecorder recorder;
     m_panel.press(Qt::Key_Enter);
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("MainItemView"));
@@ -123,7 +118,7 @@ void tst_SettingsReceiver::languageSwitchRetranslatesTheRing()
     const QString stored = QStringLiteral("2001:19740=") + QLatin1Char(code);
     QCOMPARE(languageWrites(recorder), QStringList({ stored, "8004:74=1", "8004:0=1" }));
 
-    QVERIFY2(simPrinted(QByteArray("language -> ") + code), m_simOutput.constData());
+    QVERIFY2(simPrinted(QByteArray("language -> ") + code), m_sim.output().constData());
     QTRY_COMPARE(Segments::readFlag(Layout::ChangeSummary), '0');
     QCOMPARE(Segments::readFlag(Layout::ChangeLanguage), '0');
     QCOMPARE(char(Segments::readByte(Layout::Language)), code);
@@ -136,7 +131,7 @@ void tst_SettingsReceiver::languageSwitchRetranslatesTheRing()
     m_panel.pressAll(QList<int> { Qt::Key_Right } + backToEnglish
                      + QList<int> { Qt::Key_Enter, Qt::Key_Enter, Qt::Key_Right, Qt::Key_Enter });
     QCOMPARE(PanelHarness::text(m_panel.item(QStringLiteral("titleText"), menu)), QStringLiteral("System Setup"));
-    QVERIFY2(simPrinted("language -> 1"), m_simOutput.constData());
+    QVERIFY2(simPrinted("language -> 1"), m_sim.output().constData());
 }
 
 // Recording switched on from the record page reaches the receiver, and the home screen's
@@ -149,10 +144,10 @@ void tst_SettingsReceiver::recordingStartedFromTheRecordPage()
 
     m_panel.pressAll({ Qt::Key_Enter });
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("MainSettings"));
-    m_simOutput.clear();
+    m_sim.output().clear();
     m_panel.pressAll({ Qt::Key_Right, Qt::Key_Up, Qt::Key_Enter, Qt::Key_Enter, Qt::Key_Right, Qt::Key_Enter });
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("MainItemView"));
-    QVERIFY2(simPrinted("recording -> start"), m_simOutput.constData());
+    QVERIFY2(simPrinted("recording -> start"), m_sim.output().constData());
     QTRY_COMPARE(char(Segments::readByte(Layout::RecordStatus)), '1');
     QTRY_VERIFY_WITH_TIMEOUT(!PanelHarness::source(icon).endsWith(QLatin1String("norec.png")),
                              TestSupport::deadline(5000));
@@ -162,7 +157,7 @@ void tst_SettingsReceiver::recordingStartedFromTheRecordPage()
     QObject *page = m_panel.currentPage();
     QCOMPARE(page->property("labelList").toList().value(0).toMap().value(QStringLiteral("cur_position")).toInt(), 0);
     m_panel.pressAll({ Qt::Key_Right, Qt::Key_Down, Qt::Key_Enter, Qt::Key_Enter, Qt::Key_Right, Qt::Key_Enter });
-    QVERIFY2(simPrinted("recording -> stop"), m_simOutput.constData());
+    QVERIFY2(simPrinted("recording -> stop"), m_sim.output().constData());
     QTRY_COMPARE(char(Segments::readByte(Layout::RecordStatus)), '0');
     QTRY_VERIFY_WITH_TIMEOUT(PanelHarness::source(icon).endsWith(QLatin1String("norec.png")),
                              TestSupport::deadline(5000));
