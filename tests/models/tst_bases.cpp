@@ -67,23 +67,11 @@ private slots:
     void baseVersionsOnlyLog();
 };
 
-namespace {
-
-QStringList ownMethods(const QMetaObject &mo)
-{
-    QStringList names;
-    for (int i = mo.methodOffset(); i < mo.methodCount(); ++i)
-        names << QString::fromLatin1(mo.method(i).methodSignature());
-    return names;
-}
-
-} // namespace
-
 void tst_Bases::metaObjectsAreTheQmlContract()
 {
     const QMetaObject &status = BaseQmlStatusCheck::staticMetaObject;
-    QCOMPARE(ownMethods(status), QStringList({ "intervalChanged()", "onCheckFinished()", "onCheck()",
-                                               "interval()", "setInterval(int)" }));
+    QCOMPARE(TestSupport::ownMethods(status), QStringList({ "intervalChanged()", "onCheckFinished()", "onCheck()",
+                                                            "interval()", "setInterval(int)" }));
     QCOMPARE(status.propertyCount() - status.propertyOffset(), 1);
     const QMetaProperty interval = status.property(status.propertyOffset());
     QCOMPARE(interval.name(), "interval");
@@ -91,7 +79,8 @@ void tst_Bases::metaObjectsAreTheQmlContract()
     QCOMPARE(interval.notifySignal().name(), QByteArray("intervalChanged"));
     QVERIFY(interval.isWritable());
 
-    QCOMPARE(ownMethods(BaseQmlCallback::staticMetaObject), QStringList({ "callbackFinished()", "onCallback()" }));
+    QCOMPARE(TestSupport::ownMethods(BaseQmlCallback::staticMetaObject),
+             QStringList({ "callbackFinished()", "onCallback()" }));
 }
 
 // A page's model shows device values right away, not after its first full period.

@@ -88,13 +88,10 @@ private slots:
 void tst_SelfCheck::metaObjectsAreTheQmlContract()
 {
     const QMetaObject &mo = S::staticMetaObject;
-    QStringList methods;
-    for (int i = mo.methodOffset(); i < mo.methodCount(); ++i)
-        methods << QString::fromLatin1(mo.method(i).methodSignature());
-    QCOMPARE(methods, QStringList({ "oemStateChanged()", "r4gStateChanged()", "uhfStateChanged()",
-                                    "wifiStateChanged()", "btStateChanged()", "sensorStateChanged()",
-                                    "eepromStateChanged()", "percentChanged()", "selfCheckUpdate()",
-                                    "onCallback()" }));
+    QCOMPARE(TestSupport::ownMethods(mo), QStringList({ "oemStateChanged()", "r4gStateChanged()", "uhfStateChanged()",
+                                                        "wifiStateChanged()", "btStateChanged()", "sensorStateChanged()",
+                                                        "eepromStateChanged()", "percentChanged()", "selfCheckUpdate()",
+                                                        "onCallback()" }));
 
     const char *const properties[] = { "oemState", "r4gState", "uhfState", "wifiState", "btState",
                                        "sensorState", "eepromState", "percent" };

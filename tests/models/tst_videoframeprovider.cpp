@@ -88,13 +88,10 @@ private slots:
 void tst_VideoFrameProvider::metaObjectIsTheQmlContract()
 {
     const QMetaObject &mo = VideoFrameProvider::staticMetaObject;
-    QStringList methods;
-    for (int i = mo.methodOffset(); i < mo.methodCount(); ++i)
-        methods << QString::fromLatin1(mo.method(i).methodSignature());
-    QCOMPARE(methods, QStringList({ "newVideoFrame(QVideoFrame)", "videoUrlChanged()",
-                                    "onNewVideoFrameReceived(QVideoFrame)", "videoSurface()",
-                                    "setVideoSurface(QAbstractVideoSurface*)", "videoUrl()",
-                                    "setVideoUrl(QString)", "setFormat(int,int,QVideoFrame::PixelFormat)" }));
+    QCOMPARE(TestSupport::ownMethods(mo), QStringList({ "newVideoFrame(QVideoFrame)", "videoUrlChanged()",
+                                                        "onNewVideoFrameReceived(QVideoFrame)", "videoSurface()",
+                                                        "setVideoSurface(QAbstractVideoSurface*)", "videoUrl()",
+                                                        "setVideoUrl(QString)", "setFormat(int,int,QVideoFrame::PixelFormat)" }));
     QCOMPARE(mo.propertyCount() - mo.propertyOffset(), 2);
     const QMetaProperty surface = mo.property(mo.propertyOffset());
     QCOMPARE(surface.name(), "videoSurface");

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMetaMethod>
 #include <QStringList>
 
 #include <fcntl.h>
@@ -148,6 +149,14 @@ WriteRecorder::~WriteRecorder()
 void WriteRecorder::record(const FieldAccess::WriteRecord &r, void *self)
 {
     static_cast<WriteRecorder *>(self)->m_records.append(r);
+}
+
+QStringList ownMethods(const QMetaObject &mo)
+{
+    QStringList signatures;
+    for (int i = mo.methodOffset(); i < mo.methodCount(); ++i)
+        signatures << QString::fromLatin1(mo.method(i).methodSignature());
+    return signatures;
 }
 
 QStringList WriteRecorder::describe() const

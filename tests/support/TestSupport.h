@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <functional>
@@ -66,6 +67,10 @@ private:
     static void record(const FieldAccess::WriteRecord &r, void *self);
     QVector<FieldAccess::WriteRecord> m_records;
 };
+
+// The signatures of the methods (signals, slots, invokables) that `mo` declares itself, its bases
+// left out, in their order: what QML sees of a class beyond what it inherits.
+QStringList ownMethods(const QMetaObject &mo);
 
 // Removes the eight segments of the layout table from the (private) IPC namespace, so that a test
 // can start from freshly created, zero-filled segments. Does not detach existing attachments.
