@@ -2,8 +2,7 @@
 
 #include "../../tools/receiver-sim/LayoutExport.h"
 
-#include "core/KeyActions.h"
-#include "core/PowerRequests.h"
+#include "core/CommandPlans.h"
 #include "core/SegmentLayout.h"
 
 #include <QFile>
@@ -127,15 +126,22 @@ void tst_LayoutExport::everyFlagNamesTheCharactersThePanelWrites()
         const Layout::FlagUse *u = useOf(flag);
         return u && u->writer == Layout::FlagWriter::Panel && std::strchr(u->characters, c);
     };
-    for (const KeyActions::ActionWrites &w : KeyActions::ActionTable) {
-        QVERIFY2(written(w.first, w.firstValue), w.first->name);
-        QVERIFY2(written(w.second, w.secondValue), w.second->name);
+    // Every action code a key can carry (0x100 to 0x106, 0x201 to 0x206, and the codes around).
+    for (int code = 0; code < 0x300; ++code) {
+        for (const WritePlan::Step &s : CommandPlans::keyAction(code).steps)
+            QVERIFY2(written(s.target, s.value.at(0)), s.target->name);
     }
-    for (const PowerRequests::Request &r : { PowerRequests::PowerOff, PowerRequests::Reboot,
-                                             PowerRequests::FactoryReset, PowerRequests::OemColdReset,
-                                             PowerRequests::OemHotReset, PowerRequests::Watchdog }) {
-        for (std::size_t i = 0; i < r.count; ++i)
-            QVERIFY2(written(r.writes[i].flag, r.writes[i].value), r.name);
+    const struct { const char *name; WritePlan plan; } requests[] = {
+        { "systemPowerOff", CommandPlans::systemPowerOff() },
+        { "systemReboot", CommandPlans::systemReboot() },
+        { "restoreFactorySettings", CommandPlans::restoreFactorySettings() },
+        { "resetOEM(1)", CommandPlans::resetOEM(1) },
+        { "resetOEM(other)", CommandPlans::resetOEM(0) },
+        { "feedWatchdog", CommandPlans::feedWatchdog() },
+    };
+    for (const auto &r : requests) {
+        for (const WritePlan::Step &s : r.plan.steps)
+            QVERIFY2(written(s.target, s.value.at(0)), r.name);
     }
 }
 
