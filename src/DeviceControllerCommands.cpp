@@ -236,7 +236,8 @@ bool DeviceController::setRecordAction(int flag, QString Sample, int fileType, i
     state.fileType = fieldByte(Layout::RecordFileType);
     state.fileInterval = Segments::readText(Layout::RecordFileInterval);
     state.recording = fieldIs(Layout::RecordStatus, '1');
-    return carryOut(StationActions::recordAction(state, flag, Sample.toUtf8(), fileType, FileInterval));
+    return carryOut(
+            StationActions::recordAction(state, flag, Sample.toUtf8(), fileType, FileInterval));
 }
 
 // A differential format longer than its field (15 characters) is stored cut to 15 characters and

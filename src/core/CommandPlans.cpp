@@ -60,7 +60,8 @@ WritePlan setRadioProtocol(const QString &protocol)
 
 WritePlan setRadioPower(int powerRow)
 {
-    return WritePlan().text(Layout::RadioPower, RadioSettings::textFor(RadioSettings::Power, powerRow));
+    return WritePlan().text(Layout::RadioPower,
+                            RadioSettings::textFor(RadioSettings::Power, powerRow));
 }
 
 WritePlan setRadioAirBaudRate(int row)
@@ -119,7 +120,11 @@ WritePlan setEthernet(const EthernetState &stored, int dhcpFlag, const QByteArra
         // Any value but '0' reads as DHCP, so any such value is switched off.
         if (stored.dhcp != '0')
             plan.byte(Layout::EthDhcp, '0').byte(Layout::EthDhcpCopy, '0');
-        const struct { const Layout::Field &field; const QByteArray &stored; const QByteArray &text; } texts[] = {
+        const struct {
+            const Layout::Field &field;
+            const QByteArray &stored;
+            const QByteArray &text;
+        } texts[] = {
             { Layout::EthIP, stored.ip, ip },
             { Layout::EthGateway, stored.gateway, gateway },
             { Layout::EthMask, stored.mask, mask },
@@ -179,7 +184,8 @@ WritePlan restoreFactorySettings()
 
 WritePlan resetOEM(int resetFlag)
 {
-    return WritePlan().action(resetFlag == 1 ? Layout::ActionOemReset1 : Layout::ActionOemReset2, '1');
+    const Layout::Field &reset = resetFlag == 1 ? Layout::ActionOemReset1 : Layout::ActionOemReset2;
+    return WritePlan().action(reset, '1');
 }
 
 WritePlan feedWatchdog()
@@ -194,6 +200,7 @@ WritePlan keyAction(std::int32_t action)
     const auto event = [](const Layout::Field &flag, char value) {
         return WritePlan().flag(flag, value).flag(Layout::KeyEventPending, '1');
     };
+    const auto request = [](const Layout::Field &flag) { return WritePlan().action(flag, '1'); };
     switch (action) {
     case KeyActions::EventKey32:          return event(Layout::KeyEvent32, '3');
     case KeyActions::EventPowerOff:       return event(Layout::PowerOffEvent, '1');
@@ -201,9 +208,9 @@ WritePlan keyAction(std::int32_t action)
     case KeyActions::EventKey39:          return event(Layout::KeyEvent39, '1');
     case KeyActions::EventKey37:          return event(Layout::KeyEvent37, '1');
     case KeyActions::EventKey33:          return event(Layout::KeyEvent33, '1');
-    case KeyActions::RequestPowerOff:     return WritePlan().action(Layout::ActionPowerOff, '1');
-    case KeyActions::RequestSelfCheck:    return WritePlan().action(Layout::ActionSelfCheck, '1');
-    case KeyActions::RequestFactoryReset: return WritePlan().action(Layout::ActionFactoryReset, '1');
+    case KeyActions::RequestPowerOff:     return request(Layout::ActionPowerOff);
+    case KeyActions::RequestSelfCheck:    return request(Layout::ActionSelfCheck);
+    case KeyActions::RequestFactoryReset: return request(Layout::ActionFactoryReset);
     default:                              return WritePlan();
     }
 }
