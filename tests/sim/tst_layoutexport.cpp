@@ -3,6 +3,7 @@
 #include "../../tools/receiver-sim/LayoutExport.h"
 
 #include "core/CommandPlans.h"
+#include "core/StationActions.h"
 #include "core/SegmentLayout.h"
 
 #include <QFile>
@@ -102,7 +103,7 @@ void tst_LayoutExport::headerCompilesAndHoldsTheTable()
 }
 
 // Each flag of the layout has one entry saying who writes it with which characters, and the
-// panel's own write tables (key events, key-hold actions, power requests) write nothing else.
+// panel's write plans (key actions, requests, settings, station commands) write nothing else.
 void tst_LayoutExport::everyFlagNamesTheCharactersThePanelWrites()
 {
     auto useOf = [](const Layout::Field *flag) -> const Layout::FlagUse * {
@@ -131,17 +132,26 @@ void tst_LayoutExport::everyFlagNamesTheCharactersThePanelWrites()
         for (const WritePlan::Step &s : CommandPlans::keyAction(code).steps)
             QVERIFY2(written(s.target, s.value.at(0)), s.target->name);
     }
-    const struct { const char *name; WritePlan plan; } requests[] = {
-        { "systemPowerOff", CommandPlans::systemPowerOff() },
-        { "systemReboot", CommandPlans::systemReboot() },
-        { "restoreFactorySettings", CommandPlans::restoreFactorySettings() },
-        { "resetOEM(1)", CommandPlans::resetOEM(1) },
-        { "resetOEM(other)", CommandPlans::resetOEM(0) },
-        { "feedWatchdog", CommandPlans::feedWatchdog() },
+    // The flags of every other command: its group or action, with each character it can write.
+    CommandPlans::EthernetState dhcp;
+    dhcp.dhcp = '1';
+    const WritePlan plans[] = {
+        CommandPlans::systemPowerOff(), CommandPlans::systemReboot(),
+        CommandPlans::restoreFactorySettings(), CommandPlans::resetOEM(1), CommandPlans::resetOEM(0),
+        CommandPlans::feedWatchdog(), CommandPlans::setPowerSave(true), CommandPlans::setPowerSave(false),
+        CommandPlans::cleanEphemeris(), CommandPlans::startSelfCheck(), CommandPlans::setUsbMode(1),
+        CommandPlans::setLanguage('1'), CommandPlans::setWorkMode('1'), CommandPlans::setWifiEnable(true),
+        CommandPlans::selectSIMCard('1'), CommandPlans::radioChange(),
+        CommandPlans::setEthernet(dhcp, 0, "10.0.0.5", "", "", "", ""),
+        StationActions::recordAction({ "1", '2', "1", true }, 1, "30", 2, 1),
+        StationActions::recordAction({ "1", '2', "1", false }, 0, "1", 2, 1),
+        StationActions::baseAction({ true, "A" }, 1, "B"), StationActions::baseAction({ true, "A" }, 0, "B"),
     };
-    for (const auto &r : requests) {
-        for (const WritePlan::Step &s : r.plan.steps)
-            QVERIFY2(written(s.target, s.value.at(0)), r.name);
+    for (const WritePlan &plan : plans) {
+        for (const WritePlan::Step &s : plan.steps) {
+            if (s.kind == WritePlan::Kind::Flag)
+                QVERIFY2(written(s.target, s.value.at(0)), s.target->name);
+        }
     }
 }
 
