@@ -1,7 +1,8 @@
 #pragma once
 
-// The write plan of every command the panel sends the main service, one pure function per command
-// (the device controller method of the same name carries the plan out). A function takes the
+// The write plan of every command the panel sends the main service, one pure function per command,
+// named as the device controller method that carries the plan out (keyAction: keyEventProcess's;
+// radioChange: what setRadioParam raises after its five setters). A function takes the
 // command's arguments and, where the command depends on them, the stored values it compares with;
 // it never reads a segment. The station commands (static recording, base station), whose plans
 // depend most on what is stored, are in StationActions.h.
