@@ -10,6 +10,8 @@
 // the type and the line (MainPageStatusCheck5 on line 5) and one static object of it
 // (quickControlRegisterHelperForMainPageStatusCheck5). Constructing that object before main adds it
 // to the process-wide set; the Application constructor later calls registerAllQuickContols().
+// The helpers' names are published, so a registration line stays where it is: tst_registration
+// lists every one and fails when a line moves.
 
 #include <QSet>
 #include <QtQml/qqml.h>

@@ -1,9 +1,8 @@
 #pragma once
 
 // Hold-time actions of the front-panel keys: a fixed table that maps a key code and a hold
-// duration to an action code, and the two flag bytes each action code writes.
-
-#include "core/SegmentLayout.h"
+// duration to an action code. The flag bytes each action code writes are its write plan
+// (CommandPlans::keyAction).
 
 #include <cstdint>
 
@@ -49,39 +48,6 @@ constexpr std::int32_t actionFor(char key, std::int64_t duration)
             return entry.action;
     }
     return NoAction;
-}
-
-// An action writes its event or request byte, then the summary byte of the same segment, so that
-// the main service finds the first in place when it sees the second.
-struct ActionWrites
-{
-    std::int32_t action;
-    const Layout::Field *first;
-    char firstValue;
-    const Layout::Field *second;
-    char secondValue;
-};
-
-inline constexpr ActionWrites ActionTable[] = {
-    { EventKey32,          &Layout::KeyEvent32,         '3', &Layout::KeyEventPending, '1' },
-    { EventPowerOff,       &Layout::PowerOffEvent,      '1', &Layout::KeyEventPending, '1' },
-    { EventKey34,          &Layout::KeyEvent34,         '1', &Layout::KeyEventPending, '1' },
-    { EventKey39,          &Layout::KeyEvent39,         '1', &Layout::KeyEventPending, '1' },
-    { EventKey37,          &Layout::KeyEvent37,         '1', &Layout::KeyEventPending, '1' },
-    { EventKey33,          &Layout::KeyEvent33,         '1', &Layout::KeyEventPending, '1' },
-    { RequestPowerOff,     &Layout::ActionPowerOff,     '1', &Layout::ActionSummary,   '1' },
-    { RequestSelfCheck,    &Layout::ActionSelfCheck,    '1', &Layout::ActionSummary,   '1' },
-    { RequestFactoryReset, &Layout::ActionFactoryReset, '1', &Layout::ActionSummary,   '1' },
-};
-
-// The writes of an action code, or nullptr for a code no action is defined for.
-constexpr const ActionWrites *writesFor(std::int32_t action)
-{
-    for (const ActionWrites &writes : ActionTable) {
-        if (writes.action == action)
-            return &writes;
-    }
-    return nullptr;
 }
 
 } // namespace KeyActions

@@ -1,28 +1,15 @@
 #pragma once
 
-// The write sequences of the two station commands, static recording and base station, as plans:
-// the ordered list of field stores, flag bytes and pauses a command performs for the state it
-// finds. The device controller carries a plan out step by step; the plans themselves are pure.
+// The write plans of the two station commands, static recording and base station: the ordered
+// field stores, flag bytes and pauses a command performs for the state it finds (WritePlan.h).
+// The device controller carries a plan out step by step; the plans themselves are pure.
 
 #include "core/SegmentLayout.h"
+#include "core/WritePlan.h"
 
 #include <QByteArray>
-#include <QVector>
 
 namespace StationActions {
-
-struct Step
-{
-    const Layout::Field *target = nullptr;  // null: a pause
-    QByteArray value;                       // the text, byte or flag character to store
-    int pauseMs = 0;
-};
-
-struct Plan
-{
-    QVector<Step> steps;
-    bool result = false;
-};
 
 // ---- Static recording
 
@@ -39,7 +26,7 @@ struct RecordState
 // recording is restarted (action '2') for each; then recording is stopped or started when asked
 // and its state differs, and the action summary flag is raised once when anything was requested.
 // Result: true when an action was requested.
-Plan recordAction(const RecordState &state, int flag, const QByteArray &sample, int fileType,
+WritePlan recordAction(const RecordState &state, int flag, const QByteArray &sample, int fileType,
                   int fileInterval);
 
 // ---- Base station
@@ -56,7 +43,7 @@ constexpr int StopPauseMs = 50;
 // change, pauses 50 ms and then requests action 1 '1'; starting an inactive one requests action 1
 // '2'. A new differential format is stored with its change flag afterwards, and restarts a base
 // station that stays active. Result: true only when the base station was active and not stopped.
-Plan baseAction(const BaseState &state, int flag, const QByteArray &diffType);
+WritePlan baseAction(const BaseState &state, int flag, const QByteArray &diffType);
 
 // The text a field keeps when `text` is stored into it (cut to the field, without its NUL):
 // what the commands compare with the stored text.

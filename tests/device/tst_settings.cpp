@@ -439,9 +439,9 @@ void tst_Settings::baseAction()
 
 void tst_Settings::baseStopPausesBetweenTheChangeAndTheAction()
 {
-    const StationActions::Plan plan = StationActions::baseAction({ true, "RTCM32" }, 1, "CMR");
+    const WritePlan plan = StationActions::baseAction({ true, "RTCM32" }, 1, "CMR");
     QStringList steps;
-    for (const StationActions::Step &s : plan.steps) {
+    for (const WritePlan::Step &s : plan.steps) {
         steps << (s.target ? QString::fromLatin1(s.target->name) + "=" + QString::fromLatin1(s.value)
                            : QStringLiteral("pause %1").arg(s.pauseMs));
     }
@@ -453,7 +453,7 @@ void tst_Settings::baseStopPausesBetweenTheChangeAndTheAction()
     // Only the stop pauses.
     for (const auto &p : { StationActions::baseAction({ false, "A" }, 0, "B"),
                            StationActions::baseAction({ true, "A" }, 0, "B") }) {
-        for (const StationActions::Step &s : p.steps)
+        for (const WritePlan::Step &s : p.steps)
             QVERIFY(s.target);
     }
 }

@@ -2,9 +2,9 @@
 
 #include "core/Accelerometer.h"
 #include "core/Buzzer.h"
+#include "core/CommandPlans.h"
 #include "core/KeyActions.h"
 #include "core/PanelDevices.h"
-#include "core/PowerRequests.h"
 #include "core/ScreenSleep.h"
 #include "qma6100.h"
 
@@ -115,14 +115,16 @@ void tst_PanelRules::actionWrites()
     QFETCH(int, action);
     QFETCH(QString, first);
     QFETCH(QString, second);
-    const KeyActions::ActionWrites *writes = KeyActions::writesFor(action);
+    const WritePlan plan = CommandPlans::keyAction(action);
     if (first.isEmpty()) {
-        QVERIFY(!writes);
+        QVERIFY(plan.steps.isEmpty());
         return;
     }
-    QVERIFY(writes);
-    QCOMPARE(QStringLiteral("%1=%2").arg(QLatin1String(writes->first->name)).arg(QChar(writes->firstValue)), first);
-    QCOMPARE(QStringLiteral("%1=%2").arg(QLatin1String(writes->second->name)).arg(QChar(writes->secondValue)), second);
+    QCOMPARE(plan.steps.size(), 2);
+    for (const WritePlan::Step &s : plan.steps)
+        QCOMPARE(s.kind, WritePlan::Kind::Flag);
+    QCOMPARE(QStringLiteral("%1=%2").arg(QLatin1String(plan.steps[0].target->name)).arg(QChar(plan.steps[0].value.at(0))), first);
+    QCOMPARE(QStringLiteral("%1=%2").arg(QLatin1String(plan.steps[1].target->name)).arg(QChar(plan.steps[1].value.at(0))), second);
 }
 
 // The request numbers are the drivers' ioctl encodings: 4-byte writes of type 'I' (LCD), 'k'
@@ -342,19 +344,22 @@ void tst_PanelRules::beepCountdown()
 // Each request ends with the summary byte of the segment its first byte is in.
 void tst_PanelRules::powerRequestTables()
 {
-    const PowerRequests::Request *requests[] = {
-        &PowerRequests::PowerOff, &PowerRequests::Reboot, &PowerRequests::FactoryReset,
-        &PowerRequests::OemColdReset, &PowerRequests::OemHotReset,
+    const struct { const char *name; WritePlan plan; } requests[] = {
+        { "systemPowerOff", CommandPlans::systemPowerOff() },
+        { "systemReboot", CommandPlans::systemReboot() },
+        { "restoreFactorySettings", CommandPlans::restoreFactorySettings() },
+        { "resetOEM(1)", CommandPlans::resetOEM(1) },
+        { "resetOEM(other)", CommandPlans::resetOEM(0) },
     };
-    for (const PowerRequests::Request *r : requests) {
-        QVERIFY2(r->count >= 2, r->name);
-        QCOMPARE(r->writes[r->count - 1].flag, &Layout::ActionSummary);
-        for (std::size_t i = 0; i < r->count; ++i)
-            QCOMPARE(r->writes[i].value, '1');
+    for (const auto &r : requests) {
+        QVERIFY2(r.plan.steps.size() >= 2, r.name);
+        QCOMPARE(r.plan.steps.last().target, &Layout::ActionSummary);
+        for (const WritePlan::Step &s : r.plan.steps)
+            QCOMPARE(s.value, QByteArray("1"));
     }
-    QCOMPARE(&PowerRequests::oemReset(1), &PowerRequests::OemColdReset);
-    QCOMPARE(&PowerRequests::oemReset(0), &PowerRequests::OemHotReset);
-    QCOMPARE(&PowerRequests::oemReset(2), &PowerRequests::OemHotReset);
+    QCOMPARE(CommandPlans::resetOEM(1).steps.first().target, &Layout::ActionOemReset1);
+    QCOMPARE(CommandPlans::resetOEM(0).steps.first().target, &Layout::ActionOemReset2);
+    QCOMPARE(CommandPlans::resetOEM(2).steps.first().target, &Layout::ActionOemReset2);
 }
 
 CORVANE_TEST_MAIN_APPLESS(tst_PanelRules)

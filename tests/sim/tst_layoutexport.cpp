@@ -2,8 +2,8 @@
 
 #include "../../tools/receiver-sim/LayoutExport.h"
 
-#include "core/KeyActions.h"
-#include "core/PowerRequests.h"
+#include "core/CommandPlans.h"
+#include "core/StationActions.h"
 #include "core/SegmentLayout.h"
 
 #include <QFile>
@@ -103,7 +103,7 @@ void tst_LayoutExport::headerCompilesAndHoldsTheTable()
 }
 
 // Each flag of the layout has one entry saying who writes it with which characters, and the
-// panel's own write tables (key events, key-hold actions, power requests) write nothing else.
+// panel's write plans (key actions, requests, settings, station commands) write nothing else.
 void tst_LayoutExport::everyFlagNamesTheCharactersThePanelWrites()
 {
     auto useOf = [](const Layout::Field *flag) -> const Layout::FlagUse * {
@@ -127,15 +127,31 @@ void tst_LayoutExport::everyFlagNamesTheCharactersThePanelWrites()
         const Layout::FlagUse *u = useOf(flag);
         return u && u->writer == Layout::FlagWriter::Panel && std::strchr(u->characters, c);
     };
-    for (const KeyActions::ActionWrites &w : KeyActions::ActionTable) {
-        QVERIFY2(written(w.first, w.firstValue), w.first->name);
-        QVERIFY2(written(w.second, w.secondValue), w.second->name);
+    // Every action code a key can carry (0x100 to 0x106, 0x201 to 0x206, and the codes around).
+    for (int code = 0; code < 0x300; ++code) {
+        for (const WritePlan::Step &s : CommandPlans::keyAction(code).steps)
+            QVERIFY2(written(s.target, s.value.at(0)), s.target->name);
     }
-    for (const PowerRequests::Request &r : { PowerRequests::PowerOff, PowerRequests::Reboot,
-                                             PowerRequests::FactoryReset, PowerRequests::OemColdReset,
-                                             PowerRequests::OemHotReset, PowerRequests::Watchdog }) {
-        for (std::size_t i = 0; i < r.count; ++i)
-            QVERIFY2(written(r.writes[i].flag, r.writes[i].value), r.name);
+    // The flags of every other command: its group or action, with each character it can write.
+    CommandPlans::EthernetState dhcp;
+    dhcp.dhcp = '1';
+    const WritePlan plans[] = {
+        CommandPlans::systemPowerOff(), CommandPlans::systemReboot(),
+        CommandPlans::restoreFactorySettings(), CommandPlans::resetOEM(1), CommandPlans::resetOEM(0),
+        CommandPlans::feedWatchdog(), CommandPlans::setPowerSave(true), CommandPlans::setPowerSave(false),
+        CommandPlans::cleanEphemeris(), CommandPlans::startSelfCheck(), CommandPlans::setUsbMode(1),
+        CommandPlans::setLanguage('1'), CommandPlans::setWorkMode('1'), CommandPlans::setWifiEnable(true),
+        CommandPlans::selectSIMCard('1'), CommandPlans::radioChange(),
+        CommandPlans::setEthernet(dhcp, 0, "10.0.0.5", "", "", "", ""),
+        StationActions::recordAction({ "1", '2', "1", true }, 1, "30", 2, 1),
+        StationActions::recordAction({ "1", '2', "1", false }, 0, "1", 2, 1),
+        StationActions::baseAction({ true, "A" }, 1, "B"), StationActions::baseAction({ true, "A" }, 0, "B"),
+    };
+    for (const WritePlan &plan : plans) {
+        for (const WritePlan::Step &s : plan.steps) {
+            if (s.kind == WritePlan::Kind::Flag)
+                QVERIFY2(written(s.target, s.value.at(0)), s.target->name);
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #include "SimRules.h"
 
+#include "core/ChangeGroups.h"
+
 #include <QDateTime>
 
 #include <algorithm>
@@ -415,10 +417,11 @@ QStringList Receiver::consumeChangeFlags(double now)
     // The summary goes down first and each group flag before its values are read: a request the
     // panel raises meanwhile (value, group flag, summary) then raises the summary again and is seen
     // at the next poll, never lost.
-    if (!takeFlag(ChangeSummary, &summary))
+    if (!takeFlag(ChangeGroups::Summary, &summary))
         return log;
+    using ChangeGroups::Group;
     char c;
-    if (takeFlag(ChangeWorkMode, &c)) {
+    if (takeFlag(ChangeGroups::flag(Group::WorkMode), &c)) {
         const char mode = readChar(WorkMode);
         const char link = readChar(DataLink);
         const QString diff = readText(DiffType);
@@ -449,7 +452,7 @@ QStringList Receiver::consumeChangeFlags(double now)
             log << QStringLiteral("work mode group unchanged (work mode %1, data link %2)")
                        .arg(QChar(mode)).arg(QChar(link));
     }
-    if (takeFlag(ChangeEthernet, &c)) {
+    if (takeFlag(ChangeGroups::flag(Group::Ethernet), &c)) {
         if (readChar(EthDhcp) != '0') {
             log << QStringLiteral("ethernet -> DHCP");
         } else {
@@ -458,23 +461,23 @@ QStringList Receiver::consumeChangeFlags(double now)
                             readText(EthHttpPort), readText(EthFtpPort));
         }
     }
-    if (takeFlag(ChangeSimCard, &c)) {
+    if (takeFlag(ChangeGroups::flag(Group::SimCard), &c)) {
         log << (readChar(SimCardSelect) == '1' ? QStringLiteral("SIM card -> internal")
                                                : QStringLiteral("SIM card -> external"));
     }
-    if (takeFlag(ChangeWifi, &c)) {
+    if (takeFlag(ChangeGroups::flag(Group::Wifi), &c)) {
         const char enable = readChar(WifiEnable);
         const char mode = readChar(WifiMode);
         log << QStringLiteral("Wi-Fi -> %1, %2").arg(onOff(enable),
                 mode == '1' ? QStringLiteral("client") : QStringLiteral("access point"));
         putChar(WifiConnectStatus, enable == '1' && mode == '1' ? '2' : '0');
     }
-    if (takeFlag(ChangeRadio, &c)) {
+    if (takeFlag(ChangeGroups::flag(Group::Radio), &c)) {
         log << QStringLiteral("radio -> %1, channel %2, power %3, air %4 baud, data %5 baud")
                    .arg(readText(RadioProtocol), readText(RadioChannel), readText(RadioPower),
                         readText(RadioAirBaudRate), readText(RadioDataBaudRate));
     }
-    if (takeFlag(ChangeLanguage, &c))
+    if (takeFlag(ChangeGroups::flag(Group::Language), &c))
         log << QStringLiteral("language -> %1").arg(QChar(readChar(Language)));
     if (log.isEmpty())
         log << QStringLiteral("change summary '%1' without a group flag").arg(QChar(summary));
