@@ -190,8 +190,7 @@ bool staticAttached()
 void writeFieldBytes(const Layout::Field &field, const QByteArray &bytes)
 {
     Q_ASSERT(bytes.size() <= field.width);
-    FieldAccess::storeBytes(Segments::view(field.segment), field.offset, bytes.constData(),
-                            qMin(bytes.size(), field.width));
+    Segments::views().writeBytes(field, bytes.left(field.width));
 }
 
 // A change: the group's flag, then the summary flag of the change-flag segment.
