@@ -39,8 +39,7 @@ bool carryOut(const WritePlan &plan)
                 return false;
             break;
         case WritePlan::Kind::Bytes:
-            if (!FieldAccess::storeBytes(Segments::view(step.target->segment), step.target->offset,
-                                         step.value.constData(), step.value.size()))
+            if (!Segments::views().writeBytes(*step.target, step.value.left(step.target->width)))
                 return false;
             break;
         case WritePlan::Kind::Flag:

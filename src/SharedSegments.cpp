@@ -105,6 +105,14 @@ FieldAccess::SegmentView view(Layout::SegmentId id)
     return FieldAccess::SegmentView { reinterpret_cast<std::uint8_t *>(base), base ? s.size : 0, s.key };
 }
 
+FieldAccess::SegmentSet views()
+{
+    FieldAccess::SegmentSet set;
+    for (const Layout::Segment &s : Layout::Segments)
+        set.views[static_cast<int>(s.id)] = view(s.id);
+    return set;
+}
+
 bool isAttached(Layout::SegmentId id)
 {
     return view(id).attached();
@@ -112,58 +120,60 @@ bool isAttached(Layout::SegmentId id)
 
 std::uint8_t readByte(const Layout::Field &field)
 {
-    return FieldAccess::readByte(view(field.segment), field.offset);
+    return views().readByte(field);
 }
 
 std::int32_t readInt32(const Layout::Field &field)
 {
-    return FieldAccess::readInt32(view(field.segment), field.offset);
+    return views().readInt32(field);
 }
 
 float readFloat32(const Layout::Field &field)
 {
-    return FieldAccess::readFloat32(view(field.segment), field.offset);
+    return views().readFloat32(field);
 }
 
 double readFloat64(const Layout::Field &field)
 {
-    return FieldAccess::readFloat64(view(field.segment), field.offset);
+    return views().readFloat64(field);
 }
 
 QByteArray readText(const Layout::Field &field)
 {
-    return FieldAccess::readText(view(field.segment), field.offset, field.width);
+    return views().readText(field);
 }
 
 int copyText(const Layout::Field &field, char *out, int capacity)
 {
-    return FieldAccess::copyText(view(field.segment), field.offset, field.width, out, capacity);
+    return views().copyText(field, out, capacity);
 }
 
 QString readString(const Layout::Field &field)
 {
-    return QString::fromUtf8(readText(field));
+    return views().readString(field);
 }
 
 bool writeByte(const Layout::Field &field, std::uint8_t value)
 {
-    return FieldAccess::storeByte(view(field.segment), field.offset, value);
+    return views().writeByte(field, value);
 }
 
 bool writeText(const Layout::Field &field, const QByteArray &text, FieldAccess::TextFit fit)
 {
-    return FieldAccess::storeText(view(field.segment), field.offset, field.width, text, fit);
+    return views().writeText(field, text, fit);
 }
 
 void writeFlag(const Layout::Field &flag, char value)
 {
-    object(flag.segment).WriteCommShM(value, flag.offset);
+    if (FieldAccess::permits(flag, FieldAccess::Access::Byte))
+        object(flag.segment).WriteCommShM(value, flag.offset);
 }
 
 char readFlag(const Layout::Field &flag)
 {
     char value = 0;
-    object(flag.segment).ReadCommShM(&value, flag.offset);
+    if (FieldAccess::permits(flag, FieldAccess::Access::Byte))
+        object(flag.segment).ReadCommShM(&value, flag.offset);
     return value;
 }
 

@@ -47,6 +47,9 @@ void followRemovedSegments();
 
 CShareMemory &object(Layout::SegmentId id);
 FieldAccess::SegmentView view(Layout::SegmentId id);
+// The views of all eight segments as they are attached now: typed access to any field
+// (FieldAccess::SegmentSet), which the functions below are short for.
+FieldAccess::SegmentSet views();
 bool isAttached(Layout::SegmentId id);
 
 std::uint8_t readByte(const Layout::Field &field);

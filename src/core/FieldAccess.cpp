@@ -171,6 +171,131 @@ bool storeText(const SegmentView &seg, int offset, int width, const QByteArray &
     return storeBytes(seg, offset, bytes.constData(), bytes.size());
 }
 
+// ---- fields of the layout table
+
+bool permits(const Layout::Field &field, Access access)
+{
+    const int id = static_cast<int>(field.segment);
+    if (id < 0 || id >= Layout::SegmentCount)
+        return false;
+    const int size = Layout::Segments[id].size;
+    if (field.offset < 0 || field.width <= 0 || field.offset > size || field.width > size - field.offset)
+        return false;
+    using Layout::Encoding;
+    const Encoding e = field.encoding;
+    switch (access) {
+    case Access::Byte:
+        return e == Encoding::Char || e == Encoding::Byte || e == Encoding::Digit || e == Encoding::Flag;
+    case Access::Int32:   return e == Encoding::Int32 && field.width >= 4;
+    case Access::Float32: return e == Encoding::Float32 && field.width >= 4;
+    case Access::Float64: return e == Encoding::Float64 && field.width >= 8;
+    case Access::Text:    return e == Encoding::Text;
+    case Access::Raw:     return true;
+    }
+    return false;
+}
+
+const SegmentView &SegmentSet::operator[](Layout::SegmentId id) const
+{
+    static const SegmentView detached;
+    const int i = static_cast<int>(id);
+    return i >= 0 && i < Layout::SegmentCount ? views[i] : detached;
+}
+
+std::uint8_t SegmentSet::readByte(const Layout::Field &field) const
+{
+    return permits(field, Access::Byte) ? FieldAccess::readByte((*this)[field.segment], field.offset) : 0;
+}
+
+std::int32_t SegmentSet::readInt32(const Layout::Field &field) const
+{
+    return permits(field, Access::Int32) ? FieldAccess::readInt32((*this)[field.segment], field.offset) : 0;
+}
+
+float SegmentSet::readFloat32(const Layout::Field &field) const
+{
+    return permits(field, Access::Float32) ? FieldAccess::readFloat32((*this)[field.segment], field.offset)
+                                           : 0.0f;
+}
+
+double SegmentSet::readFloat64(const Layout::Field &field) const
+{
+    return permits(field, Access::Float64) ? FieldAccess::readFloat64((*this)[field.segment], field.offset)
+                                           : 0.0;
+}
+
+QByteArray SegmentSet::readText(const Layout::Field &field) const
+{
+    if (!permits(field, Access::Text))
+        return QByteArray();
+    return FieldAccess::readText((*this)[field.segment], field.offset, field.width);
+}
+
+QString SegmentSet::readString(const Layout::Field &field) const
+{
+    return QString::fromUtf8(readText(field));
+}
+
+int SegmentSet::copyText(const Layout::Field &field, char *out, int capacity) const
+{
+    if (!permits(field, Access::Text))
+        return 0;
+    return FieldAccess::copyText((*this)[field.segment], field.offset, field.width, out, capacity);
+}
+
+QByteArray SegmentSet::readBytes(const Layout::Field &field) const
+{
+    const SegmentView &seg = (*this)[field.segment];
+    if (!permits(field, Access::Raw) || !inside(seg, field.offset, field.width))
+        return QByteArray();
+    QByteArray bytes(field.width, Qt::Uninitialized);
+    char *out = bytes.data();
+    const volatile std::uint8_t *p = seg.base + field.offset;
+    for (int i = 0; i < field.width; ++i)
+        out[i] = static_cast<char>(p[i]);
+    return bytes;
+}
+
+bool SegmentSet::writeByte(const Layout::Field &field, std::uint8_t value) const
+{
+    return permits(field, Access::Byte) && storeByte((*this)[field.segment], field.offset, value);
+}
+
+bool SegmentSet::writeInt32(const Layout::Field &field, std::int32_t value) const
+{
+    return permits(field, Access::Int32) && storeInt32((*this)[field.segment], field.offset, value);
+}
+
+bool SegmentSet::writeFloat32(const Layout::Field &field, float value) const
+{
+    return permits(field, Access::Float32) && storeFloat32((*this)[field.segment], field.offset, value);
+}
+
+bool SegmentSet::writeFloat64(const Layout::Field &field, double value) const
+{
+    return permits(field, Access::Float64) && storeFloat64((*this)[field.segment], field.offset, value);
+}
+
+bool SegmentSet::writeText(const Layout::Field &field, const QByteArray &text, TextFit fit) const
+{
+    return permits(field, Access::Text)
+            && storeText((*this)[field.segment], field.offset, field.width, text, fit);
+}
+
+bool SegmentSet::fillText(const Layout::Field &field, const QByteArray &text, TextFit fit) const
+{
+    if (!permits(field, Access::Text))
+        return false;
+    const QByteArray bytes = fillField(text, field.width, fit);
+    return storeBytes((*this)[field.segment], field.offset, bytes.constData(), bytes.size());
+}
+
+bool SegmentSet::writeBytes(const Layout::Field &field, const QByteArray &bytes) const
+{
+    return permits(field, Access::Raw) && bytes.size() <= field.width
+            && storeBytes((*this)[field.segment], field.offset, bytes.constData(), bytes.size());
+}
+
 void setWriteObserver(WriteObserver observer, void *context)
 {
     g_observer = observer;

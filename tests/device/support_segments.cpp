@@ -29,10 +29,7 @@ void putRaw(const Layout::Field &field, const QByteArray &bytes)
 
 QByteArray fieldBytes(const Layout::Field &field)
 {
-    const FieldAccess::SegmentView seg = Segments::view(field.segment);
-    if (!seg.attached())
-        return QByteArray();
-    return QByteArray(reinterpret_cast<const char *>(seg.base) + field.offset, field.width);
+    return Segments::views().readBytes(field);
 }
 
 } // namespace DeviceTest

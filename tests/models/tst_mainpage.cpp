@@ -8,24 +8,18 @@
 #include <QMetaMethod>
 #include <QMetaProperty>
 
-#include <cstring>
-
 using M = MainPageStatusCheck;
 
 namespace {
 
 void writeInt32(const Layout::Field &field, qint32 value)
 {
-    unsigned char bytes[4];
-    std::memcpy(bytes, &value, 4);      // the segments are little-endian, as is this machine
-    FieldAccess::storeBytes(Segments::view(field.segment), field.offset, bytes, 4);
+    QVERIFY2(Segments::views().writeInt32(field, value), field.name);
 }
 
 void writeFloat32(const Layout::Field &field, float value)
 {
-    unsigned char bytes[4];
-    std::memcpy(bytes, &value, 4);
-    FieldAccess::storeBytes(Segments::view(field.segment), field.offset, bytes, 4);
+    QVERIFY2(Segments::views().writeFloat32(field, value), field.name);
 }
 
 // The satellite table: one used satellite per name, then the end of the table.

@@ -1,7 +1,6 @@
 #include "support_nmea.h"
 
-// The NMEA reader, compiled into the simulator tests as it is into receiver-sim itself.
-#include "../../tools/receiver-sim/NmeaParser.cpp"
+#include <algorithm>
 
 namespace TestNmea {
 

@@ -55,12 +55,6 @@ void recordQmlWarnings(QtMsgType type, const QMessageLogContext &context, const 
         g_previousHandler(type, context, message);
 }
 
-void storeAt(const Layout::Field &field, const void *bytes, int length)
-{
-    QVERIFY2(FieldAccess::storeBytes(Segments::view(field.segment), field.offset, bytes, length),
-             field.name);
-}
-
 QObject *findUnder(QObject *root, const QString &name, QSet<QObject *> &seen)
 {
     if (!root || seen.contains(root))
@@ -102,36 +96,27 @@ void PanelHarness::clearSegments()
 
 void PanelHarness::setChar(const Layout::Field &field, char value)
 {
-    storeAt(field, &value, 1);
+    QVERIFY2(Segments::views().writeChar(field, value), field.name);
 }
 
 void PanelHarness::setInt32(const Layout::Field &field, qint32 value)
 {
-    const quint32 u = static_cast<quint32>(value);
-    const char bytes[4] = { char(u & 0xff), char((u >> 8) & 0xff), char((u >> 16) & 0xff), char(u >> 24) };
-    storeAt(field, bytes, 4);
+    QVERIFY2(Segments::views().writeInt32(field, value), field.name);
 }
 
 void PanelHarness::setFloat32(const Layout::Field &field, float value)
 {
-    quint32 u;
-    std::memcpy(&u, &value, 4);
-    setInt32(field, static_cast<qint32>(u));
+    QVERIFY2(Segments::views().writeFloat32(field, value), field.name);
 }
 
 void PanelHarness::setFloat64(const Layout::Field &field, double value)
 {
-    quint64 u;
-    std::memcpy(&u, &value, 8);
-    char bytes[8];
-    for (int i = 0; i < 8; ++i)
-        bytes[i] = char((u >> (8 * i)) & 0xff);
-    storeAt(field, bytes, 8);
+    QVERIFY2(Segments::views().writeFloat64(field, value), field.name);
 }
 
 void PanelHarness::setText(const Layout::Field &field, const QByteArray &text)
 {
-    QVERIFY2(Segments::writeText(field, text), field.name);
+    QVERIFY2(Segments::views().writeText(field, text), field.name);
 }
 
 void PanelHarness::setSatellite(int index, const QByteArray &system, bool used)

@@ -4,7 +4,9 @@
 // the context properties `app` and `device`, and the main window on the offscreen platform.
 //
 //  - Segment fields are set through the layout table before or while the panel runs; the device
-//    controller reads them as it would read the main service's.
+//    controller reads them as it would read the main service's. The setters write through the
+//    typed field accessor (FieldAccess::SegmentSet): a field of another encoding, or one that
+//    does not lie inside its segment, fails the test.
 //  - Keys are sent as key events to the window, so they take the board's path through
 //    Application::notify and the device controller. They come at an operator's pace: start()
 //    gives the panel a key clock on which each press() lies 300 ms after the one before, however

@@ -206,16 +206,6 @@ private:
     bool m_elsewhere = false;
 };
 
-void putInt32(const SimFields::SegmentSet &seg, const Layout::Field &f, std::int32_t v)
-{
-    FieldAccess::storeInt32(seg[f.segment], f.offset, v);
-}
-
-void putFloat64(const SimFields::SegmentSet &seg, const Layout::Field &f, double v)
-{
-    FieldAccess::storeFloat64(seg[f.segment], f.offset, v);
-}
-
 void printSummary(const Nmea::Reader &reader)
 {
     std::fprintf(stderr, "receiver-sim: %s\n", Nmea::summary(reader.stats()).constData());
@@ -388,15 +378,15 @@ void publishEpoch(const Nmea::Epoch *epoch, const SimFields::SegmentSet &seg)
     const Nmea::Epoch &e = epoch ? *epoch : none;
     // A receiver that has lost its time with its fix leaves the clock where it was.
     if (e.hasTime) {
-        putInt32(seg, TimeHour, e.utcMs / 3600000);
-        putInt32(seg, TimeMinute, e.utcMs / 60000 % 60);
-        putFloat64(seg, TimeSecond, (e.utcMs % 60000) / 1000.0);
+        seg.writeInt32(TimeHour, e.utcMs / 3600000);
+        seg.writeInt32(TimeMinute, e.utcMs / 60000 % 60);
+        seg.writeFloat64(TimeSecond, (e.utcMs % 60000) / 1000.0);
     }
-    putInt32(seg, SolutionStatus, e.status);
-    putFloat64(seg, Latitude, e.hasPosition ? e.latitude * Pi / 180.0 : 0.0);
-    putFloat64(seg, Longitude, e.hasPosition ? e.longitude * Pi / 180.0 : 0.0);
-    putFloat64(seg, Height, e.hasHeight ? e.height : 0.0);
-    FieldAccess::storeFloat32(seg[PDOP.segment], PDOP.offset, e.hasPdop ? static_cast<float>(e.pdop) : 0.0f);
+    seg.writeInt32(SolutionStatus, e.status);
+    seg.writeFloat64(Latitude, e.hasPosition ? e.latitude * Pi / 180.0 : 0.0);
+    seg.writeFloat64(Longitude, e.hasPosition ? e.longitude * Pi / 180.0 : 0.0);
+    seg.writeFloat64(Height, e.hasHeight ? e.height : 0.0);
+    seg.writeFloat32(PDOP, e.hasPdop ? static_cast<float>(e.pdop) : 0.0f);
 
     // One entry per satellite in view or used; the used ones first, then the tracked ones, so that
     // the table's hundred entries keep what the panel counts.
@@ -413,18 +403,15 @@ void publishEpoch(const Nmea::Epoch *epoch, const SimFields::SegmentSet &seg)
     for (int i = 0; i < SatelliteEntryCount; ++i) {
         const bool valid = i < entries.size();
         const QByteArray name = valid ? QByteArray(Nmea::systemName(entries.at(i).first.constellation)) : QByteArray();
-        const QByteArray text = FieldAccess::fillField(name, SatSystem.width, FieldAccess::TextFit::Terminated);
-        const Field system = satelliteField(SatSystem, i);
-        FieldAccess::storeBytes(seg[system.segment], system.offset, text.constData(), text.size());
-        const Field used = satelliteField(SatUsed, i);
-        FieldAccess::storeByte(seg[used.segment], used.offset, valid && entries.at(i).second ? 1 : 0);
-        putInt32(seg, satelliteField(SatEntryValid, i), valid ? 1 : 0);
+        seg.fillText(satelliteField(SatSystem, i), name);
+        seg.writeByte(satelliteField(SatUsed, i), valid && entries.at(i).second ? 1 : 0);
+        seg.writeInt32(satelliteField(SatEntryValid, i), valid ? 1 : 0);
     }
     // The counts as far as the table goes: more than its entries is a count the panel calls absurd.
-    putInt32(seg, SvCount, std::min(e.tracked.size(), SatelliteEntryCount));
+    seg.writeInt32(SvCount, std::min(e.tracked.size(), SatelliteEntryCount));
     // Without a GSA the GGA's count stands alone: the table marks no satellite used, as the
     // receiver names none (an entry made up for one would read as a real satellite).
-    putInt32(seg, SolutionSvCount, std::min(e.solutionSvCount(), SatelliteEntryCount));
+    seg.writeInt32(SolutionSvCount, std::min(e.solutionSvCount(), SatelliteEntryCount));
 }
 
 int nmea(const QStringList &args)

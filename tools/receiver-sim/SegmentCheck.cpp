@@ -107,12 +107,12 @@ const Range Ranges[] = {
     { &OemTemperature,   -60,      150,      " °C" },
 };
 
-double readNumber(const SegmentView &seg, const Field &f)
+double readNumber(const SimFields::SegmentSet &set, const Field &f)
 {
     switch (f.encoding) {
-    case Encoding::Int32:   return FieldAccess::readInt32(seg, f.offset);
-    case Encoding::Float32: return FieldAccess::readFloat32(seg, f.offset);
-    case Encoding::Float64: return FieldAccess::readFloat64(seg, f.offset);
+    case Encoding::Int32:   return set.readInt32(f);
+    case Encoding::Float32: return set.readFloat32(f);
+    case Encoding::Float64: return set.readFloat64(f);
     default:                return 0;
     }
 }
@@ -128,9 +128,9 @@ bool hasNul(const SegmentView &seg, int offset, int width)
     return false;
 }
 
-QString textStart(const SegmentView &seg, int offset, int width)
+QString textStart(const SimFields::SegmentSet &set, const Field &f)
 {
-    const QByteArray bytes = FieldAccess::readText(seg, offset, std::min(width, 24));
+    const QByteArray bytes = set.readText(f).left(24);
     return QString::fromLatin1(bytes).replace(QRegularExpression(QStringLiteral("[^ -~]")), QStringLiteral("?"));
 }
 
@@ -197,7 +197,7 @@ void Checker::lookAtCodes(const SimFields::SegmentSet &set)
         const SegmentView &seg = viewOf(set, *r.field);
         if (!seg.attached())
             continue;
-        const std::uint8_t c = FieldAccess::readByte(seg, r.field->offset);
+        const std::uint8_t c = set.readByte(*r.field);
         if (c == 0 || !std::strchr(r.codes, c)) {
             report(Kind::Code, QLatin1String(r.field->name),
                    QStringLiteral("%1 is not one of %2; %3").arg(charText(c), QString::fromLatin1(r.codes),
@@ -206,7 +206,7 @@ void Checker::lookAtCodes(const SimFields::SegmentSet &set)
     }
     const SegmentView &gnss = viewOf(set, SolutionStatus);
     if (gnss.attached()) {
-        const std::int32_t code = FieldAccess::readInt32(gnss, SolutionStatus.offset);
+        const std::int32_t code = set.readInt32(SolutionStatus);
         if (!solutionCodeKnown(code)) {
             report(Kind::Code, QLatin1String(SolutionStatus.name),
                    QStringLiteral("engine code %1 is in no documented range; the panel shows no solution").arg(code));
@@ -224,7 +224,7 @@ void Checker::lookAtTexts(const SimFields::SegmentSet &set)
         if (seg.attached() && !hasNul(seg, f->offset, f->width)) {
             report(Kind::Text, QLatin1String(f->name),
                    QStringLiteral("no NUL within its %1 bytes; the panel shows the first %1 bytes (\"%2...\")")
-                       .arg(f->width).arg(textStart(seg, f->offset, f->width)));
+                       .arg(f->width).arg(textStart(set, *f)));
         }
     }
 }
@@ -235,7 +235,7 @@ void Checker::lookAtNumbers(const SimFields::SegmentSet &set)
         const SegmentView &seg = viewOf(set, *r.field);
         if (!seg.attached())
             continue;
-        const double v = readNumber(seg, *r.field);
+        const double v = readNumber(set, *r.field);
         if (std::isnan(v) || std::isinf(v) || v < r.low || v > r.high) {
             report(Kind::Number, QLatin1String(r.field->name),
                    QStringLiteral("%1%2 is outside %3 to %4%2").arg(v, 0, 'g', 9).arg(QString::fromUtf8(r.unit))
@@ -244,8 +244,8 @@ void Checker::lookAtNumbers(const SimFields::SegmentSet &set)
     }
     const SegmentView &acc = viewOf(set, FreeCapacity);
     if (acc.attached()) {
-        const double total = readNumber(acc, TotalCapacity);
-        const double free = readNumber(acc, FreeCapacity);
+        const double total = readNumber(set, TotalCapacity);
+        const double free = readNumber(set, FreeCapacity);
         if (free > total) {
             report(Kind::Number, QLatin1String(FreeCapacity.name),
                    QStringLiteral("%1 is above TotalCapacity %2").arg(free, 0, 'g', 9).arg(total, 0, 'g', 9));
@@ -260,7 +260,7 @@ void Checker::lookAtSatellites(const SimFields::SegmentSet &set)
         return;
     int valid = 0;
     for (; valid < SatelliteEntryCount; ++valid) {
-        if (FieldAccess::readInt32(seg, satelliteField(SatEntryValid, valid).offset) == 0)
+        if (set.readInt32(satelliteField(SatEntryValid, valid)) == 0)
             break;
         const Field system = satelliteField(SatSystem, valid);
         if (!hasNul(seg, system.offset, system.width)) {
@@ -284,7 +284,7 @@ void Checker::lookAtFlags(double seconds, const SimFields::SegmentSet &set)
         if (u.writer != FlagWriter::Panel || u.flag == &WatchdogEvent)
             continue;
         const SegmentView &seg = viewOf(set, *u.flag);
-        const std::uint8_t c = seg.attached() ? FieldAccess::readByte(seg, u.flag->offset) : 0;
+        const std::uint8_t c = seg.attached() ? set.readByte(*u.flag) : 0;
         if (!SimFields::isRaised(char(c))) {
             m_raisedSince.erase(u.flag);
             continue;

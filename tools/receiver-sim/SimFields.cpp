@@ -264,7 +264,7 @@ int satelliteCount(const SegmentSet &segments)
     int n = 0;
     while (n < Layout::SatelliteEntryCount) {
         const Layout::Field valid = Layout::satelliteField(Layout::SatEntryValid, n);
-        if (FieldAccess::readInt32(segments[valid.segment], valid.offset) == 0)
+        if (segments.readInt32(valid) == 0)
             break;
         ++n;
     }
@@ -273,22 +273,21 @@ int satelliteCount(const SegmentSet &segments)
 
 QString decode(const Layout::Field &field, const SegmentSet &segments)
 {
-    const FieldAccess::SegmentView &seg = segments[field.segment];
     switch (field.encoding) {
     case Encoding::Char:
     case Encoding::Flag:
     case Encoding::Digit:
-        return showCharacter(FieldAccess::readByte(seg, field.offset));
+        return showCharacter(segments.readByte(field));
     case Encoding::Byte:
-        return QString::number(FieldAccess::readByte(seg, field.offset));
+        return QString::number(segments.readByte(field));
     case Encoding::Int32:
-        return QString::number(FieldAccess::readInt32(seg, field.offset));
+        return QString::number(segments.readInt32(field));
     case Encoding::Float32:
-        return showFloat32(FieldAccess::readFloat32(seg, field.offset));
+        return showFloat32(segments.readFloat32(field));
     case Encoding::Float64:
-        return showFloat64(FieldAccess::readFloat64(seg, field.offset));
+        return showFloat64(segments.readFloat64(field));
     case Encoding::Text:
-        return QString::fromUtf8(FieldAccess::readText(seg, field.offset, field.width));
+        return segments.readString(field);
     case Encoding::Table:
         return QString::number(satelliteCount(segments));
     }
@@ -297,8 +296,7 @@ QString decode(const Layout::Field &field, const SegmentSet &segments)
 
 bool store(const Layout::Field &field, const QByteArray &bytes, const SegmentSet &segments)
 {
-    return FieldAccess::storeBytes(segments[field.segment], field.offset, bytes.constData(),
-                                   bytes.size());
+    return segments.writeBytes(field, bytes);
 }
 
 QStringList dumpLines(const SegmentSet &segments)
@@ -330,7 +328,7 @@ QStringList raisedFlagLines(const SegmentSet &segments)
     for (const Layout::Field *f : Layout::Fields) {
         if (f->encoding != Encoding::Flag)
             continue;
-        const char c = static_cast<char>(FieldAccess::readByte(segments[f->segment], f->offset));
+        const char c = static_cast<char>(segments.readByte(*f));
         if (isRaised(c))
             lines << QStringLiteral("%1 = %2").arg(QLatin1String(f->name), decode(*f, segments));
     }

@@ -25,16 +25,8 @@
 
 namespace SimFields {
 
-// The eight segments, indexed by Layout::SegmentId.
-struct SegmentSet
-{
-    FieldAccess::SegmentView views[Layout::SegmentCount];
-
-    const FieldAccess::SegmentView &operator[](Layout::SegmentId id) const
-    {
-        return views[static_cast<int>(id)];
-    }
-};
+// The eight segments, indexed by Layout::SegmentId, with typed access to their fields.
+using SegmentSet = FieldAccess::SegmentSet;
 
 // Resolves a command-line name. On failure `error` says why (unknown name, with a suggestion
 // when only the letter case is wrong; a satellite field without a valid index; ...).

@@ -182,49 +182,12 @@ Receiver::Receiver(const SimFields::SegmentSet &segments, const Config &config)
 {
 }
 
-char Receiver::readChar(const Layout::Field &f) const
-{
-    return static_cast<char>(FieldAccess::readByte(m_seg[f.segment], f.offset));
-}
-
-QString Receiver::readText(const Layout::Field &f) const
-{
-    return QString::fromUtf8(FieldAccess::readText(m_seg[f.segment], f.offset, f.width));
-}
-
-void Receiver::putChar(const Layout::Field &f, char c)
-{
-    FieldAccess::storeByte(m_seg[f.segment], f.offset, static_cast<std::uint8_t>(c));
-}
-
-void Receiver::putInt32(const Layout::Field &f, std::int32_t v)
-{
-    FieldAccess::storeInt32(m_seg[f.segment], f.offset, v);
-}
-
-void Receiver::putFloat32(const Layout::Field &f, float v)
-{
-    FieldAccess::storeFloat32(m_seg[f.segment], f.offset, v);
-}
-
-void Receiver::putFloat64(const Layout::Field &f, double v)
-{
-    FieldAccess::storeFloat64(m_seg[f.segment], f.offset, v);
-}
-
-void Receiver::putText(const Layout::Field &f, const QByteArray &text)
-{
-    // The whole field: the text, then zero bytes, so no rest of a longer old text stays behind.
-    const QByteArray bytes = FieldAccess::fillField(text, f.width, FieldAccess::TextFit::Terminated);
-    FieldAccess::storeBytes(m_seg[f.segment], f.offset, bytes.constData(), bytes.size());
-}
-
 bool Receiver::takeFlag(const Layout::Field &f, char *value)
 {
-    const char c = readChar(f);
+    const char c = m_seg.readChar(f);
     if (!SimFields::isRaised(c))
         return false;
-    putChar(f, '0');
+    m_seg.writeChar(f, '0');
     *value = c;
     return true;
 }
@@ -233,71 +196,71 @@ void Receiver::lowerAllFlags()
 {
     for (const Layout::Field *f : Layout::Fields) {
         if (f->encoding == Layout::Encoding::Flag)
-            putChar(*f, '0');
+            m_seg.writeChar(*f, '0');
     }
 }
 
 void Receiver::publishSettings()
 {
     using namespace Layout;
-    putChar(NtripServerStatus, '4');
-    putText(SampleIntervalList, "0.05|0.1|0.2|0.5|1|2|5|10|15|30|60");
-    putChar(BtEnable, '1');
-    putChar(BtMode, '1');
-    putChar(BtConnected, '1');
-    putChar(EthDhcp, '0');
-    putChar(EthDhcpCopy, '0');
-    putText(EthIP, "192.168.1.120");
-    putText(EthMask, "255.255.255.0");
-    putText(EthGateway, "192.168.1.1");
-    putText(EthHttpPort, "80");
-    putText(EthFtpPort, "21");
-    putChar(GprsEnable, '1');
-    putChar(SimCardSelect, '1');
-    putChar(WifiEnable, '1');
-    putChar(WifiMode, '1');
-    putText(WifiSSID, "survey-office");
-    putText(WifiIP, "192.168.43.27");
-    putChar(WifiConnectStatus, '2');
-    putChar(WifiSignalLevel, '3');
-    putChar(RadioEnable, '1');
-    putText(RadioAirBaudRate, "9600");
-    putText(RadioDataBaudRate, "115200");
-    putText(RadioChannel, "5");
-    putText(RadioPower, "high");
-    putText(RadioProtocol, "Zentrek");
-    putText(RadioModel, "UR-460 UHF");
-    putText(RadioProtocolList, "Zentrek|VQL310|TRANSPARENT");
-    putChar(BaseStartFlag, '0');
-    putText(DiffType, "RTCM32");
-    putText(DiffTypeList, "RTCM23|RTCM30|RTCM32|RTCM33|CMR");
-    putChar(BaseStatus, '0');
-    putChar(WorkMode, '1');
-    putChar(DataLink, '1');
-    putChar(Language, '1');
-    putChar(SafeFlag, '0');
-    putText(RecordSampleInterval, "1");
-    putText(RecordFileInterval, "1");
-    putChar(RecordFileType, '0');
-    putChar(RecordStartFlag, '0');
-    putChar(RecordStatus, '0');
-    putChar(UsbMode, '0');
-    putText(DataLinkList, "NO_DATALINK|UHF|CELLULAR_NET|EXT|DUAL|BLUETOOTH|WIFI|ETHERNET");
-    putChar(PowerSaveEnable, '0');
-    putText(TimeZone, "+8.0");
-    putChar(SolFixFlag, '1');
-    putChar(ScreenOffTime, '2');
+    m_seg.writeChar(NtripServerStatus, '4');
+    m_seg.fillText(SampleIntervalList, "0.05|0.1|0.2|0.5|1|2|5|10|15|30|60");
+    m_seg.writeChar(BtEnable, '1');
+    m_seg.writeChar(BtMode, '1');
+    m_seg.writeChar(BtConnected, '1');
+    m_seg.writeChar(EthDhcp, '0');
+    m_seg.writeChar(EthDhcpCopy, '0');
+    m_seg.fillText(EthIP, "192.168.1.120");
+    m_seg.fillText(EthMask, "255.255.255.0");
+    m_seg.fillText(EthGateway, "192.168.1.1");
+    m_seg.fillText(EthHttpPort, "80");
+    m_seg.fillText(EthFtpPort, "21");
+    m_seg.writeChar(GprsEnable, '1');
+    m_seg.writeChar(SimCardSelect, '1');
+    m_seg.writeChar(WifiEnable, '1');
+    m_seg.writeChar(WifiMode, '1');
+    m_seg.fillText(WifiSSID, "survey-office");
+    m_seg.fillText(WifiIP, "192.168.43.27");
+    m_seg.writeChar(WifiConnectStatus, '2');
+    m_seg.writeChar(WifiSignalLevel, '3');
+    m_seg.writeChar(RadioEnable, '1');
+    m_seg.fillText(RadioAirBaudRate, "9600");
+    m_seg.fillText(RadioDataBaudRate, "115200");
+    m_seg.fillText(RadioChannel, "5");
+    m_seg.fillText(RadioPower, "high");
+    m_seg.fillText(RadioProtocol, "Zentrek");
+    m_seg.fillText(RadioModel, "UR-460 UHF");
+    m_seg.fillText(RadioProtocolList, "Zentrek|VQL310|TRANSPARENT");
+    m_seg.writeChar(BaseStartFlag, '0');
+    m_seg.fillText(DiffType, "RTCM32");
+    m_seg.fillText(DiffTypeList, "RTCM23|RTCM30|RTCM32|RTCM33|CMR");
+    m_seg.writeChar(BaseStatus, '0');
+    m_seg.writeChar(WorkMode, '1');
+    m_seg.writeChar(DataLink, '1');
+    m_seg.writeChar(Language, '1');
+    m_seg.writeChar(SafeFlag, '0');
+    m_seg.fillText(RecordSampleInterval, "1");
+    m_seg.fillText(RecordFileInterval, "1");
+    m_seg.writeChar(RecordFileType, '0');
+    m_seg.writeChar(RecordStartFlag, '0');
+    m_seg.writeChar(RecordStatus, '0');
+    m_seg.writeChar(UsbMode, '0');
+    m_seg.fillText(DataLinkList, "NO_DATALINK|UHF|CELLULAR_NET|EXT|DUAL|BLUETOOTH|WIFI|ETHERNET");
+    m_seg.writeChar(PowerSaveEnable, '0');
+    m_seg.fillText(TimeZone, "+8.0");
+    m_seg.writeChar(SolFixFlag, '1');
+    m_seg.writeChar(ScreenOffTime, '2');
     for (int m = 0; m < SelfCheckModules; ++m)
-        putChar(selfCheckField(m), selfCheckResult(m_config.seed, m));
+        m_seg.writeChar(selfCheckField(m), selfCheckResult(m_config.seed, m));
 
-    putChar(PowerSource, '0');
-    putChar(DifferDataStatus, '0');
-    putChar(DataRecordStatus, '0');
-    putChar(UsbDiskStatus, '0');
-    putFloat32(TotalCapacity, 7456.0f);
-    putFloat32(FreeCapacity, 5120.5f);
+    m_seg.writeChar(PowerSource, '0');
+    m_seg.writeChar(DifferDataStatus, '0');
+    m_seg.writeChar(DataRecordStatus, '0');
+    m_seg.writeChar(UsbDiskStatus, '0');
+    m_seg.writeFloat32(TotalCapacity, 7456.0f);
+    m_seg.writeFloat32(FreeCapacity, 5120.5f);
 
-    putChar(GprsStatus, '2');
+    m_seg.writeChar(GprsStatus, '2');
 
     adoptSettingsFrom(m_seg);
 }
@@ -305,18 +268,18 @@ void Receiver::publishSettings()
 void Receiver::adoptSettingsFrom(const SimFields::SegmentSet &from)
 {
     using namespace Layout;
-    m_workMode = static_cast<char>(FieldAccess::readByte(from[WorkMode.segment], WorkMode.offset));
-    m_dataLink = static_cast<char>(FieldAccess::readByte(from[DataLink.segment], DataLink.offset));
-    m_diffType = QString::fromUtf8(FieldAccess::readText(from[DiffType.segment], DiffType.offset, DiffType.width));
+    m_workMode = from.readChar(WorkMode);
+    m_dataLink = from.readChar(DataLink);
+    m_diffType = from.readString(DiffType);
 }
 
 void Receiver::publishIdentity()
 {
     // 8th and 9th characters "56" would mark a single-BDS model; this one is a full receiver.
     const QByteArray sn = "CV240618" + QByteArray::number(1000 + m_config.seed % 9000);
-    putText(Layout::DeviceSN, sn);
-    putText(Layout::OemVersion, "OEM 7.08.2 build 2217");
-    putText(Layout::FirmwareVersion, "2.4.18 (2026-11-30)");
+    m_seg.fillText(Layout::DeviceSN, sn);
+    m_seg.fillText(Layout::OemVersion, "OEM 7.08.2 build 2217");
+    m_seg.fillText(Layout::FirmwareVersion, "2.4.18 (2026-11-30)");
 }
 
 void Receiver::publishInitial(double now)
@@ -344,28 +307,28 @@ void Receiver::publishLiving(double now)
     m_lastLiving = now;
 
     if (m_config.still) {
-        putInt32(TimeHour, 10);
-        putInt32(TimeMinute, 8);
-        putFloat64(TimeSecond, 30.0);
+        m_seg.writeInt32(TimeHour, 10);
+        m_seg.writeInt32(TimeMinute, 8);
+        m_seg.writeFloat64(TimeSecond, 30.0);
     } else {
         const QTime utc = QDateTime::currentDateTimeUtc().time();
-        putInt32(TimeHour, utc.hour());
-        putInt32(TimeMinute, utc.minute());
-        putFloat64(TimeSecond, utc.second() + utc.msec() / 1000.0);
+        m_seg.writeInt32(TimeHour, utc.hour());
+        m_seg.writeInt32(TimeMinute, utc.minute());
+        m_seg.writeFloat64(TimeSecond, utc.second() + utc.msec() / 1000.0);
     }
 
     const double t = m_config.still ? 0 : now;
     const Position pos = positionAt(seed, t);
-    putFloat64(Latitude, pos.latitude);
-    putFloat64(Longitude, pos.longitude);
-    putFloat64(Height, pos.height);
-    putFloat32(PDOP, static_cast<float>(1.4 + 0.3 * std::sin(t / 41.0)));
+    m_seg.writeFloat64(Latitude, pos.latitude);
+    m_seg.writeFloat64(Longitude, pos.longitude);
+    m_seg.writeFloat64(Height, pos.height);
+    m_seg.writeFloat32(PDOP, static_cast<float>(1.4 + 0.3 * std::sin(t / 41.0)));
 
     const double since = now - m_acquisitionStart;
-    const bool baseRunning = readChar(WorkMode) == '2'
-            && (readChar(BaseStatus) == '2' || readChar(BaseStatus) == '1');
+    const bool baseRunning = m_seg.readChar(WorkMode) == '2'
+            && (m_seg.readChar(BaseStatus) == '2' || m_seg.readChar(BaseStatus) == '1');
     const int solution = solutionStatusAt(since, baseRunning);
-    putInt32(SolutionStatus, solution);
+    m_seg.writeInt32(SolutionStatus, solution);
 
     QVector<Satellite> sats = satellitesAt(seed, t);
     if (solution == SolutionSingle && sats.size() > 12)
@@ -374,39 +337,39 @@ void Receiver::publishLiving(double now)
     for (int i = 0; i < SatelliteEntryCount; ++i) {
         const Field valid = satelliteField(SatEntryValid, i);
         if (i >= sats.size()) {
-            putInt32(valid, 0);
+            m_seg.writeInt32(valid, 0);
             if (i > sats.size())
                 continue;
-            putText(satelliteField(SatSystem, i), QByteArray());
-            putChar(satelliteField(SatUsed, i), 0);
+            m_seg.fillText(satelliteField(SatSystem, i), QByteArray());
+            m_seg.writeChar(satelliteField(SatUsed, i), 0);
             continue;
         }
-        putInt32(valid, 1);
-        putText(satelliteField(SatSystem, i), sats[i].system);
-        putChar(satelliteField(SatUsed, i), sats[i].used ? 1 : 0);
+        m_seg.writeInt32(valid, 1);
+        m_seg.fillText(satelliteField(SatSystem, i), sats[i].system);
+        m_seg.writeChar(satelliteField(SatUsed, i), sats[i].used ? 1 : 0);
         used += sats[i].used ? 1 : 0;
     }
-    putInt32(SvCount, sats.size());
-    putInt32(SolutionSvCount, used);
+    m_seg.writeInt32(SvCount, sats.size());
+    m_seg.writeInt32(SolutionSvCount, used);
 
-    const bool external = readChar(PowerSource) != '0';
+    const bool external = m_seg.readChar(PowerSource) != '0';
     m_charge = chargeAfter(m_charge, external, dt);
-    putInt32(ElectricQuantity, static_cast<std::int32_t>(std::lround(m_charge)));
-    putFloat32(BatteryVoltage, batteryVoltageFor(m_charge));
-    putFloat32(ExtPowerVoltage, external ? 12.2f : 0.0f);
-    putFloat32(MainTemperature, static_cast<float>(41.5 + 1.5 * std::sin(t / 60.0)));
-    putFloat32(OemTemperature, static_cast<float>(47.0 + 2.0 * std::sin(t / 75.0 + 1.0)));
-    if (readChar(RecordStatus) == '1') {
-        const float free = FieldAccess::readFloat32(m_seg[FreeCapacity.segment], FreeCapacity.offset);
-        putFloat32(FreeCapacity, std::max(0.0f, free - static_cast<float>(0.02 * dt)));
+    m_seg.writeInt32(ElectricQuantity, static_cast<std::int32_t>(std::lround(m_charge)));
+    m_seg.writeFloat32(BatteryVoltage, batteryVoltageFor(m_charge));
+    m_seg.writeFloat32(ExtPowerVoltage, external ? 12.2f : 0.0f);
+    m_seg.writeFloat32(MainTemperature, static_cast<float>(41.5 + 1.5 * std::sin(t / 60.0)));
+    m_seg.writeFloat32(OemTemperature, static_cast<float>(47.0 + 2.0 * std::sin(t / 75.0 + 1.0)));
+    if (m_seg.readChar(RecordStatus) == '1') {
+        const float free = m_seg.readFloat32(FreeCapacity);
+        m_seg.writeFloat32(FreeCapacity, std::max(0.0f, free - static_cast<float>(0.02 * dt)));
     }
 
-    putChar(GprsSignalLevel, signalLevelAt(seed, t, 1));
-    putChar(WifiSignalLevel, signalLevelAt(seed, t, 2, '4'));
+    m_seg.writeChar(GprsSignalLevel, signalLevelAt(seed, t, 1));
+    m_seg.writeChar(WifiSignalLevel, signalLevelAt(seed, t, 2, '4'));
 
     // Differential data flows while a data link runs; the panel lowers the flag after showing it.
-    if (!m_config.still && readChar(WorkMode) != '0' && readChar(DataLink) != '0')
-        putChar(DifferDataStatus, '1');
+    if (!m_config.still && m_seg.readChar(WorkMode) != '0' && m_seg.readChar(DataLink) != '0')
+        m_seg.writeChar(DifferDataStatus, '1');
 }
 
 QStringList Receiver::consumeChangeFlags(double now)
@@ -422,14 +385,14 @@ QStringList Receiver::consumeChangeFlags(double now)
     using ChangeGroups::Group;
     char c;
     if (takeFlag(ChangeGroups::flag(Group::WorkMode), &c)) {
-        const char mode = readChar(WorkMode);
-        const char link = readChar(DataLink);
-        const QString diff = readText(DiffType);
+        const char mode = m_seg.readChar(WorkMode);
+        const char link = m_seg.readChar(DataLink);
+        const QString diff = m_seg.readString(DiffType);
         bool any = false;
         if (mode != m_workMode) {
             log << QStringLiteral("work mode -> %1").arg(QChar(mode));
-            if (m_workMode == '2' && readChar(BaseStatus) != '0') {
-                putChar(BaseStatus, '0');
+            if (m_workMode == '2' && m_seg.readChar(BaseStatus) != '0') {
+                m_seg.writeChar(BaseStatus, '0');
                 log << QStringLiteral("base station stopped (no longer in base mode)");
             }
             m_workMode = mode;
@@ -446,39 +409,39 @@ QStringList Receiver::consumeChangeFlags(double now)
             m_diffType = diff;
             any = true;
         }
-        if (readChar(BaseStartFlag) == '0' && readChar(BaseStatus) != '0')
+        if (m_seg.readChar(BaseStartFlag) == '0' && m_seg.readChar(BaseStatus) != '0')
             log << QStringLiteral("base station stop announced");
         if (!any)
             log << QStringLiteral("work mode group unchanged (work mode %1, data link %2)")
                        .arg(QChar(mode)).arg(QChar(link));
     }
     if (takeFlag(ChangeGroups::flag(Group::Ethernet), &c)) {
-        if (readChar(EthDhcp) != '0') {
+        if (m_seg.readChar(EthDhcp) != '0') {
             log << QStringLiteral("ethernet -> DHCP");
         } else {
             log << QStringLiteral("ethernet -> %1 mask %2 gateway %3, http %4, ftp %5")
-                       .arg(readText(EthIP), readText(EthMask), readText(EthGateway),
-                            readText(EthHttpPort), readText(EthFtpPort));
+                       .arg(m_seg.readString(EthIP), m_seg.readString(EthMask), m_seg.readString(EthGateway),
+                            m_seg.readString(EthHttpPort), m_seg.readString(EthFtpPort));
         }
     }
     if (takeFlag(ChangeGroups::flag(Group::SimCard), &c)) {
-        log << (readChar(SimCardSelect) == '1' ? QStringLiteral("SIM card -> internal")
+        log << (m_seg.readChar(SimCardSelect) == '1' ? QStringLiteral("SIM card -> internal")
                                                : QStringLiteral("SIM card -> external"));
     }
     if (takeFlag(ChangeGroups::flag(Group::Wifi), &c)) {
-        const char enable = readChar(WifiEnable);
-        const char mode = readChar(WifiMode);
+        const char enable = m_seg.readChar(WifiEnable);
+        const char mode = m_seg.readChar(WifiMode);
         log << QStringLiteral("Wi-Fi -> %1, %2").arg(onOff(enable),
                 mode == '1' ? QStringLiteral("client") : QStringLiteral("access point"));
-        putChar(WifiConnectStatus, enable == '1' && mode == '1' ? '2' : '0');
+        m_seg.writeChar(WifiConnectStatus, enable == '1' && mode == '1' ? '2' : '0');
     }
     if (takeFlag(ChangeGroups::flag(Group::Radio), &c)) {
         log << QStringLiteral("radio -> %1, channel %2, power %3, air %4 baud, data %5 baud")
-                   .arg(readText(RadioProtocol), readText(RadioChannel), readText(RadioPower),
-                        readText(RadioAirBaudRate), readText(RadioDataBaudRate));
+                   .arg(m_seg.readString(RadioProtocol), m_seg.readString(RadioChannel), m_seg.readString(RadioPower),
+                        m_seg.readString(RadioAirBaudRate), m_seg.readString(RadioDataBaudRate));
     }
     if (takeFlag(ChangeGroups::flag(Group::Language), &c))
-        log << QStringLiteral("language -> %1").arg(QChar(readChar(Language)));
+        log << QStringLiteral("language -> %1").arg(QChar(m_seg.readChar(Language)));
     if (log.isEmpty())
         log << QStringLiteral("change summary '%1' without a group flag").arg(QChar(summary));
     return log;
@@ -494,12 +457,12 @@ QStringList Receiver::consumeActionFlags(double now)
     char c;
     if (takeFlag(ActionBase, &c)) {
         if (c == '2') {
-            const bool running = readChar(BaseStatus) != '0' && readChar(BaseStatus) != '\0';
-            putChar(BaseStatus, '2');
+            const bool running = m_seg.readChar(BaseStatus) != '0' && m_seg.readChar(BaseStatus) != '\0';
+            m_seg.writeChar(BaseStatus, '2');
             log << QStringLiteral("base station -> %1 (%2)")
-                       .arg(running ? QStringLiteral("restart") : QStringLiteral("start"), readText(DiffType));
+                       .arg(running ? QStringLiteral("restart") : QStringLiteral("start"), m_seg.readString(DiffType));
         } else if (c == '1') {
-            putChar(BaseStatus, '0');
+            m_seg.writeChar(BaseStatus, '0');
             log << QStringLiteral("base station -> stop");
         } else {
             log << QStringLiteral("base station: unknown request '%1'").arg(QChar(c));
@@ -510,7 +473,7 @@ QStringList Receiver::consumeActionFlags(double now)
         m_selfCheckStart = now;
         for (int m = 0; m < SelfCheckModules; ++m) {
             m_moduleDone[m] = false;
-            putChar(selfCheckField(m), '1');
+            m_seg.writeChar(selfCheckField(m), '1');
         }
         log << QStringLiteral("self-check -> started");
     }
@@ -528,27 +491,27 @@ QStringList Receiver::consumeActionFlags(double now)
         log << QStringLiteral("power off -> requested (the simulator keeps running)");
     if (takeFlag(ActionRecord, &c)) {
         if (c == '2') {
-            const bool running = readChar(RecordStatus) == '1';
-            putChar(RecordStatus, '1');
-            putChar(DataRecordStatus, '1');
+            const bool running = m_seg.readChar(RecordStatus) == '1';
+            m_seg.writeChar(RecordStatus, '1');
+            m_seg.writeChar(DataRecordStatus, '1');
             log << QStringLiteral("recording -> %1 (sample %2, file %3 h, type %4)")
                        .arg(running ? QStringLiteral("restart") : QStringLiteral("start"),
-                            readText(RecordSampleInterval), readText(RecordFileInterval),
-                            QString(QChar(readChar(RecordFileType))));
+                            m_seg.readString(RecordSampleInterval), m_seg.readString(RecordFileInterval),
+                            QString(QChar(m_seg.readChar(RecordFileType))));
         } else if (c == '1') {
-            putChar(RecordStatus, '0');
-            putChar(DataRecordStatus, '0');
+            m_seg.writeChar(RecordStatus, '0');
+            m_seg.writeChar(DataRecordStatus, '0');
             log << QStringLiteral("recording -> stop");
         } else {
             log << QStringLiteral("recording: unknown request '%1'").arg(QChar(c));
         }
     }
     if (takeFlag(ActionPowerSave, &c)) {
-        putChar(PowerSaveEnable, c == '2' ? '1' : '0');
+        m_seg.writeChar(PowerSaveEnable, c == '2' ? '1' : '0');
         log << QStringLiteral("power saving -> %1").arg(c == '2' ? QStringLiteral("on") : QStringLiteral("off"));
     }
     if (takeFlag(ActionUsbMode, &c))
-        log << QStringLiteral("USB mode -> %1").arg(QChar(readChar(UsbMode)));
+        log << QStringLiteral("USB mode -> %1").arg(QChar(m_seg.readChar(UsbMode)));
     if (takeFlag(ActionOemReset1, &c)) {
         restartAcquisition(now);
         log << QStringLiteral("GNSS board reset -> kind 1");
@@ -602,7 +565,7 @@ QStringList Receiver::advance(double now)
             if (now - m_selfCheckStart >= selfCheckDuration(m_config.seed, m)) {
                 const char r = m_config.selfCheckResults.size() == SelfCheckModules
                         ? m_config.selfCheckResults.at(m) : selfCheckResult(m_config.seed, m);
-                putChar(selfCheckField(m), r);
+                m_seg.writeChar(selfCheckField(m), r);
                 m_moduleDone[m] = true;
                 log << QStringLiteral("self-check %1 -> %2 (%3)")
                            .arg(QLatin1String(SelfCheckNames[m]), QChar(r), QLatin1String(resultName(r)));

@@ -129,13 +129,6 @@ private:
     void lowerAllFlags();
     void restartAcquisition(double now);
 
-    char readChar(const Layout::Field &f) const;
-    QString readText(const Layout::Field &f) const;
-    void putChar(const Layout::Field &f, char c);
-    void putInt32(const Layout::Field &f, std::int32_t v);
-    void putFloat32(const Layout::Field &f, float v);
-    void putFloat64(const Layout::Field &f, double v);
-    void putText(const Layout::Field &f, const QByteArray &text);
     // Lowers a raised flag before its request is read (see consumeChangeFlags()).
     bool takeFlag(const Layout::Field &f, char *value);
 
