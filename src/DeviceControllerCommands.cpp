@@ -23,9 +23,9 @@ using namespace FieldReads;
 
 namespace {
 
-// Carries a plan out in its order: field stores, flag bytes, pauses. A field store that fails (its
-// segment is not attached) ends the plan there, so no flag announces a value that was not stored;
-// the answer is then false, otherwise the plan's own.
+// Carries a plan out in its order: field stores, flag bytes, pauses, printed lines. A field store
+// that fails (its segment is not attached) ends the plan there, so no flag announces a value that
+// was not stored; the answer is then false, otherwise the plan's own.
 bool carryOut(const WritePlan &plan)
 {
     for (const WritePlan::Step &step : plan.steps) {
@@ -47,6 +47,10 @@ bool carryOut(const WritePlan &plan)
             break;
         case WritePlan::Kind::Pause:
             QThread::msleep(static_cast<unsigned long>(step.pauseMs));
+            break;
+        case WritePlan::Kind::Print:
+            std::fwrite(step.value.constData(), 1, static_cast<std::size_t>(step.value.size()), stdout);
+            std::fflush(stdout);
             break;
         }
     }
@@ -205,8 +209,6 @@ void DeviceController::setUsbMode(int usbmode)
     if (!staticAttached())
         return;
     carryOut(CommandPlans::setUsbMode(usbmode));
-    std::printf("\n\n[GUI]:>set usbmode:%c\n\n", static_cast<char>('0' + usbmode));
-    std::fflush(stdout);
 }
 
 bool DeviceController::setPowerSave(bool Enable)

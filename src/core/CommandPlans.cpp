@@ -143,8 +143,10 @@ WritePlan setEthernet(const EthernetState &stored, int dhcpFlag, const QByteArra
 
 WritePlan setUsbMode(int mode)
 {
+    const char code = static_cast<char>('0' + mode);
     return WritePlan()
-            .byte(Layout::UsbMode, static_cast<std::uint8_t>('0' + mode))
+            .byte(Layout::UsbMode, static_cast<std::uint8_t>(code))
+            .print(QByteArray("\n\n[GUI]:>set usbmode:") + code + "\n\n")
             .action(Layout::ActionUsbMode, '1');
 }
 

@@ -69,7 +69,8 @@ WritePlan setEthernet(const EthernetState &stored, int dhcpFlag, const QByteArra
                       const QByteArray &httpPort, const QByteArray &ftpPort);
 
 // ---- Actions: the action's character, then the action summary
-// USB mode: the mode character ('0' + mode), then the USB mode action.
+// USB mode: the mode character ('0' + mode), the line "[GUI]:>set usbmode:" with it, then the USB
+// mode action.
 WritePlan setUsbMode(int mode);
 // Power saving on (action character '2') or off ('1').
 WritePlan setPowerSave(bool enable);

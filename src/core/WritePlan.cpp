@@ -30,6 +30,12 @@ WritePlan &WritePlan::pause(int ms)
     return *this;
 }
 
+WritePlan &WritePlan::print(const QByteArray &line)
+{
+    steps.append(Step { Kind::Print, nullptr, line, 0 });
+    return *this;
+}
+
 WritePlan &WritePlan::change(ChangeGroups::Group group)
 {
     const ChangeGroups::Row &row = ChangeGroups::row(group);

@@ -1,10 +1,11 @@
 #pragma once
 
 // What a command sends the main service: the ordered list of its field stores and flag bytes,
-// with a pause where the main service needs time between two of them. A command's rules build
-// the plan from the values it is given and the state it read (CommandPlans.h); the device
-// controller then carries the plan out, step by step, in its order. Plans hold no segment and
-// are compared in tests as they stand.
+// with a pause where the main service needs time between two of them, and a line the command
+// prints on standard output at its place among them. A command's rules build the plan from the
+// values it is given and the state it read (CommandPlans.h); the device controller then carries
+// the plan out, step by step, in its order. Plans hold no segment and are compared in tests as
+// they stand.
 //
 // The order is the protocol: a settings command stores its values, then raises its group's change
 // flag, then the summary flag of the change-flag segment; an action writes its action byte, then
@@ -27,13 +28,14 @@ struct WritePlan
         Bytes,      // exactly these bytes from the field's start, at most its width
         Flag,       // one flag character, written through the segment object
         Pause,      // a wait of pauseMs milliseconds; no field
+        Print,      // this text on standard output, flushed; no field
     };
 
     struct Step
     {
         Kind kind = Kind::Pause;
-        const Layout::Field *target = nullptr;  // null: a pause
-        QByteArray value;                       // the byte, text, bytes or flag character
+        const Layout::Field *target = nullptr;  // null: a pause or a print
+        QByteArray value;                       // the byte, text, bytes, flag character or line
         int pauseMs = 0;
     };
 
@@ -46,6 +48,7 @@ struct WritePlan
     WritePlan &bytes(const Layout::Field &field, const QByteArray &bytes);
     WritePlan &flag(const Layout::Field &flag, char value);
     WritePlan &pause(int ms);
+    WritePlan &print(const QByteArray &line);
     // The group's change flag '1', then the change summary with the group's character.
     WritePlan &change(ChangeGroups::Group group);
     // The action's character, then the action summary '1'.

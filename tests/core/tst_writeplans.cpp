@@ -16,7 +16,8 @@ QString shown(const QByteArray &bytes)
 }
 
 // One line per step: `Field <- '1'` a byte, `Field <- "text"` a text, `Field <- bytes "..."` the
-// exact bytes (a NUL shown as \0), `Field ! '1'` a flag, `pause 50 ms`.
+// exact bytes (a NUL shown as \0), `Field ! '1'` a flag, `pause 50 ms`, `print "line"` (a line
+// break shown as \n).
 QString stepText(const WritePlan::Step &s)
 {
     const QString name = s.target ? QString::fromLatin1(s.target->name) : QString();
@@ -31,6 +32,8 @@ QString stepText(const WritePlan::Step &s)
         return QStringLiteral("%1 ! '%2'").arg(name, QChar::fromLatin1(s.value.at(0)));
     case WritePlan::Kind::Pause:
         return QStringLiteral("pause %1 ms").arg(s.pauseMs);
+    case WritePlan::Kind::Print:
+        return QStringLiteral("print \"%1\"").arg(shown(s.value).replace(QLatin1Char('\n'), QStringLiteral("\\n")));
     }
     return QStringLiteral("?");
 }
@@ -152,7 +155,8 @@ void tst_WritePlans::commands_data()
 
     // Actions: the action's character, then the action summary.
     row("setUsbMode(1)", CommandPlans::setUsbMode(1), true,
-        { "UsbMode <- '1'", "ActionUsbMode ! '1'", "ActionSummary ! '1'" });
+        { "UsbMode <- '1'", "print \"\\n\\n[GUI]:>set usbmode:1\\n\\n\"", "ActionUsbMode ! '1'",
+          "ActionSummary ! '1'" });
     row("setPowerSave(true)", CommandPlans::setPowerSave(true), true,
         { "ActionPowerSave ! '2'", "ActionSummary ! '1'" });
     row("setPowerSave(false)", CommandPlans::setPowerSave(false), true,

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+#include <unistd.h>
+
 using DC = DeviceController;
 using namespace DeviceTest;
 
@@ -55,6 +57,7 @@ private slots:
     void commandsWriteValueThenFlagThenSummary_data();
     void commandsWriteValueThenFlagThenSummary();
     void setUsbModeAppliesAndSaysSo();
+    void setUsbModeSaysSoBeforeItAsksForTheMode();
     void radioParamSetsAllFiveThenRaisesTheRadioChange();
     void getters_data();
     void getters();
@@ -164,6 +167,23 @@ void tst_Settings::setUsbModeAppliesAndSaysSo()
     QCOMPARE(out.take(), QByteArray("\n\n[GUI]:>set usbmode:1\n\n"));
     QCOMPARE(recorder.describe(), QStringList({ "2001:25758=1", "8005:43=1", "8005:0=1" }));
     QCOMPARE(int(m_device->getUsbMode()), 1);
+}
+
+// The line is printed once the mode is stored and before the action that applies it is raised, so
+// the panel's output says which mode it asked for ahead of what the main service does with it.
+void tst_Settings::setUsbModeSaysSoBeforeItAsksForTheMode()
+{
+    QStringList writes;
+    TestSupport::StdoutCapture out;
+    // Each store with the length of the captured output at that moment (stdout is the capture file).
+    FieldAccess::setWriteObserver([](const FieldAccess::WriteRecord &r, void *self) {
+        static_cast<QStringList *>(self)->append(
+                QStringLiteral("%1:%2 after %3 bytes").arg(r.key).arg(r.offset).arg(::lseek(1, 0, SEEK_CUR)));
+    }, &writes);
+    m_device->setUsbMode(2);
+    FieldAccess::setWriteObserver(nullptr, nullptr);
+    QCOMPARE(out.take(), QByteArray("\n\n[GUI]:>set usbmode:2\n\n"));
+    QCOMPARE(writes, QStringList({ "2001:25758 after 0 bytes", "8005:43 after 24 bytes", "8005:0 after 24 bytes" }));
 }
 
 void tst_Settings::radioParamSetsAllFiveThenRaisesTheRadioChange()
