@@ -47,12 +47,6 @@ WritePlan &WritePlan::action(const Layout::Field &action, char value)
     return flag(action, value).flag(Layout::ActionSummary, '1');
 }
 
-WritePlan &WritePlan::then(const WritePlan &other)
-{
-    steps += other.steps;
-    return *this;
-}
-
 WritePlan WritePlan::none(bool answer)
 {
     WritePlan plan;

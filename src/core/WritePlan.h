@@ -53,8 +53,6 @@ struct WritePlan
     WritePlan &change(ChangeGroups::Group group);
     // The action's character, then the action summary '1'.
     WritePlan &action(const Layout::Field &action, char value);
-    // Every step of `other`, after these.
-    WritePlan &then(const WritePlan &other);
 
     // A plan that writes nothing and answers `answer`.
     static WritePlan none(bool answer);
