@@ -319,15 +319,9 @@ int replay(const QStringList &args)
 
     // The whole file is read and checked before any segment is created or written.
     Recording::File file;
-    QString error;
-    switch (Recording::load(path, &file, &error)) {
-    case Recording::ReadResult::Read:
-        break;
-    case Recording::ReadResult::CannotRead:
-        return fail(error);
-    case Recording::ReadResult::Refused:
-        return fail(QStringLiteral("%1 is refused, nothing was published: %2").arg(path, error));
-    }
+    if (const int status = SimProcess::loadRecording(
+                path, &file, QStringLiteral("%1 is refused, nothing was published").arg(path)))
+        return status;
     const std::uint32_t atMs = atSeconds >= 0 ? static_cast<std::uint32_t>(std::llround(atSeconds * 1000)) : 0;
     if (atSeconds >= 0 && atMs > file.durationMs)
         return usage(QStringLiteral("--at %1 lies beyond the end of the recording (%2 s)")
