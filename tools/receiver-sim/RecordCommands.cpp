@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 using SimProcess::fail;
 using SimProcess::usage;
@@ -171,6 +172,33 @@ private:
     qint64 m_written = 0;
 };
 
+// What an option handler of readArguments() answers for an argument that is none of its options.
+constexpr int NotAnOption = -1;
+
+// The arguments of a command that takes options and one file. `option(a, &i)` handles the
+// argument `a` at i when it is one of the command's options (moving i past its value) and answers
+// 0, usage()'s status for a bad value, or NotAnOption; any other option, or a second file, is
+// refused. Returns 0 with *path set, or usage()'s status.
+int readArguments(const QStringList &args, const char *command, const QString &file, QString *path,
+                  const std::function<int(const QString &, int *)> &option)
+{
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args.at(i);
+        const int status = option(a, &i);
+        if (status != NotAnOption) {
+            if (status != 0)
+                return status;
+        } else if (a.startsWith(QLatin1String("--")) || !path->isEmpty()) {
+            return usage(QStringLiteral("unknown argument for %1: %2").arg(QLatin1String(command), a));
+        } else {
+            *path = a;
+        }
+    }
+    if (path->isEmpty())
+        return usage(QStringLiteral("%1 takes %2").arg(QLatin1String(command), file));
+    return 0;
+}
+
 bool parseNumber(const QStringList &args, int *i, double low, double high, double *out)
 {
     if (*i + 1 >= args.size())
@@ -202,24 +230,23 @@ int capture(const QStringList &args)
     double interval = 500;
     double forSeconds = 0;
     bool force = false;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &a = args.at(i);
+    const int status = readArguments(args, "capture", QStringLiteral("the file to record to"), &path,
+                                     [&](const QString &a, int *i) {
         if (a == QLatin1String("--force")) {
             force = true;
         } else if (a == QLatin1String("--interval")) {
-            if (!parseNumber(args, &i, 10, 3600000, &interval) || interval != std::floor(interval))
+            if (!parseNumber(args, i, 10, 3600000, &interval) || interval != std::floor(interval))
                 return usage(QStringLiteral("--interval takes a whole number of milliseconds, 10 to 3600000"));
         } else if (a == QLatin1String("--for")) {
-            if (!parseNumber(args, &i, 0.001, 31 * 86400.0, &forSeconds))
+            if (!parseNumber(args, i, 0.001, 31 * 86400.0, &forSeconds))
                 return usage(QStringLiteral("--for takes a number of seconds above 0"));
-        } else if (a.startsWith(QLatin1String("--")) || !path.isEmpty()) {
-            return usage(QStringLiteral("unknown argument for capture: %1").arg(a));
         } else {
-            path = a;
+            return NotAnOption;
         }
-    }
-    if (path.isEmpty())
-        return usage(QStringLiteral("capture takes the file to record to"));
+        return 0;
+    });
+    if (status)
+        return status;
 
     if (!SimProcess::installStopSignals())
         return 0;
@@ -295,39 +322,32 @@ int replay(const QStringList &args)
     double atSeconds = -1;
     bool loop = false;
     bool speedGiven = false;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &a = args.at(i);
+    const int status = readArguments(args, "replay", QStringLiteral("the file to play back"), &path,
+                                     [&](const QString &a, int *i) {
         if (a == QLatin1String("--speed")) {
-            if (!parseNumber(args, &i, 0.01, 1000, &speed))
+            if (!parseNumber(args, i, 0.01, 1000, &speed))
                 return usage(QStringLiteral("--speed takes a factor from 0.01 to 1000"));
             speedGiven = true;
         } else if (a == QLatin1String("--at")) {
-            if (!parseNumber(args, &i, 0, 4294967.0, &atSeconds))
+            if (!parseNumber(args, i, 0, 4294967.0, &atSeconds))
                 return usage(QStringLiteral("--at takes a number of seconds into the recording, 0 or more"));
         } else if (a == QLatin1String("--loop")) {
             loop = true;
-        } else if (a.startsWith(QLatin1String("--")) || !path.isEmpty()) {
-            return usage(QStringLiteral("unknown argument for replay: %1").arg(a));
         } else {
-            path = a;
+            return NotAnOption;
         }
-    }
-    if (path.isEmpty())
-        return usage(QStringLiteral("replay takes the file to play back"));
+        return 0;
+    });
+    if (status)
+        return status;
     if (atSeconds >= 0 && (loop || speedGiven))
         return usage(QStringLiteral("--at holds one instant; it takes neither --speed nor --loop"));
 
     // The whole file is read and checked before any segment is created or written.
     Recording::File file;
-    QString error;
-    switch (Recording::load(path, &file, &error)) {
-    case Recording::ReadResult::Read:
-        break;
-    case Recording::ReadResult::CannotRead:
-        return fail(error);
-    case Recording::ReadResult::Refused:
-        return fail(QStringLiteral("%1 is refused, nothing was published: %2").arg(path, error));
-    }
+    if (const int status = SimProcess::loadRecording(
+                path, &file, QStringLiteral("%1 is refused, nothing was published").arg(path)))
+        return status;
     const std::uint32_t atMs = atSeconds >= 0 ? static_cast<std::uint32_t>(std::llround(atSeconds * 1000)) : 0;
     if (atSeconds >= 0 && atMs > file.durationMs)
         return usage(QStringLiteral("--at %1 lies beyond the end of the recording (%2 s)")

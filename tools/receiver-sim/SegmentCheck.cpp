@@ -385,15 +385,8 @@ int summary(const Checker &checker, double seconds, const QString &what)
 int checkFile(const QString &path, double forSeconds)
 {
     Recording::File recording;
-    QString error;
-    switch (Recording::load(path, &recording, &error)) {
-    case Recording::ReadResult::Read:
-        break;
-    case Recording::ReadResult::CannotRead:
-        return SimProcess::fail(error);
-    case Recording::ReadResult::Refused:
-        return SimProcess::fail(QStringLiteral("%1: %2").arg(path, error));
-    }
+    if (const int status = SimProcess::loadRecording(path, &recording, path))
+        return status;
 
     const std::uint32_t endMs = forSeconds > 0
             ? std::min<std::uint32_t>(recording.durationMs, static_cast<std::uint32_t>(forSeconds * 1000))

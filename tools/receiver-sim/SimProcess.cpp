@@ -39,6 +39,20 @@ int fail(const QString &message)
     return 1;
 }
 
+int loadRecording(const QString &path, Recording::File *file, const QString &refused)
+{
+    QString error;
+    switch (Recording::load(path, file, &error)) {
+    case Recording::ReadResult::Read:
+        break;
+    case Recording::ReadResult::CannotRead:
+        return fail(error);
+    case Recording::ReadResult::Refused:
+        return fail(QStringLiteral("%1: %2").arg(refused, error));
+    }
+    return 0;
+}
+
 double monotonicSeconds()
 {
     timespec ts;

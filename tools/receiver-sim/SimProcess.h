@@ -3,6 +3,7 @@
 // What every receiver-sim command shares: its messages and exit codes, the clock, the stop
 // signals and the attachment of the eight segments.
 
+#include "Recording.h"
 #include "SimFields.h"
 #include "SimRules.h"
 
@@ -16,6 +17,11 @@ namespace SimProcess {
 int usage(const QString &message);
 // "receiver-sim: MESSAGE" on standard error; returns exit status 1.
 int fail(const QString &message);
+
+// Reads and checks the recording at `path` into `file`: 0 when it was read, else fail()'s status
+// once the reason is said: the reason alone when the file cannot be read, "REFUSED: reason" when
+// its content is refused.
+int loadRecording(const QString &path, Recording::File *file, const QString &refused);
 
 double monotonicSeconds();
 

@@ -372,16 +372,37 @@ void Receiver::publishLiving(double now)
         m_seg.writeChar(DifferDataStatus, '1');
 }
 
+QStringList Receiver::consumeRequest(const Layout::Field &summaryFlag, const QString &withoutFlag,
+                                     QStringList (Receiver::*consumeFlags)(double), double now)
+{
+    char summary;
+    // The summary goes down first and each flag before its values are read: a request the
+    // panel raises meanwhile (value, group flag, summary) then raises the summary again and is seen
+    // at the next poll, never lost.
+    if (!takeFlag(summaryFlag, &summary))
+        return {};
+    QStringList log = (this->*consumeFlags)(now);
+    if (log.isEmpty())
+        log << withoutFlag.arg(QChar(summary));
+    return log;
+}
+
 QStringList Receiver::consumeChangeFlags(double now)
+{
+    return consumeRequest(ChangeGroups::Summary, QStringLiteral("change summary '%1' without a group flag"),
+                          &Receiver::consumeChangeGroups, now);
+}
+
+QStringList Receiver::consumeActionFlags(double now)
+{
+    return consumeRequest(Layout::ActionSummary, QStringLiteral("action summary '%1' without an action byte"),
+                          &Receiver::consumeActions, now);
+}
+
+QStringList Receiver::consumeChangeGroups(double now)
 {
     using namespace Layout;
     QStringList log;
-    char summary;
-    // The summary goes down first and each group flag before its values are read: a request the
-    // panel raises meanwhile (value, group flag, summary) then raises the summary again and is seen
-    // at the next poll, never lost.
-    if (!takeFlag(ChangeGroups::Summary, &summary))
-        return log;
     using ChangeGroups::Group;
     char c;
     if (takeFlag(ChangeGroups::flag(Group::WorkMode), &c)) {
@@ -442,18 +463,13 @@ QStringList Receiver::consumeChangeFlags(double now)
     }
     if (takeFlag(ChangeGroups::flag(Group::Language), &c))
         log << QStringLiteral("language -> %1").arg(QChar(m_seg.readChar(Language)));
-    if (log.isEmpty())
-        log << QStringLiteral("change summary '%1' without a group flag").arg(QChar(summary));
     return log;
 }
 
-QStringList Receiver::consumeActionFlags(double now)
+QStringList Receiver::consumeActions(double now)
 {
     using namespace Layout;
     QStringList log;
-    char summary;
-    if (!takeFlag(ActionSummary, &summary))
-        return log;
     char c;
     if (takeFlag(ActionBase, &c)) {
         if (c == '2') {
@@ -520,8 +536,6 @@ QStringList Receiver::consumeActionFlags(double now)
         restartAcquisition(now);
         log << QStringLiteral("GNSS board reset -> kind 2");
     }
-    if (log.isEmpty())
-        log << QStringLiteral("action summary '%1' without an action byte").arg(QChar(summary));
     return log;
 }
 

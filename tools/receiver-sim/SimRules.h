@@ -129,7 +129,14 @@ private:
     void lowerAllFlags();
     void restartAcquisition(double now);
 
-    // Lowers a raised flag before its request is read (see consumeChangeFlags()).
+    // A request raised by a summary flag: takes the summary, then has `consumeFlags` take the
+    // request's own flags; a summary without any of them is said (`withoutFlag`, %1 the summary).
+    QStringList consumeRequest(const Layout::Field &summaryFlag, const QString &withoutFlag,
+                               QStringList (Receiver::*consumeFlags)(double), double now);
+    QStringList consumeChangeGroups(double now);
+    QStringList consumeActions(double now);
+
+    // Lowers a raised flag before its request is read (see consumeRequest()).
     bool takeFlag(const Layout::Field &f, char *value);
 
     SimFields::SegmentSet m_seg;

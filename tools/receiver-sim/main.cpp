@@ -161,14 +161,23 @@ int runCommand(const QStringList &args)
     return 0;
 }
 
+// The field that the first of `args` names, for a command that takes `count` arguments (`takes`
+// says which when there are more or fewer). Returns 0 with *field set, or usage()'s status.
+int fieldArgument(const QStringList &args, int count, const QString &takes, Layout::Field *field)
+{
+    if (args.size() != count)
+        return usage(takes);
+    QString error;
+    if (!SimFields::resolve(args.at(0), field, &error))
+        return usage(error);
+    return 0;
+}
+
 int getCommand(const QStringList &args)
 {
-    if (args.size() != 1)
-        return usage(QStringLiteral("get takes one field name"));
     Layout::Field field;
-    QString error;
-    if (!SimFields::resolve(args.at(0), &field, &error))
-        return usage(error);
+    if (const int status = fieldArgument(args, 1, QStringLiteral("get takes one field name"), &field))
+        return status;
     if (!attach(false))
         return 1;
     std::printf("%s\n", SimFields::decode(field, currentSegments()).toLocal8Bit().constData());
@@ -177,12 +186,10 @@ int getCommand(const QStringList &args)
 
 int setCommand(const QStringList &args)
 {
-    if (args.size() != 2)
-        return usage(QStringLiteral("set takes a field name and a value"));
     Layout::Field field;
+    if (const int status = fieldArgument(args, 2, QStringLiteral("set takes a field name and a value"), &field))
+        return status;
     QString error;
-    if (!SimFields::resolve(args.at(0), &field, &error))
-        return usage(error);
     QByteArray bytes;
     if (!SimFields::encode(field, args.at(1), &bytes, &error))
         return usage(error);

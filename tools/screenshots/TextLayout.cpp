@@ -40,6 +40,17 @@ QString describe(const QQuickItem *text)
     return QStringLiteral("\"%1\"").arg(shown);
 }
 
+// Where a text `size` long starts on one axis of the `room` after `start`: `align` holds the
+// text's alignment flags, `end` and `centre` the two of this axis that move it from the start.
+double alignedStart(int align, int end, int centre, double start, double room, double size)
+{
+    if (align & end)
+        return start + room - size;
+    if (align & centre)
+        return start + (room - size) / 2;
+    return start;
+}
+
 // The painted text placed in its box as its alignment and padding place it, in item coordinates.
 QRectF drawnRect(const QQuickItem *t)
 {
@@ -53,18 +64,9 @@ QRectF drawnRect(const QQuickItem *t)
     const double roomH = t->height() - top - bottom;
 
     const int hAlign = t->property("effectiveHorizontalAlignment").toInt();
-    double x = left;
-    if (hAlign & Qt::AlignRight)
-        x = left + roomW - w;
-    else if (hAlign & Qt::AlignHCenter)
-        x = left + (roomW - w) / 2;
     const int vAlign = t->property("verticalAlignment").toInt();
-    double y = top;
-    if (vAlign & Qt::AlignBottom)
-        y = top + roomH - h;
-    else if (vAlign & Qt::AlignVCenter)
-        y = top + (roomH - h) / 2;
-    return QRectF(x, y, w, h);
+    return QRectF(alignedStart(hAlign, Qt::AlignRight, Qt::AlignHCenter, left, roomW, w),
+                  alignedStart(vAlign, Qt::AlignBottom, Qt::AlignVCenter, top, roomH, h), w, h);
 }
 
 QString excess(const QRectF &inner, const QRectF &outer)
