@@ -6,8 +6,6 @@ import "../style"
 Rectangle {
     id: basePage
 
-    property bool showIndicator: true
-    property bool showLRArrow: true
     property Component contentItem: null
     property var itemListAll: []
     property int currentIndex: 0
@@ -24,9 +22,9 @@ Rectangle {
     // to date in onShownChanged when it turns true (docs/ui.md).
     readonly property bool shown: basePage.visible
 
-    // True while this page is the one the user sees (UIStyle.isInFront).
+    // True while this page is the one the user sees (Navigation.isInFront).
     function isInFront() {
-        return UIStyle.isInFront(basePage)
+        return Navigation.isInFront(basePage)
     }
 
     width: UIStyle.width

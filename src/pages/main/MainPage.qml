@@ -3,6 +3,8 @@ import Quarvelin.Quick.Controls 1.0 as GNSS10
 import "../../controls"
 import "../base"
 import "../../style"
+import "../../style/Formats.js" as Formats
+import "../../style/StatusIcons.js" as StatusIcons
 
 // The home screen: time, connectivity and battery in the status bar; satellites used and
 // tracked; the solution with the data arrow; the satellites used per constellation; the work mode
@@ -20,69 +22,6 @@ BasePage {
     // The data link the text shows: a beacon link leaves the previous one on screen.
     property int shownDataLink: GNSS10.MainPageStatusCheck.DT_MOBILE_NET
 
-    function bluetoothIcon(status) {
-        switch (status) {
-        case GNSS10.MainPageStatusCheck.BT_OFF:
-            return UIStyle.urlBlutoothOff
-        case GNSS10.MainPageStatusCheck.BT_CONNECTED:
-            return UIStyle.urlBlutoothConnected
-        default:
-            return UIStyle.urlBlutoothUnConnected
-        }
-    }
-
-    function wifiIcon(status) {
-        switch (status) {
-        case GNSS10.MainPageStatusCheck.WF_OFF:
-            return UIStyle.urlWIFIOff
-        case GNSS10.MainPageStatusCheck.WF_UNCONNECTED:
-            return UIStyle.urlWIFIUnconnected
-        case GNSS10.MainPageStatusCheck.WF_AP:
-            return UIStyle.urlWIFIAP
-        default:
-            return UIStyle.urlWIFIConnected
-        }
-    }
-
-    function archiveIcon(status) {
-        switch (status) {
-        case GNSS10.MainPageStatusCheck.ACV_ON1:
-            return UIStyle.urlArchive1
-        case GNSS10.MainPageStatusCheck.ACV_ON2:
-            return UIStyle.urlArchive2
-        default:
-            return UIStyle.urlArchiveOff
-        }
-    }
-
-    function cellularIcon(status) {
-        switch (status) {
-        case GNSS10.MainPageStatusCheck.GPRS_DISABLED:
-            return UIStyle.urlSigClosed
-        case GNSS10.MainPageStatusCheck.GPRS_SIG_NO:
-            return UIStyle.urlSig0
-        case GNSS10.MainPageStatusCheck.GPRS_SIG_1:
-            return UIStyle.urlSig1
-        case GNSS10.MainPageStatusCheck.GPRS_SIG_2:
-            return UIStyle.urlSig2
-        case GNSS10.MainPageStatusCheck.GPRS_SIG_3:
-            return UIStyle.urlSig3
-        default:
-            return UIStyle.urlSig4
-        }
-    }
-
-    function dataArrowIcon(status) {
-        switch (status) {
-        case GNSS10.MainPageStatusCheck.DTS_DOWN:
-            return UIStyle.urlDataDownload
-        case GNSS10.MainPageStatusCheck.DTS_UP:
-            return UIStyle.urlDataUpload
-        default:
-            return UIStyle.urlDataTransmit
-        }
-    }
-
     // The work mode and data link the texts show, so that the handlers, which run on every check,
     // rewrite them only for a new value (or, with force, in a new language).
     property int textWorkMode: -1
@@ -96,14 +35,14 @@ BasePage {
         if (statusCheck.dtsStatus === mainPage.iconDataArrow)
             return
         mainPage.iconDataArrow = statusCheck.dtsStatus
-        dataArrow.source = mainPage.dataArrowIcon(statusCheck.dtsStatus)
+        dataArrow.source = StatusIcons.icon("dataArrow", statusCheck.dtsStatus)
     }
 
     function showArchive() {
         if (statusCheck.acvStatus === mainPage.iconArchive)
             return
         mainPage.iconArchive = statusCheck.acvStatus
-        archiveIcon.source = mainPage.archiveIcon(statusCheck.acvStatus)
+        archiveIcon.source = StatusIcons.icon("archive", statusCheck.acvStatus)
     }
 
     function showWorkMode(force) {
@@ -226,7 +165,7 @@ BasePage {
     }
 
     function showBattery(capacity, powerSource) {
-        batteryView.batteryCapacity = UIStyle.chargePercent(capacity)
+        batteryView.batteryCapacity = Formats.chargePercent(capacity)
         batteryView.hasExtPower = powerSource !== 48
     }
 
@@ -252,16 +191,16 @@ BasePage {
     // this page, alive as long as the window, watches for every page; shown again, it checks the
     // rest at once and the screen is brought up to date from it.
     function showAll() {
-        bluetoothIcon.source = mainPage.bluetoothIcon(statusCheck.btStatus)
+        bluetoothIcon.source = StatusIcons.icon("bluetooth", statusCheck.btStatus)
         if (mainPage.checked)
             timeText.text = statusCheck.timeString
         usbDiskIcon.visible = statusCheck.uDiskStatus === GNSS10.MainPageStatusCheck.UDISK_ON
         mainPage.showSatellitesUsed()
-        trackedCountText.text = UIStyle.countText(statusCheck.svNum)
-        wifiIcon.source = mainPage.wifiIcon(statusCheck.wfStatus)
+        trackedCountText.text = Formats.countText(statusCheck.svNum)
+        wifiIcon.source = StatusIcons.icon("wifi", statusCheck.wfStatus)
         mainPage.showWorkMode(false)
         mainPage.showArchive()
-        cellularIcon.source = mainPage.cellularIcon(statusCheck.gprsStatus)
+        cellularIcon.source = StatusIcons.icon("cellular", statusCheck.gprsStatus)
         mainPage.showDataLink(false)
         mainPage.showDataArrow()
         mainPage.showSolution(false)
@@ -271,7 +210,7 @@ BasePage {
     }
 
     function showSatellitesUsed() {
-        usedCountText.text = UIStyle.countText(statusCheck.svNumInUse)
+        usedCountText.text = Formats.countText(statusCheck.svNumInUse)
         gpsCount.count = statusCheck.svGPSNum
         glonassCount.count = statusCheck.svGLONum
         bdsCount.count = statusCheck.svBDSNum
@@ -321,7 +260,7 @@ BasePage {
         enabled: mainPage.shown
 
         function onBtStatusChanged() {
-            bluetoothIcon.source = mainPage.bluetoothIcon(statusCheck.btStatus)
+            bluetoothIcon.source = StatusIcons.icon("bluetooth", statusCheck.btStatus)
         }
         function onUdiskStatusChanged() {
             usbDiskIcon.visible = statusCheck.uDiskStatus === GNSS10.MainPageStatusCheck.UDISK_ON
@@ -330,10 +269,10 @@ BasePage {
             mainPage.showSatellitesUsed()
         }
         function onSvStatusChanged() {
-            trackedCountText.text = UIStyle.countText(statusCheck.svNum)
+            trackedCountText.text = Formats.countText(statusCheck.svNum)
         }
         function onWfStatusChanged() {
-            wifiIcon.source = mainPage.wifiIcon(statusCheck.wfStatus)
+            wifiIcon.source = StatusIcons.icon("wifi", statusCheck.wfStatus)
         }
         function onWmStatusChanged() {
             mainPage.showWorkMode(false)
@@ -342,7 +281,7 @@ BasePage {
             mainPage.showArchive()
         }
         function onGprsStatusChanged() {
-            cellularIcon.source = mainPage.cellularIcon(statusCheck.gprsStatus)
+            cellularIcon.source = StatusIcons.icon("cellular", statusCheck.gprsStatus)
         }
         function onDtsStatusChanged() {
             mainPage.showDataArrow()
@@ -400,7 +339,7 @@ BasePage {
             anchors.right: batteryView.left
             anchors.rightMargin: 14
             anchors.verticalCenter: parent.verticalCenter
-            source: UIStyle.urlSig0
+            source: StatusIcons.icon("cellular", GNSS10.MainPageStatusCheck.GPRS_SIG_NO)
         }
 
         Image {
@@ -410,7 +349,7 @@ BasePage {
             anchors.right: cellularIcon.left
             anchors.rightMargin: 14
             anchors.verticalCenter: parent.verticalCenter
-            source: UIStyle.urlArchiveOff
+            source: StatusIcons.icon("archive", GNSS10.MainPageStatusCheck.ACV_OFF)
         }
 
         Image {
@@ -420,7 +359,7 @@ BasePage {
             anchors.right: archiveIcon.left
             anchors.rightMargin: 14
             anchors.verticalCenter: parent.verticalCenter
-            source: UIStyle.urlBlutoothUnConnected
+            source: StatusIcons.icon("bluetooth", GNSS10.MainPageStatusCheck.BT_UNCONNECTED)
         }
 
         Image {
@@ -430,7 +369,7 @@ BasePage {
             anchors.right: bluetoothIcon.left
             anchors.rightMargin: 14
             anchors.verticalCenter: parent.verticalCenter
-            source: UIStyle.urlWIFIAP
+            source: StatusIcons.icon("wifi", GNSS10.MainPageStatusCheck.WF_AP)
         }
 
         Image {
@@ -441,7 +380,7 @@ BasePage {
             anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
             visible: false
-            source: "qrc:/res/icons/statusbar/USB.png"
+            source: StatusIcons.icon("usbDisk", GNSS10.MainPageStatusCheck.UDISK_ON)
         }
     }
 
@@ -535,7 +474,7 @@ BasePage {
             anchors.left: solutionText.right
             anchors.leftMargin: 10
             anchors.verticalCenter: solutionText.verticalCenter
-            source: UIStyle.urlDataTransmit
+            source: StatusIcons.icon("dataArrow", GNSS10.MainPageStatusCheck.DTS_OFF)
         }
     }
 
