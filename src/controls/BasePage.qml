@@ -22,11 +22,6 @@ Rectangle {
     // to date in onShownChanged when it turns true (docs/ui.md).
     readonly property bool shown: basePage.visible
 
-    // True while this page is the one the user sees (Navigation.isInFront).
-    function isInFront() {
-        return Navigation.isInFront(basePage)
-    }
-
     width: UIStyle.width
     height: UIStyle.height
     color: UIStyle.colorBackground
