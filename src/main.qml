@@ -20,7 +20,7 @@ T.ApplicationWindow {
     title: qsTr("KV7N")
     color: UIStyle.colorBackground
 
-    Component.onCompleted: UIStyle.stackView = stackView
+    Component.onCompleted: Navigation.stackView = stackView
 
     // The shutdown choice opens from the top over whatever page is in front, but only once: while
     // it is on the stack (in front, or under one of its confirmations and their progress pages,
@@ -34,7 +34,7 @@ T.ApplicationWindow {
                 return
             stackView.pushEnter = topEnter
             stackView.pushExit = bottomExit
-            UIStyle.pushPage(stackView, "qrc:/src/pages/main/ShutdownConfirmPage.qml")
+            Navigation.pushPage(stackView, "qrc:/src/pages/main/ShutdownConfirmPage.qml")
         }
     }
 

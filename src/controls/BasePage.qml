@@ -6,8 +6,6 @@ import "../style"
 Rectangle {
     id: basePage
 
-    property bool showIndicator: true
-    property bool showLRArrow: true
     property Component contentItem: null
     property var itemListAll: []
     property int currentIndex: 0
@@ -23,11 +21,6 @@ Rectangle {
     // rewrite what it shows may skip that work while this is false, and must bring everything up
     // to date in onShownChanged when it turns true (docs/ui.md).
     readonly property bool shown: basePage.visible
-
-    // True while this page is the one the user sees (UIStyle.isInFront).
-    function isInFront() {
-        return UIStyle.isInFront(basePage)
-    }
 
     width: UIStyle.width
     height: UIStyle.height

@@ -1,5 +1,6 @@
 import QtQuick 2.9
 import "../style"
+import "../style/StatusIcons.js" as StatusIcons
 
 // One button of a choice: the select image with its text in the chosen colour while it is the
 // highlighted one, the cancel image with the text in the other colour otherwise. A text too wide
@@ -12,7 +13,7 @@ Image {
     property color selectColor: UIStyle.colorGreen
     property color cancelColor: UIStyle.colorGray2
 
-    source: choiceButton.selected ? UIStyle.urlSelect : UIStyle.urlCancel
+    source: StatusIcons.icon("choiceButton", choiceButton.selected)
 
     FramedText {
         objectName: choiceButton.objectName !== "" ? choiceButton.objectName + "Text" : ""

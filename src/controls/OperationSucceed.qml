@@ -24,7 +24,7 @@ BasePage {
             case GNSS10.DeviceController.KEY_PRESS_RIGHT:
             case GNSS10.DeviceController.KEY_PRESS_ENTER:
             case GNSS10.DeviceController.KEY_PRESS_ESC:
-                UIStyle.popPage(operationSucceed.stackView)
+                Navigation.popPage(operationSucceed.stackView)
                 break
             default:
                 break

@@ -2,7 +2,7 @@ import QtQuick 2.9
 import "../style"
 
 // The key handler every page holds: it listens to the device's keys and hands each one on as
-// keyPressed(key), but only while `page` is the page in front (UIStyle.isInFront), so that a key
+// keyPressed(key), but only while `page` is the page in front (Navigation.isInFront), so that a key
 // reaches one page. A confirmation sets `underOwnProgress` to go on answering while the progress
 // page of its own request is in front; `always` hands on every key (a page that acts on keys
 // wherever the operator is, and tests itself whether it is in front).
@@ -20,8 +20,8 @@ QtObject {
         target: pageKeys.enabled ? device : null
 
         function onKeyStatusChanged() {
-            if (!pageKeys.always && !UIStyle.isInFront(pageKeys.page)
-                    && !(pageKeys.underOwnProgress && UIStyle.showsProgressOf(pageKeys.page)))
+            if (!pageKeys.always && !Navigation.isInFront(pageKeys.page)
+                    && !(pageKeys.underOwnProgress && Navigation.showsProgressOf(pageKeys.page)))
                 return
             pageKeys.keyPressed(device.keyPressIndex)
         }

@@ -1,5 +1,6 @@
 import QtQuick 2.9
 import "../style"
+import "../style/StatusIcons.js" as StatusIcons
 
 // Two arrows, one over the other, each lit when there is more to see in its direction.
 Item {
@@ -9,10 +10,6 @@ Item {
     property int l_height: upDownArrow.isLarge ? 200 : 116
     property bool isUpMore: false
     property bool isDownMore: false
-    readonly property string urlUpGray: "qrc:/res/icons/up.png"
-    readonly property string urlUpWhite: "qrc:/res/icons/upuse.png"
-    readonly property string urlDownGray: "qrc:/res/icons/down.png"
-    readonly property string urlDownWhite: "qrc:/res/icons/downuse.png"
 
     width: 20
     height: upDownArrow.l_height
@@ -23,7 +20,7 @@ Item {
         objectName: "upArrow"
         anchors.top: parent.top
         anchors.horizontalCenter: parent.horizontalCenter
-        source: upDownArrow.isUpMore ? upDownArrow.urlUpWhite : upDownArrow.urlUpGray
+        source: StatusIcons.icon("upArrow", upDownArrow.isUpMore)
     }
 
     Image {
@@ -32,6 +29,6 @@ Item {
         objectName: "downArrow"
         anchors.bottom: parent.bottom
         anchors.horizontalCenter: parent.horizontalCenter
-        source: upDownArrow.isDownMore ? upDownArrow.urlDownWhite : upDownArrow.urlDownGray
+        source: StatusIcons.icon("downArrow", upDownArrow.isDownMore)
     }
 }

@@ -299,9 +299,9 @@ QObject *PanelHarness::push(const QString &url, const QVariantMap &properties)
     QObject *stack = find(QStringLiteral("stackView"));
     if (!stack)
         return nullptr;
-    // The pages' own push, UIStyle.pushPage(stack, url, properties), which adds the stack as
+    // The pages' own push, Navigation.pushPage(stack, url, properties), which adds the stack as
     // stackView.
-    QJSValue pushPage = evaluate(QStringLiteral("UIStyle.pushPage")).value<QJSValue>();
+    QJSValue pushPage = evaluate(QStringLiteral("Navigation.pushPage")).value<QJSValue>();
     const QJSValue page = pushPage.call({ m_engine->toScriptValue(stack), QJSValue(url),
                                           m_engine->toScriptValue(properties) });
     if (page.isError())

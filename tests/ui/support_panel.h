@@ -90,7 +90,7 @@ public:
     void pressAll(const QList<int> &qtKeys);
 
     // Pushes the document at `url` onto the window's page stack with `properties` and the stack as
-    // `stackView`, through UIStyle.pushPage as a page that opens it would; returns the new page
+    // `stackView`, through Navigation.pushPage as a page that opens it would; returns the new page
     // (null when none was made).
     QObject *push(const QString &url, const QVariantMap &properties = QVariantMap());
 

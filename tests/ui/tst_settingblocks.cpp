@@ -75,7 +75,7 @@ void tst_SettingBlocks::cleanup()
 // Pushes a test page through the panel's own push, from the home screen.
 QObject *tst_SettingBlocks::openFixture(const QString &file)
 {
-    m_panel.evaluate(QStringLiteral("UIStyle.pushPage(stackView, \"%1\")").arg(fixtureUrl(file)));
+    m_panel.evaluate(QStringLiteral("Navigation.pushPage(stackView, \"%1\")").arg(fixtureUrl(file)));
     if (!QTest::qWaitFor([this] { return m_panel.stackIdle(); }))
         return nullptr;
     return m_panel.currentPage();
@@ -120,7 +120,7 @@ void tst_SettingBlocks::failedPushLeavesTheStackWorking()
     QVERIFY(m_panel.start());
     QObject *stack = m_panel.item(QStringLiteral("stackView"));
 
-    const QVariant page = m_panel.evaluate(QStringLiteral("UIStyle.pushPage(stackView, \"%1\")").arg(url));
+    const QVariant page = m_panel.evaluate(QStringLiteral("Navigation.pushPage(stackView, \"%1\")").arg(url));
     QTRY_VERIFY(m_panel.stackIdle());
     QVERIFY(page.value<QObject *>() == nullptr);
     QCOMPARE(stack->property("depth").toInt(), 1);
@@ -373,7 +373,7 @@ void tst_SettingBlocks::dialogBelowAnotherPageWaits()
         return QList<int> { dialog->property("position").toInt(), dialog->property("lefts").toInt(),
                             dialog->property("rights").toInt() };
     };
-    m_panel.evaluate(QStringLiteral("UIStyle.pushPage(stackView, \"qrc:/src/pages/main/PositionPage.qml\")"));
+    m_panel.evaluate(QStringLiteral("Navigation.pushPage(stackView, \"qrc:/src/pages/main/PositionPage.qml\")"));
     QTRY_VERIFY(m_panel.stackIdle());
     m_panel.pressAll({ Qt::Key_Right, Qt::Key_Enter, Qt::Key_Up, Qt::Key_Down, Qt::Key_Escape });
     // The Esc was the position page's: it closed, the question is in front again, untouched.
@@ -381,7 +381,7 @@ void tst_SettingBlocks::dialogBelowAnotherPageWaits()
     QCOMPARE(counts(), QList<int>({ 0, 0, 0 }));
 
     // A progress page that is not the question's own: still waiting.
-    m_panel.evaluate(QStringLiteral("UIStyle.pushPage(stackView, \"qrc:/src/pages/base/OperationInProgress.qml\")"));
+    m_panel.evaluate(QStringLiteral("Navigation.pushPage(stackView, \"qrc:/src/pages/base/OperationInProgress.qml\")"));
     QTRY_VERIFY(m_panel.stackIdle());
     m_panel.pressAll({ Qt::Key_Right, Qt::Key_Enter, Qt::Key_Escape });
     QCOMPARE(counts(), QList<int>({ 0, 0, 0 }));
@@ -391,7 +391,7 @@ void tst_SettingBlocks::dialogBelowAnotherPageWaits()
 
     // The progress page of its own request: Left and Right wrap its highlight, Enter presses the
     // highlighted button, Esc the left one; Up, Down and the power key do nothing.
-    m_panel.evaluate(QStringLiteral("UIStyle.pushProgress(stackView.currentItem, \"...\")"));
+    m_panel.evaluate(QStringLiteral("Navigation.pushProgress(stackView.currentItem, \"...\")"));
     QTRY_VERIFY(m_panel.stackIdle());
     QCOMPARE(PanelHarness::pageType(m_panel.currentPage()), QStringLiteral("OperationInProgress"));
     m_panel.pressAll({ Qt::Key_Up, Qt::Key_Down, Qt::Key_Right });

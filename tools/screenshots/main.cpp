@@ -121,11 +121,11 @@ public:
         wait(250);
     }
 
-    // Pushes the page at `url` onto the stack, as a page that opens it does (UIStyle.pushPage).
+    // Pushes the page at `url` onto the stack, as a page that opens it does (Navigation.pushPage).
     bool push(const char *url)
     {
         QQmlExpression expression(qmlContext(m_window), m_window,
-                                  QStringLiteral("UIStyle.pushPage(stackView, \"%1\")").arg(QLatin1String(url)));
+                                  QStringLiteral("Navigation.pushPage(stackView, \"%1\")").arg(QLatin1String(url)));
         const bool pushed = expression.evaluate().value<QObject *>() != nullptr;
         settle();
         return pushed;

@@ -1,5 +1,6 @@
 import QtQuick 2.9
 import "../../style"
+import "../../style/StatusIcons.js" as StatusIcons
 
 // The battery gauge of the status bar: an outline with a level bar inside and the charge in per
 // cent beside it. Green with the charging outline on external power; red at 20 % or less.
@@ -13,18 +14,18 @@ Rectangle {
 
     function refresh() {
         var barColor = UIStyle.colorWhite
-        var outline = "qrc:/res/icons/statusbar/battery.png"
+        var outline = "normal"
         var level = batteryView.batteryCapacity * batteryView.batterywith / 100
         if (batteryView.hasExtPower) {
             barColor = UIStyle.colorGreen
-            outline = "qrc:/res/icons/statusbar/batcharge.png"
+            outline = "charging"
         } else if (batteryView.batteryCapacity <= 20) {
             barColor = UIStyle.colorRed
             if (batteryView.batteryCapacity === 0)
-                outline = "qrc:/res/icons/statusbar/batterylow.png"
+                outline = "empty"
         }
         levelBar.color = barColor
-        outlineImage.source = outline
+        outlineImage.source = StatusIcons.icon("batteryOutline", outline)
         levelBar.width = Math.max(0, Math.min(level, batteryView.batterywith))
         percentText.text = "%1%".arg(batteryView.batteryCapacity)
     }
@@ -55,7 +56,7 @@ Rectangle {
         objectName: "batteryOutline"
         anchors.left: parent.left
         anchors.verticalCenter: parent.verticalCenter
-        source: "qrc:/res/icons/statusbar/battery.png"
+        source: StatusIcons.icon("batteryOutline", "normal")
     }
 
     Text {

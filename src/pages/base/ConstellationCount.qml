@@ -1,5 +1,6 @@
 import QtQuick 2.9
 import "../../style"
+import "../../style/Formats.js" as Formats
 
 // One constellation of the home screen's bottom panel: its letter in the constellation's colour
 // and the number of its satellites used.
@@ -26,6 +27,6 @@ Row {
 
         font.pixelSize: 18
         color: UIStyle.colorWhite
-        text: UIStyle.countText(constellationCount.count)
+        text: Formats.countText(constellationCount.count)
     }
 }

@@ -6,7 +6,7 @@ Rectangle {
     id: itemPathItemView
 
     property Item ring: null
-    property int pageType: UIStyle.pageTypeNone
+    property int pageType: Navigation.pageTypeNone
     // The page is created once this is true (the ring creates the page in view first and the
     // others right after the first frame) and then lives as long as its place.
     property bool pageWanted: true
@@ -22,17 +22,17 @@ Rectangle {
 
     function pageUrl(type) {
         switch (type) {
-        case UIStyle.pageTypeMain:
+        case Navigation.pageTypeMain:
             return "qrc:/src/pages/main/MainPage.qml"
-        case UIStyle.pageTypeModeSet:
+        case Navigation.pageTypeModeSet:
             return "qrc:/src/pages/main/WorkModeView.qml"
-        case UIStyle.pageTypeLinkSet:
+        case Navigation.pageTypeLinkSet:
             return "qrc:/src/pages/main/DataLinkView.qml"
-        case UIStyle.pageTypeSysSet:
+        case Navigation.pageTypeSysSet:
             return "qrc:/src/pages/main/SettingsView.qml"
-        case UIStyle.pageTypeEthInfo:
+        case Navigation.pageTypeEthInfo:
             return "qrc:/src/pages/main/EthernetInfoPage.qml"
-        case UIStyle.pageTypeStatus:
+        case Navigation.pageTypeStatus:
             return "qrc:/src/pages/main/StatusPage.qml"
         default:
             return ""

@@ -47,12 +47,12 @@ Rectangle {
 
     function entryType(index) {
         if (index < 0 || index >= pathViewModel.count)
-            return UIStyle.pageTypeNone
+            return Navigation.pageTypeNone
         return pathViewModel.get(index).type
     }
 
     function pushPage(url) {
-        UIStyle.pushPage(itemPathView.stackView, url)
+        Navigation.pushPage(itemPathView.stackView, url)
     }
 
     function loadAllPages() {
@@ -105,7 +105,7 @@ Rectangle {
         if (itemPathView.currentIndex !== id_PathView.currentIndex)
             itemPathView.currentIndex = id_PathView.currentIndex
         var type = itemPathView.entryType(id_PathView.currentIndex)
-        id_PageIndicator.visible = type !== UIStyle.pageTypeMain && type !== UIStyle.pageTypeStatus
+        id_PageIndicator.visible = type !== Navigation.pageTypeMain && type !== Navigation.pageTypeStatus
                 && itemPathView.menuType === 0
         id_PageIndicator.currentIndex = id_PathView.currentIndex
         itemPathView.currentItemChanged()
@@ -195,7 +195,7 @@ Rectangle {
 
         function onKeyStatusChanged() {
             itemPathView.loadAllPages()
-            if (UIStyle.isInFront(itemPathView.ring))
+            if (Navigation.isInFront(itemPathView.ring))
                 itemPathView.handleKey(device.keyPressIndex)
         }
     }

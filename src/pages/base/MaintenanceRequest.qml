@@ -26,7 +26,7 @@ QtObject {
             return false
         maintenanceRequest.sent = true
         send()
-        maintenanceRequest.progressPage = UIStyle.pushProgress(maintenanceRequest.dialog, maintenanceRequest.message)
+        maintenanceRequest.progressPage = Navigation.pushProgress(maintenanceRequest.dialog, maintenanceRequest.message)
         maintenanceRequest.dialog.singleShot(maintenanceRequest.delay, maintenanceRequest.finish)
         return true
     }
@@ -38,13 +38,13 @@ QtObject {
         var dialog = maintenanceRequest.dialog
         var stack = dialog.stackView
         // The pop below takes this request's dialog, and may take its QML context with it at once
-        // (a busy stack): the push after it goes through the style object taken here.
-        var style = UIStyle
+        // (a busy stack): the push after it goes through the navigation object taken here.
+        var navigation = Navigation
         if (maintenanceRequest.progressPage !== null && stack.currentItem === maintenanceRequest.progressPage)
-            style.popPage(stack, null, StackView.Immediate)
+            navigation.popPage(stack, null, StackView.Immediate)
         var below = dialog.StackView.index > 0 ? stack.get(dialog.StackView.index - 1) : null
         if (below !== null)
-            style.popPage(stack, below)
-        style.pushPage(stack, "qrc:/src/controls/OperationSucceed.qml")
+            navigation.popPage(stack, below)
+        navigation.pushPage(stack, "qrc:/src/controls/OperationSucceed.qml")
     }
 }

@@ -3,7 +3,7 @@ import QtQuick.Controls 2.2
 import "../../style"
 
 // Shown while a power or maintenance request is being carried out: the message of the
-// confirmation that pushed it (UIStyle.pushProgress). It answers no keys; while it is in front
+// confirmation that pushed it (Navigation.pushProgress). It answers no keys; while it is in front
 // the confirmation that requested it still does.
 Rectangle {
     id: operationInProgress

@@ -16,7 +16,7 @@ Timer {
     property string message: ""
 
     function request(send) {
-        UIStyle.pushProgress(powerRequest.dialog, powerRequest.message)
+        Navigation.pushProgress(powerRequest.dialog, powerRequest.message)
         send()
         powerRequest.start()
     }

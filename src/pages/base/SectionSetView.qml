@@ -132,7 +132,7 @@ Rectangle {
         var extra = sectionSetView.saveConfirmProperties(key)
         for (var name in extra)
             properties[name] = extra[name]
-        UIStyle.pushPage(sectionSetView.stackView, sectionSetView.saveConfirmUrl, properties)
+        Navigation.pushPage(sectionSetView.stackView, sectionSetView.saveConfirmUrl, properties)
     }
 
     function moveRow(step) {

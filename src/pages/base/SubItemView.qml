@@ -6,14 +6,6 @@ Rectangle {
     id: subItemView
 
     property StackView stackView: null
-    readonly property int itemTypeNone: UIStyle.pageTypeNone
-    readonly property int itemTypeConfirm: UIStyle.pageTypeConfirm
-    readonly property int itemTypeMain: UIStyle.pageTypeMain
-    readonly property int itemTypeModeSet: UIStyle.pageTypeModeSet
-    readonly property int itemTypeLinkSet: UIStyle.pageTypeLinkSet
-    readonly property int itemTypeSysSet: UIStyle.pageTypeSysSet
-    readonly property int itemTypeEthInfo: UIStyle.pageTypeEthInfo
-    readonly property int itemTypeStatus: UIStyle.pageTypeStatus
     readonly property int menuTypeMain: 0
     readonly property int menuTypeSub: 1
     property int menuType: subItemView.menuTypeSub

@@ -2,6 +2,7 @@ import QtQuick 2.9
 import QtQuick.Controls 2.2
 import "../../controls"
 import "../../style"
+import "../../style/StatusIcons.js" as StatusIcons
 
 // A question with three buttons: Left and Right move the highlight round them, Enter chooses the
 // highlighted one, Esc cancels. Like the two-button question it answers keys while it is in
@@ -14,8 +15,6 @@ Rectangle {
     property string description: ""
     readonly property int maxCount: 2
     property int position: 0
-    property string urlResetSelect: "qrc:/res/icons/hotreset.png"
-    property string urlResetCancel: "qrc:/res/icons/cencelreset.png"
     property string exitText: qsTr("取消")
     property string midText: qsTr("")
     property string rightText: qsTr("")
@@ -26,7 +25,7 @@ Rectangle {
 
     // Runs functor once, msec milliseconds from now, on a timer of this page; returns the timer.
     function singleShot(msec, functor) {
-        return UIStyle.singleShot(threeSectionView, msec, functor)
+        return Navigation.singleShot(threeSectionView, msec, functor)
     }
 
     width: UIStyle.width
@@ -72,7 +71,7 @@ Rectangle {
             x: 25 + index * (button.width + 25)
             y: 158
             selected: index === threeSectionView.position
-            source: button.selected ? threeSectionView.urlResetSelect : threeSectionView.urlResetCancel
+            source: StatusIcons.icon("resetButton", button.selected)
             text: modelData
         }
     }

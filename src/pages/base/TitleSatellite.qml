@@ -1,5 +1,6 @@
 import QtQuick 2.9
 import "../../style"
+import "../../style/Formats.js" as Formats
 
 // The title bar of the ring pages and the information pages: the page title on the left and the
 // satellites used / tracked on the right.
@@ -26,8 +27,8 @@ Rectangle {
     }
 
     // The used count never shows more than the tracked count known at that moment.
-    onSatUsedChanged: titleSatellite.usedCount = UIStyle.countText(Math.min(titleSatellite.satUsed, titleSatellite.satAll))
-    onSatAllChanged: titleSatellite.trackedCount = UIStyle.countText(titleSatellite.satAll)
+    onSatUsedChanged: titleSatellite.usedCount = Formats.countText(Math.min(titleSatellite.satUsed, titleSatellite.satAll))
+    onSatAllChanged: titleSatellite.trackedCount = Formats.countText(titleSatellite.satAll)
     onUsedCountChanged: {
         if (titleSatellite.visible)
             usedCountText.text = titleSatellite.usedCount

@@ -5,7 +5,7 @@ import "../../style"
 
 // A question with two buttons. Left and Right move the highlight between the buttons, Enter
 // presses the highlighted one, Esc the left one. It answers keys while it is in front, and while
-// the progress page of its own request is (UIStyle.pushProgress); under any other page it waits.
+// the progress page of its own request is (Navigation.pushProgress); under any other page it waits.
 Rectangle {
     id: warningInfoView
 
@@ -23,7 +23,7 @@ Rectangle {
 
     // Runs functor once, msec milliseconds from now, on a timer of this page; returns the timer.
     function singleShot(msec, functor) {
-        return UIStyle.singleShot(warningInfoView, msec, functor)
+        return Navigation.singleShot(warningInfoView, msec, functor)
     }
 
     width: UIStyle.width

@@ -51,7 +51,7 @@ TitledPage {
             return
         device.setDataLink(choice.index)
         if (choice.subItemPage !== "")
-            UIStyle.pushPage(dataLinkView.stackView, choice.subItemPage)
+            Navigation.pushPage(dataLinkView.stackView, choice.subItemPage)
         else
             dataLinkView.ring.currentIndex = 0
     }
@@ -69,7 +69,7 @@ TitledPage {
     }
 
     objectName: "dataLinkView"
-    ringIndex: UIStyle.pageTypeLinkSet - 2
+    ringIndex: Navigation.pageTypeLinkSet - 2
     titleText: dataLinkView.ring !== null ? dataLinkView.ring.ringLabels[dataLinkView.ringIndex] : ""
 
     Component.onCompleted: dataLinkView.refreshDataLink()
@@ -135,7 +135,7 @@ TitledPage {
 
         onKeyPressed: {
             dataLinkView.useImmediateTransitions()
-            if (!UIStyle.isInFront(dataLinkView))
+            if (!Navigation.isInFront(dataLinkView))
                 return
             var count = dataLinkView.itemListAll.length
             switch (key) {

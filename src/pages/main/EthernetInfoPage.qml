@@ -2,6 +2,7 @@ import QtQuick 2.9
 import Quarvelin.Quick.Controls 1.0 as GNSS10
 import "../base"
 import "../../style"
+import "../../style/StatusIcons.js" as StatusIcons
 
 // Ring page 4: DHCP, the Ethernet addresses and the two ports. Enter opens the Ethernet settings.
 InfoListPage {
@@ -13,14 +14,14 @@ InfoListPage {
     readonly property int sectionTypeEditPort: 3
 
     objectName: "ethernetInfoPage"
-    ringIndex: UIStyle.pageTypeEthInfo - 2
+    ringIndex: Navigation.pageTypeEthInfo - 2
     titleText: ethernetInfoPage.ring !== null ? ethernetInfoPage.ring.ringLabels[ethernetInfoPage.ringIndex] : ""
     isEdit: true
 
     onRefreshRequested: {
         ethernetInfoPage.pathInfoItemList = [
             { "type": ethernetInfoPage.sectionTypeConfirm, "label": qsTr("DHCP"), "detail": "",
-              "icon": device.getDHCPstatus() ? UIStyle.urlSC_Open : UIStyle.urlSC_Close },
+              "icon": StatusIcons.icon("switch", device.getDHCPstatus()) },
             { "type": ethernetInfoPage.sectionTypeEditIP, "label": qsTr("以太网IP:"), "detail": device.getEthIP() },
             { "type": ethernetInfoPage.sectionTypeEditIP, "label": qsTr("网关:"), "detail": device.getEthGateway() },
             { "type": ethernetInfoPage.sectionTypeEditIP, "label": qsTr("子网掩码:"), "detail": device.getEthMask() },
@@ -31,7 +32,7 @@ InfoListPage {
     onKeyPressed: {
         switch (key) {
         case GNSS10.DeviceController.KEY_PRESS_ENTER:
-            UIStyle.pushPage(ethernetInfoPage.stackView, "qrc:/src/pages/settings/EthernetSetting.qml")
+            Navigation.pushPage(ethernetInfoPage.stackView, "qrc:/src/pages/settings/EthernetSetting.qml")
             break
         case GNSS10.DeviceController.KEY_PRESS_LEFT:
         case GNSS10.DeviceController.KEY_PRESS_RIGHT:

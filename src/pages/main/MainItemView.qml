@@ -8,7 +8,7 @@ SubItemView {
 
     // Runs functor once, msec milliseconds from now, on a timer of this page; returns the timer.
     function singleShot(msec, functor) {
-        return UIStyle.singleShot(mainItemView, msec, functor)
+        return Navigation.singleShot(mainItemView, msec, functor)
     }
 
     objectName: "MainItemView"
@@ -17,11 +17,11 @@ SubItemView {
     menuType: mainItemView.menuTypeMain
     currentIndex: 0
     itemList: [
-        { "type": UIStyle.pageTypeMain, "label": "" },
-        { "type": UIStyle.pageTypeModeSet, "label": qsTr("工作模式设置") },
-        { "type": UIStyle.pageTypeLinkSet, "label": qsTr("数据链设置") },
-        { "type": UIStyle.pageTypeSysSet, "label": qsTr("系统配置") },
-        { "type": UIStyle.pageTypeEthInfo, "label": qsTr("以太网信息") },
-        { "type": UIStyle.pageTypeStatus, "label": qsTr("主机状态") }
+        { "type": Navigation.pageTypeMain, "label": "" },
+        { "type": Navigation.pageTypeModeSet, "label": qsTr("工作模式设置") },
+        { "type": Navigation.pageTypeLinkSet, "label": qsTr("数据链设置") },
+        { "type": Navigation.pageTypeSysSet, "label": qsTr("系统配置") },
+        { "type": Navigation.pageTypeEthInfo, "label": qsTr("以太网信息") },
+        { "type": Navigation.pageTypeStatus, "label": qsTr("主机状态") }
     ]
 }

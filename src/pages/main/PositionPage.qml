@@ -22,6 +22,6 @@ InfoListPage {
     }
     onKeyPressed: {
         if (key === GNSS10.DeviceController.KEY_PRESS_ESC)
-            UIStyle.popPage(positionPage.stackView)
+            Navigation.popPage(positionPage.stackView)
     }
 }

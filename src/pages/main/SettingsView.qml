@@ -21,7 +21,7 @@ TitledPage {
     }
 
     objectName: "settingsView"
-    ringIndex: UIStyle.pageTypeSysSet - 2
+    ringIndex: Navigation.pageTypeSysSet - 2
     titleText: settingsView.ring !== null ? settingsView.ring.ringLabels[settingsView.ringIndex] : ""
     // Bound, so that a language switch gives the entries their new labels where the wheel stands.
     itemListAll: settingsView.entryList()
@@ -59,7 +59,7 @@ TitledPage {
                 settingsView.currentIndex = (settingsView.currentIndex + count - 1) % count
                 break
             case GNSS10.DeviceController.KEY_PRESS_ENTER:
-                UIStyle.pushPage(settingsView.stackView, settingsView.itemListAll[settingsView.currentIndex].subItem)
+                Navigation.pushPage(settingsView.stackView, settingsView.itemListAll[settingsView.currentIndex].subItem)
                 break
             case GNSS10.DeviceController.KEY_PRESS_LEFT:
             case GNSS10.DeviceController.KEY_PRESS_ESC:

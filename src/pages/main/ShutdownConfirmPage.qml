@@ -2,6 +2,7 @@ import QtQuick 2.9
 import QtQuick.Controls 2.2
 import "../../controls"
 import "../../style"
+import "../../style/StatusIcons.js" as StatusIcons
 
 // The choice the power key opens: power off, reboot or restore the factory settings. Left and
 // Right move the highlight round the three, Enter opens the confirmation of the highlighted one,
@@ -12,24 +13,16 @@ Rectangle {
     property int position: 0
     readonly property int maxCount: 2
     property StackView stackView: null
-    readonly property string urlPowerOffSelect: "qrc:/res/icons/power/offclick.png"
-    readonly property string urlPowerOff: "qrc:/res/icons/power/poweroff.png"
-    readonly property string urlResetSelect: "qrc:/res/icons/power/resetclick.png"
-    readonly property string urlReset: "qrc:/res/icons/power/reset.png"
-    readonly property string urlDefaultSelect: "qrc:/res/icons/power/defaultclick.png"
-    readonly property string urlDefault: "qrc:/res/icons/power/default.png"
     // The three choices in their row, left to right.
     readonly property var choices: [
-        { "label": qsTr("关机"), "select": shutdownConfirm.urlPowerOffSelect,
-          "plain": shutdownConfirm.urlPowerOff, "page": "qrc:/src/pages/settings/PowerOff.qml" },
-        { "label": qsTr("重启"), "select": shutdownConfirm.urlResetSelect,
-          "plain": shutdownConfirm.urlReset, "page": "qrc:/src/pages/settings/RebootDevice.qml" },
-        { "label": qsTr("恢复出厂"), "select": shutdownConfirm.urlDefaultSelect,
-          "plain": shutdownConfirm.urlDefault, "page": "qrc:/src/pages/settings/RestoreFactorySettings.qml" }
+        { "label": qsTr("关机"), "icon": "powerOff", "page": "qrc:/src/pages/settings/PowerOff.qml" },
+        { "label": qsTr("重启"), "icon": "reboot", "page": "qrc:/src/pages/settings/RebootDevice.qml" },
+        { "label": qsTr("恢复出厂"), "icon": "factorySettings",
+          "page": "qrc:/src/pages/settings/RestoreFactorySettings.qml" }
     ]
 
     function openChoice() {
-        UIStyle.pushPage(shutdownConfirm.stackView, shutdownConfirm.choices[shutdownConfirm.position].page)
+        Navigation.pushPage(shutdownConfirm.stackView, shutdownConfirm.choices[shutdownConfirm.position].page)
     }
 
     objectName: "shutdownConfirm"
@@ -41,7 +34,7 @@ Rectangle {
         page: shutdownConfirm
 
         onChosen: shutdownConfirm.openChoice()
-        onCanceled: UIStyle.popPage(shutdownConfirm.stackView)
+        onCanceled: Navigation.popPage(shutdownConfirm.stackView)
     }
 
     Repeater {
@@ -62,8 +55,7 @@ Rectangle {
                 id: choiceImage
 
                 objectName: "shutdownChoiceImage" + index
-                source: choice.highlighted ? shutdownConfirm.choices[index].select
-                                           : shutdownConfirm.choices[index].plain
+                source: StatusIcons.icon(shutdownConfirm.choices[index].icon, choice.highlighted)
             }
 
             Item {

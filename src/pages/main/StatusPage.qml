@@ -3,6 +3,8 @@ import Quarvelin.Quick.Controls 1.0 as GNSS10
 import "../../controls"
 import "../base"
 import "../../style"
+import "../../style/StatusIcons.js" as StatusIcons
+import "../../style/Formats.js" as Formats
 
 // Ring page 5: the two board temperatures, the power source with the battery gauge and both
 // voltages, and the internal storage in use.
@@ -23,19 +25,19 @@ BasePage {
     }
 
     function showMainTemperature(value) {
-        mainTemperatureLine.icon = value < statusPage.highTemperature ? UIStyle.urlSC_TEMP_NORMAL : UIStyle.urlSC_TEMP_HIGH
+        mainTemperatureLine.icon = StatusIcons.icon("mainTemperature", value < statusPage.highTemperature ? "normal" : "high")
         mainTemperatureLine.value = statusPage.temperatureText(value)
     }
 
     function showOemTemperature(value) {
-        oemTemperatureLine.icon = value < statusPage.highTemperature ? UIStyle.urlSC_OEMTEMP_NORMAL : UIStyle.urlSC_OEMTEMP_HIGH
+        oemTemperatureLine.icon = StatusIcons.icon("oemTemperature", value < statusPage.highTemperature ? "normal" : "high")
         // The GNSS board reports exactly 0 when it has no reading.
         oemTemperatureLine.value = value === 0 ? qsTr("N/A") : statusPage.temperatureText(value)
     }
 
     // A charge beyond 0..100 (never a real one) is shown bounded, in the number as in the gauge.
     function btRefresh(storedCharge, powerSource) {
-        var charge = UIStyle.chargePercent(storedCharge)
+        var charge = Formats.chargePercent(storedCharge)
         statusPage.shownCharge = charge
         statusPage.shownPowerSource = powerSource
         var external = powerSource !== 48
@@ -52,19 +54,19 @@ BasePage {
 
     // The battery icon keeps its last picture for a charge from 1 to 20 on battery, so it follows
     // every reading, shown or not.
-    property string batteryIconSource: UIStyle.urlSC_BATTERY_NORMAL
+    property string batteryIconSource: StatusIcons.icon("battery", "normal")
 
     function followBatteryIcon(charge, powerSource) {
         if (powerSource !== 48)
-            statusPage.batteryIconSource = UIStyle.urlSC_BATTER_CHARGE
+            statusPage.batteryIconSource = StatusIcons.icon("battery", "charging")
         else if (charge > 20)
-            statusPage.batteryIconSource = UIStyle.urlSC_BATTERY_NORMAL
+            statusPage.batteryIconSource = StatusIcons.icon("battery", "normal")
         else if (charge === 0)
-            statusPage.batteryIconSource = UIStyle.urlSC_BATTER_LOW
+            statusPage.batteryIconSource = StatusIcons.icon("battery", "low")
     }
 
     function followBatteryIconFromModel() {
-        statusPage.followBatteryIcon(UIStyle.chargePercent(statusCheck.bttValue), statusCheck.powerSource)
+        statusPage.followBatteryIcon(Formats.chargePercent(statusCheck.bttValue), statusCheck.powerSource)
     }
 
     // The model stores the power source, then the charge, and notifies both through one signal: the
@@ -76,15 +78,14 @@ BasePage {
     function showStorage(used, total) {
         var low = total - used < 1024 + total / 10
         var storageColor = low ? UIStyle.colorRed : UIStyle.colorGreen
-        usedAmountText.text = UIStyle.floatText(used)
+        usedAmountText.text = Formats.floatText(used)
         usedAmountText.color = storageColor
         storageFill.color = storageColor
         storageFill.width = total > 0 ? Math.max(0, Math.min(used / total, 1)) * statusPage.storageBarWidth : 0
     }
 
     objectName: "statusPage"
-    ringIndex: UIStyle.pageTypeStatus - 2
-    showIndicator: false
+    ringIndex: Navigation.pageTypeStatus - 2
 
     Component.onCompleted: {
         statusPage.showMainTemperature(device.getMainTemperatrue())
@@ -328,7 +329,7 @@ BasePage {
                 objectName: "totalAmountText"
                 font.pixelSize: 16
                 color: UIStyle.colorWhite
-                text: UIStyle.floatText(statusPage.totalCapacity)
+                text: Formats.floatText(statusPage.totalCapacity)
             }
 
             Text {

@@ -25,6 +25,6 @@ InfoListPage {
     }
     onKeyPressed: {
         if (key === GNSS10.DeviceController.KEY_PRESS_ESC)
-            UIStyle.popPage(systemInfoPage.stackView)
+            Navigation.popPage(systemInfoPage.stackView)
     }
 }

@@ -44,7 +44,7 @@ TitledPage {
     }
 
     objectName: "workModeView"
-    ringIndex: UIStyle.pageTypeModeSet - 2
+    ringIndex: Navigation.pageTypeModeSet - 2
     titleText: workModeView.ring !== null ? workModeView.ring.ringLabels[workModeView.ringIndex] : ""
 
     Component.onCompleted: workModeView.initPage()

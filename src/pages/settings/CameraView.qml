@@ -45,7 +45,7 @@ Rectangle {
             cameraView.stackView.popEnter = leftEnter
             cameraView.stackView.popExit = rightExit
             cameraView.visible = false
-            UIStyle.popPage(cameraView.stackView)
+            Navigation.popPage(cameraView.stackView)
         }
     }
 

@@ -13,7 +13,7 @@ WarningInfoView {
     rightText: qsTr("确定")
 
     onLeftButtonClicked: {
-        UIStyle.popPage(clearEphemeris.stackView)
+        Navigation.popPage(clearEphemeris.stackView)
     }
     onRightButtonClicked: ephemerisRequest.start(function() { device.cleanEphemeris() })
 

@@ -3,6 +3,7 @@ import QtQuick.Controls 2.2
 import Quarvelin.Quick.Controls 1.0 as GNSS10
 import "../../controls"
 import "../../style"
+import "../../style/StatusIcons.js" as StatusIcons
 
 // The Ethernet settings: DHCP on or off, the address, gateway, mask and the two ports, edited one
 // character at a time (Right starts editing, Up and Down change the highlighted character, Left and
@@ -127,7 +128,7 @@ Rectangle {
     }
 
     function openSaveConfirm() {
-        UIStyle.pushPage(ethernetSetting.stackView, "qrc:/src/pages/settings/SaveSettingConfirm.qml",
+        Navigation.pushPage(ethernetSetting.stackView, "qrc:/src/pages/settings/SaveSettingConfirm.qml",
                          { "confirmFunction": function() { ethernetSetting.enterFunction() } })
     }
 
@@ -284,7 +285,7 @@ Rectangle {
                 x: 120
                 anchors.verticalCenter: parent.verticalCenter
                 visible: parent.isDhcp
-                source: parent.isOn ? UIStyle.urlSC_Open : UIStyle.urlSC_Close
+                source: StatusIcons.icon("switch", parent.isOn)
             }
         }
     }

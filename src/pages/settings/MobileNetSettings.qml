@@ -13,7 +13,7 @@ WarningInfoView {
 
     function select(card) {
         device.selectSIMCard(card)
-        UIStyle.popPage(mobileNetSettings.stackView)
+        Navigation.popPage(mobileNetSettings.stackView)
     }
 
     objectName: "mobileNetSettings"

@@ -14,7 +14,7 @@ WarningInfoView {
     rightText: qsTr("确定")
 
     onLeftButtonClicked: {
-        UIStyle.popPage(powerOff.stackView)
+        Navigation.popPage(powerOff.stackView)
     }
     onRightButtonClicked: pwroffTimer.request(function() { device.systemPowerOff() })
 

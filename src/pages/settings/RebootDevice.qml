@@ -14,7 +14,7 @@ WarningInfoView {
     rightText: qsTr("确定")
 
     onLeftButtonClicked: {
-        UIStyle.popPage(rebootDevice.stackView)
+        Navigation.popPage(rebootDevice.stackView)
     }
     onRightButtonClicked: rebootTimer.request(function() { device.systemReboot() })
 

@@ -12,7 +12,7 @@ ThreeSectionView {
     rightText: qsTr("热复位")
 
     onCanceled: {
-        UIStyle.popPage(resetOEM.stackView)
+        Navigation.popPage(resetOEM.stackView)
     }
     onSelectMidSection: resetRequest.start(function() { device.resetOEM(1) })
     onSelectRightSection: resetRequest.start(function() { device.resetOEM(0) })

@@ -14,10 +14,10 @@ WarningInfoView {
     rightText: qsTr("确定")
 
     onLeftButtonClicked: {
-        UIStyle.popPage(restoreFactorySettings.stackView)
+        Navigation.popPage(restoreFactorySettings.stackView)
     }
     onRightButtonClicked: {
         device.restoreFactorySettings()
-        UIStyle.pushProgress(restoreFactorySettings, qsTr("操作进行中…"))
+        Navigation.pushProgress(restoreFactorySettings, qsTr("操作进行中…"))
     }
 }

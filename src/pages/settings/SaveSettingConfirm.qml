@@ -17,7 +17,7 @@ WarningInfoView {
     // Back to the ring; the key that closed the dialog is used up.
     function returnToFirstPage() {
         var stack = saveSettingConfirm.stackView
-        UIStyle.popPage(stack, stack ? stack.initialItem : null)
+        Navigation.popPage(stack, stack ? stack.initialItem : null)
     }
 
     objectName: "saveSettingConfirm"

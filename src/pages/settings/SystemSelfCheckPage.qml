@@ -3,6 +3,7 @@ import QtQuick.Controls 2.2
 import Quarvelin.Quick.Controls 1.0 as GNSS10
 import "../../controls"
 import "../../style"
+import "../../style/StatusIcons.js" as StatusIcons
 
 // The receiver's self-check: seven module icons, each with a mark under it. Two seconds after the
 // page comes to the front it asks for a check; each module's icon then turns to passed, failed or
@@ -10,33 +11,24 @@ import "../../style"
 BasePage {
     id: selfCheckPage
 
-    property string url_checkNA: "qrc:/res/icons/selfcheck/none/NA.png"
-    property string url_checking: "qrc:/res/icons/selfcheck/normal/cheching.png"
     property GNSS10.SystemSelfCheckCallback callback: GNSS10.SystemSelfCheckCallback {}
     // Time from coming to the front to the check request, in milliseconds.
     property int startDelay: 2000
     // The modules in their places: row 1 GNSS board, radio, cellular, Wi-Fi; row 2 Bluetooth,
     // sensor, EEPROM. `state` names the module's state property of the callback.
     readonly property var modules: [
-        { "name": "oem", "state": "oemState", "row": 0, "column": 0, "initial": UIStyle.urlSC_OEM,
-          "passed": UIStyle.urlSC_OEM_S, "failed": UIStyle.urlSC_OEM_F, "none": UIStyle.urlSC_OEM_N },
-        { "name": "uhf", "state": "uhfState", "row": 0, "column": 1, "initial": UIStyle.urlSC_UHF,
-          "passed": UIStyle.urlSC_UHF_S, "failed": UIStyle.urlSC_UHF_F, "none": UIStyle.urlSC_UHF_N },
-        { "name": "r4g", "state": "r4gState", "row": 0, "column": 2, "initial": UIStyle.urlSC_4G,
-          "passed": UIStyle.urlSC_4G_S, "failed": UIStyle.urlSC_4G_F, "none": UIStyle.urlSC_4G_N },
-        { "name": "wifi", "state": "wifiState", "row": 0, "column": 3, "initial": UIStyle.urlSC_WIFI,
-          "passed": UIStyle.urlSC_WIFI_S, "failed": UIStyle.urlSC_WIFI_F, "none": UIStyle.urlSC_WIFI_N },
-        { "name": "bt", "state": "btState", "row": 1, "column": 0, "initial": UIStyle.urlSC_BT,
-          "passed": UIStyle.urlSC_BT_S, "failed": UIStyle.urlSC_BT_F, "none": UIStyle.urlSC_BT_N },
-        { "name": "sensor", "state": "sensorState", "row": 1, "column": 1, "initial": UIStyle.urlSC_SENSOR,
-          "passed": UIStyle.urlSC_SENSOR_S, "failed": UIStyle.urlSC_SENSOR_F, "none": UIStyle.urlSC_SENSOR_N },
-        { "name": "eeprom", "state": "eepromState", "row": 1, "column": 2, "initial": UIStyle.urlSC_EEPROM,
-          "passed": UIStyle.urlSC_EEPROM_S, "failed": UIStyle.urlSC_EEPROM_F, "none": UIStyle.urlSC_EEPROM_N }
+        { "name": "oem", "state": "oemState", "row": 0, "column": 0 },
+        { "name": "uhf", "state": "uhfState", "row": 0, "column": 1 },
+        { "name": "r4g", "state": "r4gState", "row": 0, "column": 2 },
+        { "name": "wifi", "state": "wifiState", "row": 0, "column": 3 },
+        { "name": "bt", "state": "btState", "row": 1, "column": 0 },
+        { "name": "sensor", "state": "sensorState", "row": 1, "column": 1 },
+        { "name": "eeprom", "state": "eepromState", "row": 1, "column": 2 }
     ]
 
     // Runs functor once, msec milliseconds from now, on a timer of this page; returns the timer.
     function singleShot(msec, functor) {
-        return UIStyle.singleShot(selfCheckPage, msec, functor)
+        return Navigation.singleShot(selfCheckPage, msec, functor)
     }
 
     // The state rule of one module: passed and failed change the icon and drop the mark, not
@@ -45,18 +37,16 @@ BasePage {
     function showState(index) {
         var module = selfCheckPage.modules[index]
         var place = moduleRepeater.itemAt(index)
-        switch (selfCheckPage.callback[module.state]) {
+        var state = selfCheckPage.callback[module.state]
+        switch (state) {
         case GNSS10.SystemSelfCheckCallback.S_OK:
-            place.icon = module.passed
-            place.markVisible = false
-            break
         case GNSS10.SystemSelfCheckCallback.S_FAIL:
-            place.icon = module.failed
+            place.icon = StatusIcons.icon("selfCheck." + module.name, state)
             place.markVisible = false
             break
         case GNSS10.SystemSelfCheckCallback.S_NONE:
-            place.icon = module.none
-            place.mark = selfCheckPage.url_checkNA
+            place.icon = StatusIcons.icon("selfCheck." + module.name, state)
+            place.mark = StatusIcons.icon("selfCheckMark", state)
             break
         default:
             break
@@ -90,7 +80,7 @@ BasePage {
 
         onKeyPressed: {
             if (key === GNSS10.DeviceController.KEY_PRESS_ESC) {
-                UIStyle.popPage(selfCheckPage.stackView)
+                Navigation.popPage(selfCheckPage.stackView)
             }
         }
     }
@@ -105,8 +95,9 @@ BasePage {
         Item {
             id: place
 
-            property string icon: selfCheckPage.modules[index].initial
-            property string mark: selfCheckPage.url_checking
+            property string icon: StatusIcons.icon("selfCheck." + selfCheckPage.modules[index].name,
+                                                  GNSS10.SystemSelfCheckCallback.S_CHECKING)
+            property string mark: StatusIcons.icon("selfCheckMark", GNSS10.SystemSelfCheckCallback.S_CHECKING)
             property bool markVisible: true
 
             x: 30 + selfCheckPage.modules[index].column * (moduleIcon.width + 20)
