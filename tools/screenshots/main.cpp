@@ -268,10 +268,11 @@ bool applySettings(const Shots::Shot &shot)
 
 #if defined(__SANITIZE_ADDRESS__)
 // As in the UI tests: Qt Quick's image and texture caches are dropped at exit without being freed;
-// with full stacks those two allocation paths are named and nothing else is hidden.
+// with stacks unwound through Qt's frames (ten deep, as there) those two allocation paths are named
+// and nothing else is hidden.
 extern "C" const char *__asan_default_options()
 {
-    return "fast_unwind_on_malloc=0";
+    return "fast_unwind_on_malloc=0:malloc_context_size=10";
 }
 
 extern "C" const char *__lsan_default_suppressions()
