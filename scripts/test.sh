@@ -33,12 +33,15 @@ jobs="$(nproc)"
 # twice as many tests as there are processors to keep them busy.
 test_jobs=$((jobs * 2))
 
+# Each phase says when it starts, and how long into the script, so that a slow phase shows in the log.
+phase() { echo "== $* [$(date +%T), ${SECONDS} s in]"; }
+
 run_build() {
     local dir="$1"; shift
-    echo "== Building in $dir"
+    phase "Building in $dir"
     cmake -S . -B "$dir" "$@" >/dev/null
     cmake --build "$dir" -j"$jobs"
-    echo "== Testing in $dir"
+    phase "Testing in $dir"
     ctest --test-dir "$dir" --output-on-failure -j"$test_jobs"
 }
 
@@ -51,3 +54,4 @@ if [ "$quick" -eq 0 ]; then
         run_build build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_SANITIZE=thread
     fi
 fi
+phase "Done"
