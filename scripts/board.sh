@@ -72,7 +72,10 @@ if [ "$command" = vm-test ]; then
 fi
 
 phase "Building in $dir"
-cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/armhf-linux-gnueabihf.cmake \
+# A new build folder is made for Ninja (as in scripts/test.sh); one that exists keeps its generator.
+generator=()
+[ -f "$dir/CMakeCache.txt" ] || generator=(-GNinja)
+cmake -S . -B "$dir" "${generator[@]}" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/armhf-linux-gnueabihf.cmake \
     -DCORVANE_BOARD=ON -DCMAKE_BUILD_TYPE=Release --no-warn-unused-cli >/dev/null
 cmake --build "$dir" -j"$jobs"
 
