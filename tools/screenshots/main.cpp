@@ -9,9 +9,9 @@
 // Shots::Table in every language asked for (Shots::DefaultLanguages unless --lang names others:
 // "ru_RU", "ko_KR,fr_FR", "all") and saves DIR/<language>/<page>.png (DIR is "screenshots" unless
 // given). --part K/N takes the K-th of N runs of consecutive rows of the table instead of all of
-// them, so that runs side by side share the work. Every page is also looked at for clipped and overlapping text (TextLayout.h); a fault is
-// printed and makes the exit status 1, the picture is written all the same. The simulator is
-// stopped at the end.
+// them, so that runs side by side share the work. Every page is also looked at for clipped and
+// overlapping text (TextLayout.h); a fault is printed and makes the exit status 1, the picture is
+// written all the same. The simulator is stopped at the end.
 
 #include "Application.h"
 #include "PrivateIpcNamespace.h"
