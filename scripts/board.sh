@@ -37,6 +37,8 @@ stage="$dir/stage"
 jobs="${JOBS:-$(nproc)}"
 
 usage() { sed -n '2,31p' "$0"; }
+# Each phase says when it starts, and how long into the script.
+phase() { echo "== $* [$(date +%T), ${SECONDS} s in]"; }
 
 case "${1:-}" in
     build|test|package|install-test|vm-test) command="$1" ;;
@@ -69,12 +71,15 @@ if [ "$command" = vm-test ]; then
     bash scripts/deps.sh scripts/packages/board/delivery.txt scripts/packages/board/vm.txt
 fi
 
-echo "== Building in $dir"
-cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/armhf-linux-gnueabihf.cmake \
+phase "Building in $dir"
+# A new build folder is made for Ninja (as in scripts/test.sh); one that exists keeps its generator.
+generator=()
+[ -f "$dir/CMakeCache.txt" ] || generator=(-GNinja)
+cmake -S . -B "$dir" "${generator[@]}" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/armhf-linux-gnueabihf.cmake \
     -DCORVANE_BOARD=ON -DCMAKE_BUILD_TYPE=Release --no-warn-unused-cli >/dev/null
 cmake --build "$dir" -j"$jobs"
 
-echo "== Staging in $stage"
+phase "Staging in $stage"
 rm -rf "$stage"
 DESTDIR="$PWD/$stage" cmake --install "$dir" --prefix /usr --strip >/dev/null
 (cd "$stage" && find . -type f | sed 's|^\./|    |')
@@ -83,11 +88,12 @@ if command -v file >/dev/null 2>&1; then
 fi
 
 if [ "$command" = test ]; then
-    echo "== Testing in $dir under qemu-user"
+    phase "Testing in $dir under qemu-user"
     status=0
     ctest --test-dir "$dir" --output-on-failure -j"$((jobs * 2))" || status=$?
     # ctest shows no output of a skipped test; say why they skipped.
     grep -ho 'SKIP   : .*under emulation.*' "$dir/Testing/Temporary/LastTest.log" 2>/dev/null | sort -u || true
+    phase "Done"
     exit "$status"
 fi
 

@@ -23,6 +23,8 @@ class tst_Screenshots : public QObject
 private slots:
     void everyPageInEveryLanguage();
     void unknownLanguageIsRefused();
+    void partOutsideTheTableIsRefused_data();
+    void partOutsideTheTableIsRefused();
 };
 
 namespace {
@@ -48,18 +50,22 @@ void tst_Screenshots::everyPageInEveryLanguage()
         QSKIP(qPrintable(why));
     QTemporaryDir out;
     QVERIFY(out.isValid());
-    // One run per language, side by side, so that each stays well within the test function's time
-    // limit (a language takes about two minutes of waiting on pages). Each run checks the text of
-    // every page it draws and ends with status 1 on a fault, naming it on standard error.
+    // Two runs per language, each with half of the pages, all side by side: a language takes about
+    // two minutes of waiting on its pages, and little processor time. Each run checks the text of
+    // every page it draws and ends with status 1 on a fault, naming it on standard error. The
+    // halves together must give every page (below).
     const QStringList batches = { QStringLiteral("zh_CN"), QStringLiteral("en_US"), QStringLiteral("ru_RU"),
                                   QStringLiteral("tr_TR"), QStringLiteral("es_ES"), QStringLiteral("ko_KR"),
                                   QStringLiteral("fr_FR"), QStringLiteral("pt_PT"), QStringLiteral("it_IT") };
     std::vector<std::unique_ptr<QProcess>> runs;
     for (const QString &batch : batches) {
-        runs.push_back(std::make_unique<QProcess>());
-        runs.back()->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        runs.back()->start(QStringLiteral(CORVANE_BINARY_DIR "/bin/corvane-screenshots"),
-                           { QStringLiteral("--out"), out.path(), QStringLiteral("--lang"), batch });
+        for (const QString &part : { QStringLiteral("1/2"), QStringLiteral("2/2") }) {
+            runs.push_back(std::make_unique<QProcess>());
+            runs.back()->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            runs.back()->start(QStringLiteral(CORVANE_BINARY_DIR "/bin/corvane-screenshots"),
+                               { QStringLiteral("--out"), out.path(), QStringLiteral("--lang"), batch,
+                                 QStringLiteral("--part"), part });
+        }
     }
     for (auto &run : runs) {
         QVERIFY2(run->waitForFinished(600000), "the screenshot command did not finish");
@@ -107,6 +113,30 @@ void tst_Screenshots::unknownLanguageIsRefused()
     QCOMPARE(tool.exitCode(), 2);
     const QByteArray err = tool.readAllStandardError();
     QVERIFY2(err.contains("no language \"xx_XX\"") && err.contains("ru_RU"), err.constData());
+}
+
+void tst_Screenshots::partOutsideTheTableIsRefused_data()
+{
+    QTest::addColumn<QString>("part");
+    QTest::newRow("zeroth") << QStringLiteral("0/2");
+    QTest::newRow("past the last") << QStringLiteral("3/2");
+    QTest::newRow("no runs") << QStringLiteral("1/0");
+    QTest::newRow("more runs than pages") << QStringLiteral("1/%1").arg(std::size(Shots::Table) + 1);
+    QTest::newRow("not a fraction") << QStringLiteral("1");
+    QTest::newRow("not numbers") << QStringLiteral("a/b");
+}
+
+void tst_Screenshots::partOutsideTheTableIsRefused()
+{
+    if (const QString why = TestSupport::whyOwnProgramsCannotStart(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    QFETCH(QString, part);
+    QProcess tool;
+    tool.start(QStringLiteral(CORVANE_BINARY_DIR "/bin/corvane-screenshots"), { QStringLiteral("--part"), part });
+    QVERIFY(tool.waitForFinished(TestSupport::deadline(30000)));
+    QCOMPARE(tool.exitCode(), 2);
+    const QByteArray err = tool.readAllStandardError();
+    QVERIFY2(err.contains(QStringLiteral("no part \"%1\"").arg(part).toUtf8()), err.constData());
 }
 
 CORVANE_TEST_MAIN_PANEL(tst_Screenshots)

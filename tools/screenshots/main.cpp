@@ -1,6 +1,6 @@
 // corvane-screenshots: renders the panel's pages to PNG files.
 //
-//   corvane-screenshots [--out DIR] [--lang LANGUAGES] [--sim PATH]
+//   corvane-screenshots [--out DIR] [--lang LANGUAGES] [--part K/N] [--sim PATH]
 //
 // It moves itself into private System V IPC and PID namespaces (so it never sees the segments of a
 // real receiver or of a simulator someone else runs, and its signals reach only its own simulator),
@@ -8,9 +8,10 @@
 // Shots::SelfCheckResults), runs the real panel on the offscreen platform, walks to every page of
 // Shots::Table in every language asked for (Shots::DefaultLanguages unless --lang names others:
 // "ru_RU", "ko_KR,fr_FR", "all") and saves DIR/<language>/<page>.png (DIR is "screenshots" unless
-// given). Every page is also looked at for clipped and overlapping text (TextLayout.h); a fault is
-// printed and makes the exit status 1, the picture is written all the same. The simulator is
-// stopped at the end.
+// given). --part K/N takes the K-th of N runs of consecutive rows of the table instead of all of
+// them, so that runs side by side share the work. Every page is also looked at for clipped and
+// overlapping text (TextLayout.h); a fault is printed and makes the exit status 1, the picture is
+// written all the same. The simulator is stopped at the end.
 
 #include "Application.h"
 #include "PrivateIpcNamespace.h"
@@ -43,6 +44,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -230,6 +232,23 @@ bool languagesFor(const QString &list, QVector<Language> *out, QString *unknown)
     return !out->isEmpty();
 }
 
+// "K/N" with 1 <= K <= N <= rows: the rows [first, end) of the K-th of N runs of consecutive rows.
+bool partOf(const QString &text, int rows, int *first, int *end)
+{
+    const QStringList numbers = text.split(QLatin1Char('/'));
+    if (numbers.size() != 2)
+        return false;
+    bool kOk = false;
+    bool nOk = false;
+    const int k = numbers[0].toInt(&kOk);
+    const int n = numbers[1].toInt(&nOk);
+    if (!kOk || !nOk || n < 1 || n > rows || k < 1 || k > n)
+        return false;
+    *first = (k - 1) * rows / n;
+    *end = k * rows / n;
+    return true;
+}
+
 // The receiver's settings (the whole static parameter segment), to be put back after a shot.
 QByteArray receiverSettings()
 {
@@ -268,10 +287,11 @@ bool applySettings(const Shots::Shot &shot)
 
 #if defined(__SANITIZE_ADDRESS__)
 // As in the UI tests: Qt Quick's image and texture caches are dropped at exit without being freed;
-// with full stacks those two allocation paths are named and nothing else is hidden.
+// with stacks unwound through Qt's frames (ten deep, as there) those two allocation paths are named
+// and nothing else is hidden.
 extern "C" const char *__asan_default_options()
 {
-    return "fast_unwind_on_malloc=0";
+    return "fast_unwind_on_malloc=0:malloc_context_size=10";
 }
 
 extern "C" const char *__lsan_default_suppressions()
@@ -289,6 +309,9 @@ int main(int argc, char **argv)
     for (const char *name : Shots::DefaultLanguages)
         defaults << QString::fromLatin1(name);
     QString languageList = defaults.join(QLatin1Char(','));
+    const int rows = int(std::size(Shots::Table));
+    int firstShot = 0;
+    int endShot = rows;
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
         if (arg == QLatin1String("--out") && i + 1 < argc) {
@@ -297,8 +320,15 @@ int main(int argc, char **argv)
             simPath = QString::fromLocal8Bit(argv[++i]);
         } else if (arg == QLatin1String("--lang") && i + 1 < argc) {
             languageList = QString::fromLocal8Bit(argv[++i]);
+        } else if (arg == QLatin1String("--part") && i + 1 < argc) {
+            const QString part = QString::fromLocal8Bit(argv[++i]);
+            if (!partOf(part, rows, &firstShot, &endShot)) {
+                std::fprintf(stderr, "corvane-screenshots: no part \"%s\" (K/N with 1 <= K <= N <= %d)\n",
+                             qPrintable(part), rows);
+                return 2;
+            }
         } else {
-            std::fprintf(stderr, "usage: %s [--out DIR] [--lang all | LANGUAGE[,LANGUAGE...]] [--sim PATH-TO-receiver-sim]\n"
+            std::fprintf(stderr, "usage: %s [--out DIR] [--lang all | LANGUAGE[,LANGUAGE...]] [--part K/N] [--sim PATH-TO-receiver-sim]\n"
                                  "  LANGUAGE:", argv[0]);
             for (const Languages::LanguageFile &f : Languages::Files)
                 std::fprintf(stderr, " %s", qPrintable(folderOf(f)));
@@ -366,7 +396,8 @@ int main(int argc, char **argv)
             panel.settle();
             const QString folder = outDir + QLatin1Char('/') + language.folder;
             QDir().mkpath(folder);
-            for (const Shots::Shot &shot : Shots::Table) {
+            for (int row = firstShot; row < endShot; ++row) {
+                const Shots::Shot &shot = Shots::Table[row];
                 panel.goHome();
                 const QByteArray settings = receiverSettings();
                 if (!applySettings(shot)) {
