@@ -1,10 +1,10 @@
 // The camera's QML module (CameraModule.h): loaded by the QML engine when a document imports
 // "Quarvelin.Quick.Camera" 1.0.
 
-#include "PluginFolders.h"
-#include "Utilities.h"
 #include "camera/CameraModule.h"
 #include "camera/VideoFrameProvider.h"
+#include "platform/PluginFolders.h"
+#include "platform/Utilities.h"
 
 #include <QQmlExtensionPlugin>
 

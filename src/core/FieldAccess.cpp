@@ -178,7 +178,7 @@ bool permits(const Layout::Field &field, Access access)
     const int id = static_cast<int>(field.segment);
     if (id < 0 || id >= Layout::SegmentCount)
         return false;
-    const int size = Layout::Segments[id].size;
+    const int size = Layout::SegmentTable[id].size;
     if (field.offset < 0 || field.width <= 0 || field.offset > size || field.width > size - field.offset)
         return false;
     using Layout::Encoding;

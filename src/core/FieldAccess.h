@@ -2,7 +2,7 @@
 
 // Bounded access to the bytes of the shared segments, in two levels:
 //  - SegmentSet: typed reads and writes of the layout table's fields over the eight segments. The
-//    panel's accessors (SharedSegments), the receiver simulator and the test harnesses read and
+//    panel's accessors (AttachedSegments), the receiver simulator and the test harnesses read and
 //    write fields through it (flag bytes go through the segment object, after the same check).
 //  - The functions over one SegmentView: bytes at an offset of one segment, which SegmentSet and
 //    the segment object itself build on. They never touch a byte outside the segment and never

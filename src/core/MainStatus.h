@@ -6,7 +6,7 @@
 //
 // Codes are the characters the segments store ('0', '1', ...), passed as unsigned bytes.
 
-#include "MainPageStatusCheck.h"
+#include "models/MainPageStatusCheck.h"
 
 #include <QString>
 #include <QtGlobal>

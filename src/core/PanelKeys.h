@@ -3,7 +3,7 @@
 // The front-panel key table and the hold-time bookkeeping of the key path, as plain data and
 // pure functions (Application is the thin shell that feeds them Qt key events).
 
-#include "DeviceController.h"
+#include "device/DeviceController.h"
 
 #include <QtGlobal>
 

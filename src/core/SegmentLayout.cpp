@@ -17,7 +17,7 @@ const Field *fieldByName(const char *name)
 
 const Segment *segmentByKey(int key)
 {
-    for (const Segment &s : Segments) {
+    for (const Segment &s : SegmentTable) {
         if (s.key == key)
             return &s;
     }
@@ -28,7 +28,7 @@ const Segment *segmentByName(const char *name)
 {
     if (!name)
         return nullptr;
-    for (const Segment &s : Segments) {
+    for (const Segment &s : SegmentTable) {
         if (std::strcmp(s.name, name) == 0)
             return &s;
     }

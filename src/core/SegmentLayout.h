@@ -38,7 +38,7 @@ struct Segment
 };
 
 // In the order in which the device controller attaches them.
-inline constexpr Segment Segments[SegmentCount] = {
+inline constexpr Segment SegmentTable[SegmentCount] = {
     { SegmentId::GnssInfo,      "GnssInfo",      2000, 5296 },
     { SegmentId::StaticDbPara,  "StaticDbPara",  2001, 89513 },
     { SegmentId::AccessoryInfo, "AccessoryInfo", 2002, 113 },
@@ -49,7 +49,7 @@ inline constexpr Segment Segments[SegmentCount] = {
     { SegmentId::KeyAction,     "KeyAction",     8005, 128 },
 };
 
-constexpr const Segment &segment(SegmentId id) { return Segments[static_cast<int>(id)]; }
+constexpr const Segment &segment(SegmentId id) { return SegmentTable[static_cast<int>(id)]; }
 
 enum class Encoding : int {
     Char,       // one ASCII character ('0', '1', ...)

@@ -6,7 +6,7 @@
 // Module codes as the main service writes them: '1' being tested, '2' failed, '3' passed,
 // '8' not available. The GNSS board also reports '4' to '7'.
 
-#include "SystemSelfCheckCallback.h"
+#include "models/SystemSelfCheckCallback.h"
 
 #include <QtGlobal>
 

@@ -1,9 +1,9 @@
 #include "TestSupport.h"
 
-#include "Application.h"
-#include "SharedSegments.h"
-#include "Startup.h"
 #include "core/PanelKeys.h"
+#include "device/AttachedSegments.h"
+#include "process/Application.h"
+#include "process/Startup.h"
 
 #include <QKeyEvent>
 #include <QQmlComponent>
@@ -341,7 +341,7 @@ void tst_Application::switchToEnglish()
     disconnect(c);
 
     QCOMPARE(app()->languageType(), 49);
-    QCOMPARE(Segments::readByte(Layout::Language), quint8('1'));
+    QCOMPARE(AttachedSegments::readByte(Layout::Language), quint8('1'));
     QCOMPARE(writes.describe(), QStringList({ "2001:19740=1", "8004:74=1", "8004:0=1" }));
     QCOMPARE(order.size(), 2);
     QCOMPARE(order.at(0), QStringLiteral("changed 48 49"));
@@ -352,14 +352,14 @@ void tst_Application::switchToEnglish()
 void tst_Application::unknownCodeFallsBackToEnglish()
 {
     app()->setLanguageType(DeviceController::LANGUAGE_CHINESE);
-    Segments::writeByte(Layout::Language, 'Z');
+    AttachedSegments::writeByte(Layout::Language, 'Z');
     g_log.clear();
     app()->refreshTranslator();
     QCOMPARE(g_log.filter("Language change").size(), 1);
     QVERIFY(g_log.last().contains("Corvane_en_US.qm"));
     app()->refreshTranslator();
     QCOMPARE(g_log.filter("Language change").size(), 2);
-    Segments::writeByte(Layout::Language, '0');
+    AttachedSegments::writeByte(Layout::Language, '0');
 }
 
 // With the engine known, a switch re-evaluates the translated bindings of pages already shown.

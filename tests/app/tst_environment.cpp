@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
-#include "Startup.h"
 #include "core/BoardEnvironment.h"
+#include "process/Startup.h"
 
 #include <QStringList>
 

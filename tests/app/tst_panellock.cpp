@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "PanelLock.h"
+#include "platform/PanelLock.h"
 
 #include <sys/ipc.h>
 #include <sys/sem.h>

@@ -175,7 +175,7 @@ void tst_PanelProcess::aSegmentModeWithoutOwnerAccessIsRefusedAndSaidAtOnce()
     std::unique_ptr<QProcess> panel = startPanel(env, log);
     QVERIFY(panel->waitForStarted());
     QVERIFY(waitForWatchdogFeed(*panel));
-    for (const Layout::Segment &s : Layout::Segments)
+    for (const Layout::Segment &s : Layout::SegmentTable)
         QVERIFY2(TestSupport::segmentMode(s.key) == 0660, s.name);
     panel->kill();
     QVERIFY(panel->waitForFinished());

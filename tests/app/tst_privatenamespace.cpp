@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "PrivateIpcNamespace.h"
+#include "platform/PrivateIpcNamespace.h"
 
 #include <QDir>
 #include <QFileInfo>

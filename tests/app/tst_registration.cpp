@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "Utilities.h"
+#include "platform/Utilities.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

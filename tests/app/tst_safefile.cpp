@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "SafeFile.h"
+#include "platform/SafeFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 #include "support_notifysocket.h"
 
-#include "ServiceNotifier.h"
+#include "platform/ServiceNotifier.h"
 
 #include <QDeadlineTimer>
 #include <QQuickWindow>

@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "SignalPipe.h"
+#include "platform/SignalPipe.h"
 
 #include <QSignalSpy>
 

@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "Startup.h"
+#include "process/Startup.h"
 
 #include <QElapsedTimer>
 

@@ -5,9 +5,9 @@
 #include "TestSupport.h"
 #include "support_assets.h"
 
-#include "Startup.h"
 #include "core/FontNames.h"
 #include "core/Languages.h"
+#include "process/Startup.h"
 
 #include <QFile>
 #include <QFont>

@@ -42,7 +42,7 @@ void tst_Layout::segments()
     QFETCH(int, key);
     QFETCH(int, size);
     const int index = QString::fromLatin1(QTest::currentDataTag()).toInt() - 1;
-    const Layout::Segment &s = Layout::Segments[index];
+    const Layout::Segment &s = Layout::SegmentTable[index];
     QCOMPARE(QString::fromLatin1(s.name), name);
     QCOMPARE(s.key, key);
     QCOMPARE(s.size, size);
@@ -201,7 +201,7 @@ void tst_Layout::fields()
 
 void tst_Layout::fieldsStayInsideTheirSegmentAndDoNotOverlap()
 {
-    for (const Layout::Segment &s : Layout::Segments) {
+    for (const Layout::Segment &s : Layout::SegmentTable) {
         std::set<std::pair<int, int>> spans;
         for (const Layout::Field *f : Layout::Fields) {
             if (f->segment != s.id)

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
-#include "DeviceController.h"
-#include "SharedSegments.h"
+#include "device/AttachedSegments.h"
+#include "device/DeviceController.h"
 
 #include <cstring>
 
@@ -60,28 +60,28 @@ char *pointerOf(Layout::SegmentId id)
 
 void tst_Segments::beforeAttachingReadsAreZeroAndWritesDropped()
 {
-    for (const Layout::Segment &s : Layout::Segments)
-        QVERIFY2(!Segments::isAttached(s.id), s.name);
+    for (const Layout::Segment &s : Layout::SegmentTable)
+        QVERIFY2(!AttachedSegments::isAttached(s.id), s.name);
     TestSupport::WriteRecorder recorder;
-    QCOMPARE(Segments::readByte(Layout::WorkMode), std::uint8_t(0));
-    QCOMPARE(Segments::readInt32(Layout::ElectricQuantity), 0);
-    QCOMPARE(Segments::readFloat32(Layout::BatteryVoltage), 0.0f);
-    QCOMPARE(Segments::readFloat64(Layout::Latitude), 0.0);
-    QCOMPARE(Segments::readString(Layout::DeviceSN), QString());
-    QCOMPARE(Segments::readFlag(Layout::ShutdownFlag1), '\0');
-    QVERIFY(!Segments::writeByte(Layout::WorkMode, '2'));
-    QVERIFY(!Segments::writeText(Layout::EthIP, "10.0.0.1"));
-    Segments::writeFlag(Layout::ChangeWorkMode, '1');
-    Segments::writeFlag(Layout::ChangeSummary, '1');
+    QCOMPARE(AttachedSegments::readByte(Layout::WorkMode), std::uint8_t(0));
+    QCOMPARE(AttachedSegments::readInt32(Layout::ElectricQuantity), 0);
+    QCOMPARE(AttachedSegments::readFloat32(Layout::BatteryVoltage), 0.0f);
+    QCOMPARE(AttachedSegments::readFloat64(Layout::Latitude), 0.0);
+    QCOMPARE(AttachedSegments::readString(Layout::DeviceSN), QString());
+    QCOMPARE(AttachedSegments::readFlag(Layout::ShutdownFlag1), '\0');
+    QVERIFY(!AttachedSegments::writeByte(Layout::WorkMode, '2'));
+    QVERIFY(!AttachedSegments::writeText(Layout::EthIP, "10.0.0.1"));
+    AttachedSegments::writeFlag(Layout::ChangeWorkMode, '1');
+    AttachedSegments::writeFlag(Layout::ChangeSummary, '1');
     QVERIFY(recorder.records().isEmpty());
 }
 
 void tst_Segments::attachAllCreatesTheTableInOrder()
 {
     TestSupport::removeAllSegments();
-    Segments::attachAll();
+    AttachedSegments::attachAll();
     int previousId = -1;
-    for (const Layout::Segment &s : Layout::Segments) {
+    for (const Layout::Segment &s : Layout::SegmentTable) {
         const SegmentInfo i = info(s.key);
         QVERIFY2(i.id >= 0, s.name);
         QCOMPARE(i.size, s.size);
@@ -89,22 +89,22 @@ void tst_Segments::attachAllCreatesTheTableInOrder()
         // Identifiers grow with each creation in a namespace: they show the order of attaching.
         QVERIFY2(i.id > previousId, s.name);
         previousId = i.id;
-        QVERIFY2(Segments::isAttached(s.id), s.name);
+        QVERIFY2(AttachedSegments::isAttached(s.id), s.name);
         const int index = static_cast<int>(s.id);
         if (index < 5)
-            QCOMPARE(pointerOf(s.id), Segments::object(s.id).data());
-        QCOMPARE(Segments::object(s.id).key(), s.key);
-        QCOMPARE(Segments::object(s.id).dataSize(), s.size);
+            QCOMPARE(pointerOf(s.id), AttachedSegments::object(s.id).data());
+        QCOMPARE(AttachedSegments::object(s.id).key(), s.key);
+        QCOMPARE(AttachedSegments::object(s.id).dataSize(), s.size);
     }
     // The pointers and objects reach the segment of their key.
-    QVERIFY(Segments::writeByte(Layout::WorkMode, '2'));
+    QVERIFY(AttachedSegments::writeByte(Layout::WorkMode, '2'));
     QCOMPARE(g_sStaticDbPara[Layout::WorkMode.offset], '2');
-    Segments::writeFlag(Layout::ChangeSummary, '1');
+    AttachedSegments::writeFlag(Layout::ChangeSummary, '1');
     char *change = static_cast<char *>(shmat(info(8004).id, nullptr, 0));
     QVERIFY(change != reinterpret_cast<char *>(-1));
     QCOMPARE(change[Layout::ChangeSummary.offset], '1');
     shmdt(change);
-    QCOMPARE(Segments::readFlag(Layout::ChangeSummary), '1');
+    QCOMPARE(AttachedSegments::readFlag(Layout::ChangeSummary), '1');
 }
 
 void tst_Segments::oneFailingSegmentLeavesTheOthersAttached()
@@ -114,38 +114,38 @@ void tst_Segments::oneFailingSegmentLeavesTheOthersAttached()
     QVERIFY(shmget(2002, 16, IPC_CREAT | 0600) >= 0);
     TestSupport::StdoutCapture out;
     TestSupport::StdoutCapture err(2);
-    Segments::attachAll();
+    AttachedSegments::attachAll();
     err.take();
     const QByteArray printed = out.take();
     QVERIFY(printed.contains("shmget failed 2002 113\r\n"));
     QVERIFY(!g_sAccessoryInfo);
-    QVERIFY(!Segments::isAttached(Layout::SegmentId::AccessoryInfo));
-    for (const Layout::Segment &s : Layout::Segments) {
+    QVERIFY(!AttachedSegments::isAttached(Layout::SegmentId::AccessoryInfo));
+    for (const Layout::Segment &s : Layout::SegmentTable) {
         if (s.id != Layout::SegmentId::AccessoryInfo)
-            QVERIFY2(Segments::isAttached(s.id), s.name);
+            QVERIFY2(AttachedSegments::isAttached(s.id), s.name);
     }
     QVERIFY(GNSS_Info && g_sStaticDbPara && g_sRadioStatus && g_sMixVariable);
     // The accessory fields read as a zero-filled segment; writes to them go nowhere.
-    QCOMPARE(Segments::readInt32(Layout::ElectricQuantity), 0);
-    QCOMPARE(Segments::readByte(Layout::PowerSource), std::uint8_t(0));
-    QVERIFY(!Segments::writeByte(Layout::DifferDataStatus, '0'));
+    QCOMPARE(AttachedSegments::readInt32(Layout::ElectricQuantity), 0);
+    QCOMPARE(AttachedSegments::readByte(Layout::PowerSource), std::uint8_t(0));
+    QVERIFY(!AttachedSegments::writeByte(Layout::DifferDataStatus, '0'));
     TestSupport::removeAllSegments();
 }
 
 void tst_Segments::requestBytesAreObservedInProtocolOrder()
 {
     TestSupport::removeAllSegments();
-    Segments::attachAll();
+    AttachedSegments::attachAll();
     TestSupport::WriteRecorder recorder;
     // A work-mode command and a power-off request, as the device controller writes them.
-    Segments::writeByte(Layout::WorkMode, '2');
-    Segments::writeFlag(Layout::ChangeWorkMode, '1');
-    Segments::writeFlag(Layout::ChangeSummary, '1');
-    Segments::writeFlag(Layout::PowerOffEvent, '1');
-    Segments::writeFlag(Layout::KeyEventPending, '1');
-    Segments::writeFlag(Layout::ActionPowerOff, '1');
-    Segments::writeFlag(Layout::ActionSummary, '1');
-    Segments::writeText(Layout::EthIP, "10.0.0.7");
+    AttachedSegments::writeByte(Layout::WorkMode, '2');
+    AttachedSegments::writeFlag(Layout::ChangeWorkMode, '1');
+    AttachedSegments::writeFlag(Layout::ChangeSummary, '1');
+    AttachedSegments::writeFlag(Layout::PowerOffEvent, '1');
+    AttachedSegments::writeFlag(Layout::KeyEventPending, '1');
+    AttachedSegments::writeFlag(Layout::ActionPowerOff, '1');
+    AttachedSegments::writeFlag(Layout::ActionSummary, '1');
+    AttachedSegments::writeText(Layout::EthIP, "10.0.0.7");
     QCOMPARE(recorder.describe(), QStringList({
         "2001:19591=2", "8004:1=1", "8004:0=1",
         "1983:38=1", "1983:99=1", "8005:11=1", "8005:0=1",
@@ -159,7 +159,7 @@ void tst_Segments::aRemovedSegmentIsReportedOnceAndFollowedToItsSuccessor()
 {
     TestSupport::removeAllSegments();
     DeviceController device;
-    QVERIFY(GNSS_Info && Segments::isAttached(Layout::SegmentId::IpcArea));
+    QVERIFY(GNSS_Info && AttachedSegments::isAttached(Layout::SegmentId::IpcArea));
     const int oldIpc = shmget(Layout::segment(Layout::SegmentId::IpcArea).key, 0, 0);
     const int oldGnss = shmget(Layout::segment(Layout::SegmentId::GnssInfo).key, 0, 0);
     QVERIFY(oldIpc >= 0 && oldGnss >= 0);
@@ -195,7 +195,7 @@ void tst_Segments::aRemovedSegmentIsReportedOnceAndFollowedToItsSuccessor()
     QCOMPARE(ipc[Layout::WatchdogFeed.offset], '1');
     QCOMPARE(ipc[Layout::WatchdogEvent.offset], '1');
     QCOMPARE(device.getHeightString(), QStringLiteral("46.025"));
-    QCOMPARE(GNSS_Info, Segments::object(Layout::SegmentId::GnssInfo).data());
+    QCOMPARE(GNSS_Info, AttachedSegments::object(Layout::SegmentId::GnssInfo).data());
     // The removed segments were let go, so the system has freed them.
     shmid_ds ds;
     QCOMPARE(shmctl(oldIpc, IPC_STAT, &ds), -1);

@@ -37,7 +37,7 @@ struct EightSegments
 
     explicit EightSegments(char fill = '\0')
     {
-        for (const Layout::Segment &s : Layout::Segments) {
+        for (const Layout::Segment &s : Layout::SegmentTable) {
             const int i = static_cast<int>(s.id);
             buffers[i] = QByteArray(s.size, fill) + QByteArray(GuardBytes, 'Z');
             set.views[i] = FieldAccess::SegmentView {
@@ -158,7 +158,7 @@ void tst_SegmentSet::eachWidthWritesItsBytesAndReadsThemBack()
     QVERIFY(FieldAccess::permits(field, access));
     EightSegments segs;
     QVERIFY(write(segs.set, field, access, value));
-    for (const Layout::Segment &s : Layout::Segments) {
+    for (const Layout::Segment &s : Layout::SegmentTable) {
         const QByteArray want = s.id == field.segment ? expected(s.id, '\0', field.offset, bytes)
                                                       : expected(s.id, '\0', 0, QByteArray());
         QCOMPARE(segs.all(s.id), want);
@@ -228,7 +228,7 @@ void tst_SegmentSet::refusedFieldsTouchNothing()
     QCOMPARE(read(segs.set, field, access), nothing);
     const QVariant value = bytes ? QVariant(QByteArray("9")) : QVariant(9);
     QVERIFY(!write(segs.set, field, access, value));
-    for (const Layout::Segment &s : Layout::Segments)
+    for (const Layout::Segment &s : Layout::SegmentTable)
         QCOMPARE(segs.all(s.id), expected(s.id, '\x41', 0, QByteArray()));
 }
 

@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "ShareMemory.h"
+#include "platform/ShareMemory.h"
 
 #include <sys/ipc.h>
 #include <sys/shm.h>

@@ -7,13 +7,13 @@ namespace DeviceTest {
 void freshSegments()
 {
     TestSupport::removeAllSegments();
-    Segments::attachAll();
+    AttachedSegments::attachAll();
 }
 
 void zeroAllSegments()
 {
-    for (const Layout::Segment &s : Layout::Segments) {
-        const FieldAccess::SegmentView seg = Segments::view(s.id);
+    for (const Layout::Segment &s : Layout::SegmentTable) {
+        const FieldAccess::SegmentView seg = AttachedSegments::view(s.id);
         if (seg.attached())
             std::memset(seg.base, 0, static_cast<std::size_t>(seg.size));
     }
@@ -21,7 +21,7 @@ void zeroAllSegments()
 
 void putRaw(const Layout::Field &field, const QByteArray &bytes)
 {
-    const FieldAccess::SegmentView seg = Segments::view(field.segment);
+    const FieldAccess::SegmentView seg = AttachedSegments::view(field.segment);
     QVERIFY2(seg.attached(), field.name);
     QVERIFY2(field.offset + bytes.size() <= seg.size, field.name);
     std::memcpy(seg.base + field.offset, bytes.constData(), static_cast<std::size_t>(bytes.size()));
@@ -29,7 +29,7 @@ void putRaw(const Layout::Field &field, const QByteArray &bytes)
 
 QByteArray fieldBytes(const Layout::Field &field)
 {
-    return Segments::views().readBytes(field);
+    return AttachedSegments::views().readBytes(field);
 }
 
 } // namespace DeviceTest

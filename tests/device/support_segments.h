@@ -4,7 +4,7 @@
 // namespace, and raw stores into them (numbers in the segments' little-endian form, texts with or
 // without their NUL) that bypass the program's own text rules.
 
-#include "SharedSegments.h"
+#include "device/AttachedSegments.h"
 
 #include <QByteArray>
 

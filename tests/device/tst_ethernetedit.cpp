@@ -1,8 +1,8 @@
 #include "TestSupport.h"
 #include "support_segments.h"
 
-#include "DeviceController.h"
 #include "core/EthernetEdit.h"
+#include "device/DeviceController.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>

@@ -1,8 +1,8 @@
 #include "TestSupport.h"
 #include "support_segments.h"
 
-#include "DeviceController.h"
 #include "core/OptionLists.h"
+#include "device/DeviceController.h"
 
 #include <memory>
 

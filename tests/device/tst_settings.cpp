@@ -1,9 +1,9 @@
 #include "TestSupport.h"
 #include "support_segments.h"
 
-#include "DeviceController.h"
 #include "core/StationActions.h"
 #include "core/TimeZones.h"
+#include "device/DeviceController.h"
 
 #include <functional>
 #include <memory>
@@ -300,7 +300,7 @@ void tst_Settings::timeZonesRoundTrip()
 {
     for (int row = 0; row < TimeZones::ZoneCount; ++row) {
         m_device->setTimeZone(row);
-        QCOMPARE(Segments::readText(Layout::TimeZone), QByteArray(TimeZones::Zones[row].text));
+        QCOMPARE(AttachedSegments::readText(Layout::TimeZone), QByteArray(TimeZones::Zones[row].text));
         QCOMPARE(int(m_device->getTimeZone()), row);
     }
     // Rows outside the list store "+8.0", row 27.

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 #include "support_segments.h"
 
-#include "DeviceController.h"
+#include "device/DeviceController.h"
 
 #include <sys/ipc.h>
 #include <sys/shm.h>
@@ -43,10 +43,10 @@ void tst_Unattached::initTestCase()
     TestSupport::StdoutCapture out;
     m_device.reset(new DC);
     out.take();
-    QVERIFY(!Segments::isAttached(Layout::SegmentId::StaticDbPara));
-    QVERIFY(!Segments::isAttached(Layout::SegmentId::AccessoryInfo));
-    QVERIFY(Segments::isAttached(Layout::SegmentId::KeyChange));
-    QVERIFY(Segments::isAttached(Layout::SegmentId::KeyAction));
+    QVERIFY(!AttachedSegments::isAttached(Layout::SegmentId::StaticDbPara));
+    QVERIFY(!AttachedSegments::isAttached(Layout::SegmentId::AccessoryInfo));
+    QVERIFY(AttachedSegments::isAttached(Layout::SegmentId::KeyChange));
+    QVERIFY(AttachedSegments::isAttached(Layout::SegmentId::KeyAction));
 }
 
 void tst_Unattached::setWorkModeSaysSoAndWritesNothing()

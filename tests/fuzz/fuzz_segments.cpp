@@ -14,14 +14,14 @@
 //              a length byte, the bytes (cut at the segment's end).
 // The segments live in a private IPC namespace of the fuzzing process.
 
-#include "Application.h"
-#include "DeviceController.h"
-#include "MainPageStatusCheck.h"
-#include "PrivateIpcNamespace.h"
-#include "SharedSegments.h"
-#include "SystemSelfCheckCallback.h"
 #include "core/ScreenSleep.h"
 #include "core/TimeZones.h"
+#include "device/AttachedSegments.h"
+#include "device/DeviceController.h"
+#include "models/MainPageStatusCheck.h"
+#include "models/SystemSelfCheckCallback.h"
+#include "platform/PrivateIpcNamespace.h"
+#include "process/Application.h"
 
 #include <QByteArray>
 #include <QMetaMethod>
@@ -116,8 +116,8 @@ void invoke(QObject *object, const char *name)
 void fillSegments(const std::uint8_t *data, std::size_t size)
 {
     const std::uint8_t fill = size > 0 ? data[0] : 0;
-    for (const Layout::Segment &s : Layout::Segments) {
-        const FieldAccess::SegmentView v = Segments::view(s.id);
+    for (const Layout::Segment &s : Layout::SegmentTable) {
+        const FieldAccess::SegmentView v = AttachedSegments::view(s.id);
         if (v.attached())
             std::memset(v.base, fill, static_cast<std::size_t>(v.size));
     }
@@ -132,7 +132,7 @@ void fillSegments(const std::uint8_t *data, std::size_t size)
         std::uint8_t length = 0;
         if (!next(length))
             return;
-        const FieldAccess::SegmentView v = Segments::view(id);
+        const FieldAccess::SegmentView v = AttachedSegments::view(id);
         long n = std::min<long>(length, room);
         n = std::min<long>(n, static_cast<long>(size - at));
         if (v.attached() && offset >= 0 && offset < v.size) {
@@ -158,7 +158,7 @@ void fillSegments(const std::uint8_t *data, std::size_t size)
             std::uint8_t seg = 0, o0 = 0, o1 = 0, o2 = 0;
             if (!next(seg) || !next(o0) || !next(o1) || !next(o2))
                 return;
-            const Layout::Segment &s = Layout::Segments[seg % 8];
+            const Layout::Segment &s = Layout::SegmentTable[seg % 8];
             const long offset = static_cast<long>(o0 | (o1 << 8) | (o2 << 16)) % s.size;
             store(s.id, offset, 255);
         }

@@ -1,7 +1,7 @@
 #include "support_busscript.h"
 
 #include "core/PanelDevices.h"
-#include "qma6100.h"
+#include "drivers/qma6100.h"
 
 namespace HwTest {
 

@@ -3,7 +3,7 @@
 #include "TestSupport.h"
 
 #include "core/PanelDevices.h"
-#include "qma6100.h"
+#include "drivers/qma6100.h"
 
 namespace HwTest {
 

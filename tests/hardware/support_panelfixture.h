@@ -2,7 +2,7 @@
 
 #include "support_fakedevices.h"
 
-#include "DeviceController.h"
+#include "device/DeviceController.h"
 
 #include <QStringList>
 

@@ -1,13 +1,13 @@
 #include "TestSupport.h"
 
-#include "qma6100.h"
+#include "drivers/qma6100.h"
 
 #include "support_fakedevices.h"
 #include "support_panelfixture.h"
 
-#include "DeviceController.h"
-#include "SharedSegments.h"
 #include "core/PanelDevices.h"
+#include "device/AttachedSegments.h"
+#include "device/DeviceController.h"
 
 #include <QSignalSpy>
 
@@ -85,7 +85,7 @@ QVector<int> tickSeconds(DeviceController &device, HwTest::FakeDevices &devices,
 
 void setStored(const Layout::Field &field, char value)
 {
-    Segments::writeByte(field, static_cast<std::uint8_t>(value));
+    AttachedSegments::writeByte(field, static_cast<std::uint8_t>(value));
 }
 
 } // namespace
@@ -93,9 +93,9 @@ void setStored(const Layout::Field &field, char value)
 void tst_PanelHardware::initTestCase()
 {
     qma6100_print_failures_once(false);     // the board's failure lines
-    Segments::attachAll();
-    QVERIFY(Segments::isAttached(Layout::SegmentId::StaticDbPara));
-    QVERIFY(Segments::isAttached(Layout::SegmentId::IpcArea));
+    AttachedSegments::attachAll();
+    QVERIFY(AttachedSegments::isAttached(Layout::SegmentId::StaticDbPara));
+    QVERIFY(AttachedSegments::isAttached(Layout::SegmentId::IpcArea));
 }
 
 void tst_PanelHardware::init()
@@ -103,7 +103,7 @@ void tst_PanelHardware::init()
     // Zero-filled flag segments and a sleep time of 30 s for every test.
     for (Layout::SegmentId id : { Layout::SegmentId::IpcArea, Layout::SegmentId::KeyAction,
                                   Layout::SegmentId::KeyChange }) {
-        const FieldAccess::SegmentView v = Segments::view(id);
+        const FieldAccess::SegmentView v = AttachedSegments::view(id);
         std::memset(v.base, 0, static_cast<size_t>(v.size));
     }
     setStored(Layout::ScreenOffTime, '0');
@@ -481,8 +481,8 @@ void tst_PanelHardware::systemPowerStatus()
     QFETCH(char, flag2);
     QFETCH(int, status);
     PanelFixture panel;
-    Segments::writeFlag(Layout::ShutdownFlag1, flag1);
-    Segments::writeFlag(Layout::ShutdownFlag2, flag2);
+    AttachedSegments::writeFlag(Layout::ShutdownFlag1, flag1);
+    AttachedSegments::writeFlag(Layout::ShutdownFlag2, flag2);
     TestSupport::WriteRecorder recorder;
     QCOMPARE(panel.device->getSystemPowerStatus(), status);
     QCOMPARE(recorder.describe(), QStringList());   // the flags are the main service's to clear

@@ -6,7 +6,7 @@
 #include "core/KeyActions.h"
 #include "core/PanelDevices.h"
 #include "core/ScreenSleep.h"
-#include "qma6100.h"
+#include "drivers/qma6100.h"
 
 #include <linux/i2c-dev.h>
 #include <linux/ioctl.h>

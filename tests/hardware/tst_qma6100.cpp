@@ -4,7 +4,7 @@
 #include "support_fakedevices.h"
 
 #include "core/PanelDevices.h"
-#include "qma6100.h"
+#include "drivers/qma6100.h"
 
 #include <memory>
 

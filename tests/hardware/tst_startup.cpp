@@ -3,10 +3,10 @@
 #include "support_fakedevices.h"
 #include "support_panelfixture.h"
 
-#include "DeviceController.h"
-#include "SharedSegments.h"
 #include "core/PanelDevices.h"
-#include "qma6100.h"
+#include "device/AttachedSegments.h"
+#include "device/DeviceController.h"
+#include "drivers/qma6100.h"
 
 using HwTest::FakeAccelerometer;
 using HwTest::FakeDevices;
@@ -67,7 +67,7 @@ unsigned long probeWaitMs(const FakeDevices &devices)
 // screen goes on, and only then are the segments attached.
 void tst_Startup::devicesComeBeforeSegments()
 {
-    QVERIFY(!Segments::isAttached(Layout::SegmentId::GnssInfo));
+    QVERIFY(!AttachedSegments::isAttached(Layout::SegmentId::GnssInfo));
     FakeDevices devices;
     devices.addAllDevices();
     FakeAccelerometer chip;
@@ -81,8 +81,8 @@ void tst_Startup::devicesComeBeforeSegments()
         if (r.op != Request::Ioctl || r.path != PanelDevices::LcdPath)
             return;
         bool anyAttached = false;
-        for (const Layout::Segment &s : Layout::Segments)
-            anyAttached = anyAttached || Segments::isAttached(s.id);
+        for (const Layout::Segment &s : Layout::SegmentTable)
+            anyAttached = anyAttached || AttachedSegments::isAttached(s.id);
         lcdSeen << QStringLiteral("0x%1 %2").arg(r.request, 0, 16).arg(anyAttached ? "attached" : "detached");
     };
 
@@ -92,8 +92,8 @@ void tst_Startup::devicesComeBeforeSegments()
     devices.observer = nullptr;
 
     QCOMPARE(lcdSeen, (QStringList { "0x40044952 detached", "0x40044953 detached" }));
-    for (const Layout::Segment &s : Layout::Segments)
-        QVERIFY2(Segments::isAttached(s.id), s.name);
+    for (const Layout::Segment &s : Layout::SegmentTable)
+        QVERIFY2(AttachedSegments::isAttached(s.id), s.name);
 
     QCOMPARE(panelRequests(devices), (QStringList {
         "open /dev/tarnix_key 0x2",

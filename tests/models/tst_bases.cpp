@@ -1,8 +1,8 @@
 #include "TestSupport.h"
 
-#include "Application.h"
-#include "BaseQmlCallback.h"
-#include "BaseQmlStatusCheck.h"
+#include "models/BaseQmlCallback.h"
+#include "models/BaseQmlStatusCheck.h"
+#include "process/Application.h"
 
 #include <QAtomicPointer>
 #include <QMetaMethod>

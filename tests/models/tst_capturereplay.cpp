@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
-#include "Application.h"
-#include "SharedSegments.h"
+#include "device/AttachedSegments.h"
+#include "process/Application.h"
 
 #include <QProcess>
 #include <QQmlComponent>
@@ -104,9 +104,9 @@ void tst_CaptureReplay::replayShowsWhatTheReceiverShowed()
     QVERIFY(sim.waitForFinished(TestSupport::deadline(5000)));
     // The segments stay as the simulator left them: zero them, so that the model shows no receiver
     // until the replay publishes its first state.
-    for (const Layout::Segment &s : Layout::Segments) {
+    for (const Layout::Segment &s : Layout::SegmentTable) {
         const QByteArray zeros(s.size, '\0');
-        FieldAccess::storeBytes(Segments::view(s.id), 0, zeros.constData(), zeros.size());
+        FieldAccess::storeBytes(AttachedSegments::view(s.id), 0, zeros.constData(), zeros.size());
     }
     QTRY_VERIFY(root->property("seen").toString().isEmpty());
 

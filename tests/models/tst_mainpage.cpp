@@ -1,8 +1,8 @@
 #include "TestSupport.h"
 
-#include "Application.h"
-#include "MainPageStatusCheck.h"
-#include "SharedSegments.h"
+#include "device/AttachedSegments.h"
+#include "models/MainPageStatusCheck.h"
+#include "process/Application.h"
 
 #include <QMetaEnum>
 #include <QMetaMethod>
@@ -14,12 +14,12 @@ namespace {
 
 void writeInt32(const Layout::Field &field, qint32 value)
 {
-    QVERIFY2(Segments::views().writeInt32(field, value), field.name);
+    QVERIFY2(AttachedSegments::views().writeInt32(field, value), field.name);
 }
 
 void writeFloat32(const Layout::Field &field, float value)
 {
-    QVERIFY2(Segments::views().writeFloat32(field, value), field.name);
+    QVERIFY2(AttachedSegments::views().writeFloat32(field, value), field.name);
 }
 
 // The satellite table: one used satellite per name, then the end of the table.
@@ -28,8 +28,8 @@ void writeSatellites(const QList<QByteArray> &usedSystems)
     int i = 0;
     for (const QByteArray &system : usedSystems) {
         writeInt32(Layout::satelliteField(Layout::SatEntryValid, i), 1);
-        Segments::writeText(Layout::satelliteField(Layout::SatSystem, i), system);
-        Segments::writeByte(Layout::satelliteField(Layout::SatUsed, i), 1);
+        AttachedSegments::writeText(Layout::satelliteField(Layout::SatSystem, i), system);
+        AttachedSegments::writeByte(Layout::satelliteField(Layout::SatUsed, i), 1);
         ++i;
     }
     writeInt32(Layout::satelliteField(Layout::SatEntryValid, i), 0);
@@ -38,18 +38,18 @@ void writeSatellites(const QList<QByteArray> &usedSystems)
 // A receiver in a plain state: rover on the radio link, no differential data, nothing on.
 void baseline()
 {
-    Segments::writeByte(Layout::WorkMode, '1');
-    Segments::writeByte(Layout::DataLink, '1');
-    Segments::writeByte(Layout::DifferDataStatus, '0');
-    Segments::writeByte(Layout::NtripServerStatus, '0');
-    Segments::writeByte(Layout::RecordStatus, '0');
-    Segments::writeByte(Layout::DataRecordStatus, '0');
-    Segments::writeByte(Layout::BtEnable, '0');
-    Segments::writeByte(Layout::WifiEnable, '0');
-    Segments::writeByte(Layout::GprsEnable, '0');
-    Segments::writeByte(Layout::UsbDiskStatus, '0');
-    Segments::writeFlag(Layout::ShutdownFlag1, '0');
-    Segments::writeFlag(Layout::ShutdownFlag2, '0');
+    AttachedSegments::writeByte(Layout::WorkMode, '1');
+    AttachedSegments::writeByte(Layout::DataLink, '1');
+    AttachedSegments::writeByte(Layout::DifferDataStatus, '0');
+    AttachedSegments::writeByte(Layout::NtripServerStatus, '0');
+    AttachedSegments::writeByte(Layout::RecordStatus, '0');
+    AttachedSegments::writeByte(Layout::DataRecordStatus, '0');
+    AttachedSegments::writeByte(Layout::BtEnable, '0');
+    AttachedSegments::writeByte(Layout::WifiEnable, '0');
+    AttachedSegments::writeByte(Layout::GprsEnable, '0');
+    AttachedSegments::writeByte(Layout::UsbDiskStatus, '0');
+    AttachedSegments::writeFlag(Layout::ShutdownFlag1, '0');
+    AttachedSegments::writeFlag(Layout::ShutdownFlag2, '0');
     writeInt32(Layout::SvCount, 0);
     writeInt32(Layout::SolutionStatus, 0);
     writeSatellites({});
@@ -213,18 +213,18 @@ void tst_MainPage::initialValuesBeforeTheFirstCheck()
 // A page opened on a base station shows it within the first few milliseconds, every group at once.
 void tst_MainPage::firstCheckShowsTheDeviceAtOnce()
 {
-    Segments::writeByte(Layout::WorkMode, '2');
-    Segments::writeByte(Layout::DataLink, '9');
+    AttachedSegments::writeByte(Layout::WorkMode, '2');
+    AttachedSegments::writeByte(Layout::DataLink, '9');
     writeInt32(Layout::SolutionStatus, 70);
-    Segments::writeByte(Layout::BtEnable, '1');
-    Segments::writeByte(Layout::BtConnected, '1');
+    AttachedSegments::writeByte(Layout::BtEnable, '1');
+    AttachedSegments::writeByte(Layout::BtConnected, '1');
     writeInt32(Layout::SvCount, 3);
     writeSatellites({ "GPS", "GLONASS", "GALILEO" });
     writeInt32(Layout::ElectricQuantity, 64);
     writeFloat32(Layout::MainTemperature, 41.5f);
     writeFloat32(Layout::TotalCapacity, 32.0f);
     writeFloat32(Layout::FreeCapacity, 12.5f);
-    Segments::writeByte(Layout::UsbDiskStatus, '1');
+    AttachedSegments::writeByte(Layout::UsbDiskStatus, '1');
 
     M model;
     QTRY_VERIFY_WITH_TIMEOUT(!model.TimeString().isEmpty(), TestSupport::deadline(500));
@@ -287,7 +287,7 @@ void tst_MainPage::shutdownRequestedEveryFifthTick()
         model.onCheck();
     QCOMPARE(shutdown.count(), 0);
 
-    Segments::writeFlag(Layout::ShutdownFlag2, '1');
+    AttachedSegments::writeFlag(Layout::ShutdownFlag2, '1');
     for (int i = 0; i < 10; ++i)    // ticks 11 to 20: 15 and 20
         model.onCheck();
     QCOMPARE(shutdown.count(), 2);
@@ -321,8 +321,8 @@ void tst_MainPage::workModeAndDataLink()
     DrivenModel model;
     model.setWmStatus(M::WM_STATIC);        // a value no row but the first would give...
     model.setDtStatus(M::DT_CSD);           // ...and one no row gives
-    Segments::writeByte(Layout::WorkMode, quint8(workMode));
-    Segments::writeByte(Layout::DataLink, quint8(dataLink));
+    AttachedSegments::writeByte(Layout::WorkMode, quint8(workMode));
+    AttachedSegments::writeByte(Layout::DataLink, quint8(dataLink));
     QSignalSpy wmChanged(&model, &M::wmStatusChanged);
     QSignalSpy dtChanged(&model, &M::dtStatusChanged);
 
@@ -336,22 +336,22 @@ void tst_MainPage::workModeAndDataLink()
 
 void tst_MainPage::radioLinkDescriptionKeptForOtherLinks()
 {
-    Segments::writeText(Layout::RadioProtocol, "P");
-    Segments::writeText(Layout::RadioChannel, "12", FieldAccess::TextFit::FillWidth);
+    AttachedSegments::writeText(Layout::RadioProtocol, "P");
+    AttachedSegments::writeText(Layout::RadioChannel, "12", FieldAccess::TextFit::FillWidth);
     DrivenModel model;
     QCOMPARE(model.DataLinkDesc(), QStringLiteral("P/012"));
     QCOMPARE(model.dtStatus(), M::DT_RADIO);
 
-    Segments::writeByte(Layout::DataLink, '6');
-    Segments::writeText(Layout::RadioChannel, "5", FieldAccess::TextFit::FillWidth);
+    AttachedSegments::writeByte(Layout::DataLink, '6');
+    AttachedSegments::writeText(Layout::RadioChannel, "5", FieldAccess::TextFit::FillWidth);
     QSignalSpy desc(&model, &M::dataLinkDescChanged);
     model.onWorkModeCheck();
     QCOMPARE(model.dtStatus(), M::DT_WIFI);
     QCOMPARE(model.DataLinkDesc(), QStringLiteral("P/012"));
     QCOMPARE(desc.count(), 0);
 
-    Segments::writeByte(Layout::DataLink, '1');
-    Segments::writeText(Layout::RadioChannel, "1234", FieldAccess::TextFit::FillWidth);
+    AttachedSegments::writeByte(Layout::DataLink, '1');
+    AttachedSegments::writeText(Layout::RadioChannel, "1234", FieldAccess::TextFit::FillWidth);
     model.onWorkModeCheck();
     QCOMPARE(model.DataLinkDesc(), QStringLiteral("P/1234"));
 }
@@ -420,7 +420,7 @@ void tst_MainPage::statusIconsSignalOnlyOnAChange()
         const QStringList parts = f.split(QLatin1Char('='));
         const Layout::Field *field = Layout::fieldByName(qPrintable(parts[0]));
         QVERIFY2(field, qPrintable(parts[0]));
-        Segments::writeByte(*field, quint8(parts[1].at(0).toLatin1()));
+        AttachedSegments::writeByte(*field, quint8(parts[1].at(0).toLatin1()));
     }
     QSignalSpy changed(&model, p.notifySignal());
     QVERIFY(QMetaObject::invokeMethod(&model, qPrintable(check)));
@@ -431,8 +431,8 @@ void tst_MainPage::statusIconsSignalOnlyOnAChange()
 
 void tst_MainPage::recordingIconAlternates()
 {
-    Segments::writeByte(Layout::RecordStatus, '1');
-    Segments::writeByte(Layout::DataRecordStatus, '1');
+    AttachedSegments::writeByte(Layout::RecordStatus, '1');
+    AttachedSegments::writeByte(Layout::DataRecordStatus, '1');
     DrivenModel model;
     QCOMPARE(model.acvStatus(), M::ACV_ON2);        // tick 0
     QString icons;
@@ -443,7 +443,7 @@ void tst_MainPage::recordingIconAlternates()
     }
     QCOMPARE(icons, QStringLiteral("21122112"));    // ticks 2, 4, ..., 16
 
-    Segments::writeByte(Layout::DataRecordStatus, '0');
+    AttachedSegments::writeByte(Layout::DataRecordStatus, '0');
     model.onRecordStatusCheck();
     QCOMPARE(model.acvStatus(), M::ACV_OFF);
 }
@@ -451,7 +451,7 @@ void tst_MainPage::recordingIconAlternates()
 void tst_MainPage::arrowOnARoverWithTheRadioShowsTwiceThenClearsTheFlag()
 {
     DrivenModel model;
-    Segments::writeByte(Layout::DifferDataStatus, '1');
+    AttachedSegments::writeByte(Layout::DifferDataStatus, '1');
     TestSupport::WriteRecorder writes;
     model.onDataStatusCheck();
     QCOMPARE(model.dtsStatus(), M::DTS_DOWN);
@@ -460,11 +460,11 @@ void tst_MainPage::arrowOnARoverWithTheRadioShowsTwiceThenClearsTheFlag()
     QVERIFY(writes.records().isEmpty());
     model.onDataStatusCheck();
     QCOMPARE(model.dtsStatus(), M::DTS_OFF);
-    QCOMPARE(Segments::readByte(Layout::DifferDataStatus), quint8('0'));
+    QCOMPARE(AttachedSegments::readByte(Layout::DifferDataStatus), quint8('0'));
     QCOMPARE(writes.describe(), QStringList{ "2002:45=0" });
 
     // The service raises it again: two more checks with the arrow.
-    Segments::writeByte(Layout::DifferDataStatus, '1');
+    AttachedSegments::writeByte(Layout::DifferDataStatus, '1');
     model.onDataStatusCheck();
     QCOMPARE(model.dtsStatus(), M::DTS_DOWN);
 }
@@ -485,10 +485,10 @@ void tst_MainPage::arrowStaysOffInStaticModeAndOnABaseWithoutNtrip()
     QFETCH(char, workMode);
     QFETCH(char, dataLink);
     QFETCH(char, ntrip);
-    Segments::writeByte(Layout::WorkMode, quint8(workMode));
-    Segments::writeByte(Layout::DataLink, quint8(dataLink));
-    Segments::writeByte(Layout::NtripServerStatus, quint8(ntrip));
-    Segments::writeByte(Layout::DifferDataStatus, '1');
+    AttachedSegments::writeByte(Layout::WorkMode, quint8(workMode));
+    AttachedSegments::writeByte(Layout::DataLink, quint8(dataLink));
+    AttachedSegments::writeByte(Layout::NtripServerStatus, quint8(ntrip));
+    AttachedSegments::writeByte(Layout::DifferDataStatus, '1');
     DrivenModel model;
     TestSupport::WriteRecorder writes;
     QSignalSpy changed(&model, &M::dtsStatusChanged);
@@ -498,11 +498,11 @@ void tst_MainPage::arrowStaysOffInStaticModeAndOnABaseWithoutNtrip()
     }
     QCOMPARE(changed.count(), 5);       // set on every check
     QVERIFY(writes.records().isEmpty());
-    QCOMPARE(Segments::readByte(Layout::DifferDataStatus), quint8('1'));
+    QCOMPARE(AttachedSegments::readByte(Layout::DifferDataStatus), quint8('1'));
 
     // The NTRIP server comes up: the base shows its arrow.
     if (workMode == '2') {
-        Segments::writeByte(Layout::NtripServerStatus, '4');
+        AttachedSegments::writeByte(Layout::NtripServerStatus, '4');
         model.onDataStatusCheck();
         QCOMPARE(model.dtsStatus(), M::DTS_UP);
     }
@@ -511,11 +511,11 @@ void tst_MainPage::arrowStaysOffInStaticModeAndOnABaseWithoutNtrip()
 void tst_MainPage::arrowAlternatesWithTwoWayTrafficOnWifi()
 {
     for (char workMode : { '1', '2' }) {
-        Segments::writeByte(Layout::WorkMode, quint8(workMode));
-        Segments::writeByte(Layout::DataLink, '6');
-        Segments::writeByte(Layout::DifferDataStatus, '0');
+        AttachedSegments::writeByte(Layout::WorkMode, quint8(workMode));
+        AttachedSegments::writeByte(Layout::DataLink, '6');
+        AttachedSegments::writeByte(Layout::DifferDataStatus, '0');
         DrivenModel model;      // its first check saw no traffic
-        Segments::writeByte(Layout::DifferDataStatus, '2');
+        AttachedSegments::writeByte(Layout::DifferDataStatus, '2');
         TestSupport::WriteRecorder writes;
         QString arrows;
         for (int i = 0; i < 5; ++i) {
@@ -538,7 +538,7 @@ void tst_MainPage::onlyTheModelShowingTheArrowClearsTheFlag()
     QString followed;
     const auto letter = [](const M &m) { return m.dtsStatus() == M::DTS_DOWN ? 'D' : 'O'; };
     for (int raise = 0; raise < 4; ++raise) {
-        Segments::writeByte(Layout::DifferDataStatus, '1');
+        AttachedSegments::writeByte(Layout::DifferDataStatus, '1');
         for (int i = 0; i < 3; ++i) {
             // The follower checks twice as often, as a 250 ms page beside a 500 ms one.
             for (int k = 0; k < 2; ++k) {
@@ -548,13 +548,13 @@ void tst_MainPage::onlyTheModelShowingTheArrowClearsTheFlag()
             arrow.onDataStatusCheck();
             arrows += letter(arrow);
         }
-        QCOMPARE(Segments::readByte(Layout::DifferDataStatus), quint8('0'));
+        QCOMPARE(AttachedSegments::readByte(Layout::DifferDataStatus), quint8('0'));
     }
     QCOMPARE(arrows, QStringLiteral("DDO").repeated(4));
     QCOMPARE(followed, QStringLiteral("DDODDO").repeated(4));
 
     // Alone, a follower leaves the flag raised and shows it in its own rhythm.
-    Segments::writeByte(Layout::DifferDataStatus, '1');
+    AttachedSegments::writeByte(Layout::DifferDataStatus, '1');
     TestSupport::WriteRecorder writes;
     DrivenModel alone;
     alone.setShowsDataArrow(false);
@@ -565,7 +565,7 @@ void tst_MainPage::onlyTheModelShowingTheArrowClearsTheFlag()
     }
     QCOMPARE(followed, QStringLiteral("DODDOD"));   // the first check (tick 0) counted once already
     QVERIFY(writes.records().isEmpty());
-    QCOMPARE(Segments::readByte(Layout::DifferDataStatus), quint8('1'));
+    QCOMPARE(AttachedSegments::readByte(Layout::DifferDataStatus), quint8('1'));
 }
 
 void tst_MainPage::anInactiveModelRunsOnlyItsHiddenChecks_data()
@@ -594,11 +594,11 @@ void tst_MainPage::anInactiveModelRunsOnlyItsHiddenChecks()
     QSignalSpy time(&model, &M::timeStringChanged);
     QSignalSpy shutdown(Application::instance(), &Application::shutdown);
     writeInt32(Layout::TimeMinute, 42);
-    Segments::writeByte(Layout::WorkMode, '2');
+    AttachedSegments::writeByte(Layout::WorkMode, '2');
     writeInt32(Layout::ElectricQuantity, 33);
     writeInt32(Layout::SvCount, 9);
-    Segments::writeByte(Layout::DifferDataStatus, '1');
-    Segments::writeFlag(Layout::ShutdownFlag2, '1');
+    AttachedSegments::writeByte(Layout::DifferDataStatus, '1');
+    AttachedSegments::writeFlag(Layout::ShutdownFlag2, '1');
     const QString before = model.TimeString();
 
     for (int i = 0; i < 12; ++i)        // ticks 1 to 12
@@ -621,7 +621,7 @@ void tst_MainPage::anInactiveModelRunsOnlyItsHiddenChecks()
     QCOMPARE(time.count(), hidden & M::HC_TIME ? 3 : 1);
     QVERIFY(model.TimeString() != before);
     QTRY_VERIFY(model.checkTimer()->isActive());
-    Segments::writeFlag(Layout::ShutdownFlag2, '0');
+    AttachedSegments::writeFlag(Layout::ShutdownFlag2, '0');
 }
 
 void tst_MainPage::satellitesInUseAreLimitedByTheTrackedCount()
@@ -657,7 +657,7 @@ void tst_MainPage::batteryTemperaturesAndStorage()
 {
     DrivenModel model;
     writeInt32(Layout::ElectricQuantity, 55);
-    Segments::writeByte(Layout::PowerSource, '1');
+    AttachedSegments::writeByte(Layout::PowerSource, '1');
     writeFloat32(Layout::MainTemperature, -12.25f);
     writeFloat32(Layout::OemTemperature, 48.0f);
     writeFloat32(Layout::TotalCapacity, 7.5f);

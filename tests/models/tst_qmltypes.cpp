@@ -1,8 +1,8 @@
 #include "TestSupport.h"
 
-#include "Application.h"
-#include "SharedSegments.h"
-#include "Startup.h"
+#include "device/AttachedSegments.h"
+#include "process/Application.h"
+#include "process/Startup.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -47,10 +47,10 @@ void tst_QmlTypes::everyTypeIsCreatableByItsName()
 
 void tst_QmlTypes::bindingsFollowTheSegments()
 {
-    Segments::writeByte(Layout::WorkMode, '0');
-    Segments::writeByte(Layout::DataLink, '1');
-    Segments::writeText(Layout::RadioProtocol, "P");
-    Segments::writeText(Layout::RadioChannel, "12", FieldAccess::TextFit::FillWidth);
+    AttachedSegments::writeByte(Layout::WorkMode, '0');
+    AttachedSegments::writeByte(Layout::DataLink, '1');
+    AttachedSegments::writeText(Layout::RadioProtocol, "P");
+    AttachedSegments::writeText(Layout::RadioChannel, "12", FieldAccess::TextFit::FillWidth);
 
     QQmlEngine engine;
     QQmlComponent component(&engine);
@@ -78,9 +78,9 @@ void tst_QmlTypes::bindingsFollowTheSegments()
     QCOMPARE(root->property("link").toString(), QStringLiteral("P/012"));
     QVERIFY(!root->property("rover").toBool());
 
-    Segments::writeByte(Layout::WorkMode, '1');
+    AttachedSegments::writeByte(Layout::WorkMode, '1');
     QTRY_VERIFY(root->property("rover").toBool());
-    Segments::writeText(Layout::RadioChannel, "7", FieldAccess::TextFit::FillWidth);
+    AttachedSegments::writeText(Layout::RadioChannel, "7", FieldAccess::TextFit::FillWidth);
     QTRY_COMPARE(root->property("link").toString(), QStringLiteral("P/007"));
 }
 

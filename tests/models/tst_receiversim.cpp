@@ -1,9 +1,9 @@
 #include "TestSupport.h"
 
-#include "Application.h"
-#include "MainPageStatusCheck.h"
-#include "SharedSegments.h"
-#include "SystemSelfCheckCallback.h"
+#include "device/AttachedSegments.h"
+#include "models/MainPageStatusCheck.h"
+#include "models/SystemSelfCheckCallback.h"
+#include "process/Application.h"
 
 #include <QProcess>
 #include <QQmlComponent>
@@ -39,7 +39,7 @@ void tst_ReceiverSim::initTestCase()
     m_sim.start(simulator(), { QStringLiteral("run") });
     QVERIFY2(m_sim.waitForStarted(5000), qPrintable(m_sim.errorString()));
     // The simulator publishes its receiver into the segments the Application attached.
-    QTRY_VERIFY_WITH_TIMEOUT(Segments::readInt32(Layout::SvCount) > 0, TestSupport::deadline(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(AttachedSegments::readInt32(Layout::SvCount) > 0, TestSupport::deadline(10000));
 }
 
 void tst_ReceiverSim::cleanupTestCase()

@@ -1,9 +1,9 @@
 #include "TestSupport.h"
 
-#include "Application.h"
-#include "ClearSatelliteEphemerisCallback.h"
-#include "SharedSegments.h"
-#include "SystemSelfCheckCallback.h"
+#include "device/AttachedSegments.h"
+#include "models/ClearSatelliteEphemerisCallback.h"
+#include "models/SystemSelfCheckCallback.h"
+#include "process/Application.h"
 
 #include <QElapsedTimer>
 #include <QMetaEnum>
@@ -27,7 +27,7 @@ const Layout::Field *const ModuleFields[] = {
 void setCodes(const QByteArray &codes)
 {
     for (int i = 0; i < 7; ++i)
-        Segments::writeByte(*ModuleFields[i], static_cast<quint8>(codes.at(i)));
+        AttachedSegments::writeByte(*ModuleFields[i], static_cast<quint8>(codes.at(i)));
 }
 
 DeviceController *device()

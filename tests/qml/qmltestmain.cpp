@@ -6,9 +6,9 @@
 // (import Quarvelin.Quick.Controls 1.0) and finds the QML modules beside the program through the
 // panel's own import path.
 
-#include "Startup.h"
 #include "TestSupport.h"
-#include "Utilities.h"
+#include "platform/Utilities.h"
+#include "process/Startup.h"
 
 #include <QObject>
 #include <QQmlEngine>

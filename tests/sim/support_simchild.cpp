@@ -70,7 +70,7 @@ void Child::stop()
 
 bool anySegmentExists()
 {
-    for (const Layout::Segment &s : Layout::Segments) {
+    for (const Layout::Segment &s : Layout::SegmentTable) {
         if (shmget(s.key, 0, 0) >= 0)
             return true;
     }

@@ -2,7 +2,7 @@
 #include "support_recordings.h"
 #include "support_simchild.h"
 
-#include "SharedSegments.h"
+#include "device/AttachedSegments.h"
 
 #include <QFile>
 #include <QProcess>
@@ -61,8 +61,8 @@ void tst_Capture::cleanup()
 Recording::State tst_Capture::liveState()
 {
     Recording::State state;
-    for (const Layout::Segment &s : Layout::Segments) {
-        const FieldAccess::SegmentView v = Segments::view(s.id);
+    for (const Layout::Segment &s : Layout::SegmentTable) {
+        const FieldAccess::SegmentView v = AttachedSegments::view(s.id);
         state.append(QByteArray(reinterpret_cast<const char *>(v.base), v.size));
     }
     return state;
@@ -70,8 +70,8 @@ Recording::State tst_Capture::liveState()
 
 void tst_Capture::publish(const Recording::State &state)
 {
-    for (const Layout::Segment &s : Layout::Segments)
-        FieldAccess::storeBytes(Segments::view(s.id), 0, state.at(index(s.id)).constData(), s.size);
+    for (const Layout::Segment &s : Layout::SegmentTable)
+        FieldAccess::storeBytes(AttachedSegments::view(s.id), 0, state.at(index(s.id)).constData(), s.size);
 }
 
 void tst_Capture::refusalsCreateAndPublishNothing_data()
@@ -133,7 +133,7 @@ void tst_Capture::refusalsCreateAndPublishNothing()
 void tst_Capture::captureNeverWritesAndCtrlCLeavesACompleteFile()
 {
     TestSupport::removeAllSegments();
-    Segments::attachAll();
+    AttachedSegments::attachAll();
     Recording::State first = TestRecordings::patterned(5);
     first[index(Layout::SegmentId::KeyChange)][Layout::ChangeSummary.offset] = '1';
     first[index(Layout::SegmentId::KeyChange)][Layout::ChangeWorkMode.offset] = '1';
@@ -208,7 +208,7 @@ void tst_Capture::replayAtHoldsOneInstant()
 
     QVERIFY(m_sim.start({ "replay", path("three.rec"), "--at", "1.5" }, "receiver-sim: replaying"));
     QVERIFY(m_sim.output().contains("held at 1.5 s"));
-    Segments::attachAll();
+    AttachedSegments::attachAll();
     const auto stateSegmentsEqual = [](const Recording::State &expected) {
         const Recording::State live = liveState();
         for (int i = 0; i <= index(Layout::SegmentId::MixVariable); ++i) {
@@ -222,7 +222,7 @@ void tst_Capture::replayAtHoldsOneInstant()
     // (the byte differs from the held one, so the write changes the state; whether the replay has
     // put it back already when this test looks again depends on the scheduler)
     QVERIFY(b.at(index(Layout::DifferDataStatus.segment)).at(Layout::DifferDataStatus.offset) != '0');
-    QVERIFY(Segments::writeByte(Layout::DifferDataStatus, '0'));
+    QVERIFY(AttachedSegments::writeByte(Layout::DifferDataStatus, '0'));
     QTRY_VERIFY_WITH_TIMEOUT(stateSegmentsEqual(b), TestSupport::deadline(1500));
 }
 
@@ -245,24 +245,24 @@ void tst_Capture::replayPlaysInTimeAnswersRequestsAndLoops()
     QVERIFY(TestSim::writeFile(path("steps.rec"), TestRecordings::fileOf(timeline, 4200)));
 
     QVERIFY(m_sim.start({ "replay", path("steps.rec"), "--speed", "2", "--loop" }, "receiver-sim: replaying"));
-    Segments::attachAll();
-    QCOMPARE(Segments::readInt32(Layout::SvCount), 10);
+    AttachedSegments::attachAll();
+    QCOMPARE(AttachedSegments::readInt32(Layout::SvCount), 10);
     // The panel's side of a work-mode request.
-    Segments::writeByte(Layout::WorkMode, '0');
-    Segments::writeFlag(Layout::ChangeWorkMode, '1');
-    Segments::writeFlag(Layout::ChangeSummary, '1');
+    AttachedSegments::writeByte(Layout::WorkMode, '0');
+    AttachedSegments::writeFlag(Layout::ChangeWorkMode, '1');
+    AttachedSegments::writeFlag(Layout::ChangeSummary, '1');
     QVERIFY2(m_sim.waitForLine("work mode -> 0", TestSupport::deadline(2000)), m_sim.output().constData());
-    QCOMPARE(Segments::readFlag(Layout::ChangeSummary), '0');
+    QCOMPARE(AttachedSegments::readFlag(Layout::ChangeSummary), '0');
 
     QVector<int> seen;
     QElapsedTimer timer;
     timer.start();
     bool workModeBack = false;
     while (timer.elapsed() < TestSupport::deadline(3500) && !m_sim.output().contains("receiver-sim: the recording starts again")) {
-        const int count = Segments::readInt32(Layout::SvCount);
+        const int count = AttachedSegments::readInt32(Layout::SvCount);
         if (seen.isEmpty() || seen.last() != count)
             seen << count;
-        if (count > 10 && Segments::readByte(Layout::WorkMode) == '1')
+        if (count > 10 && AttachedSegments::readByte(Layout::WorkMode) == '1')
             workModeBack = true;
         QTest::qWait(10);
         m_sim.process().waitForReadyRead(0);
@@ -271,7 +271,7 @@ void tst_Capture::replayPlaysInTimeAnswersRequestsAndLoops()
     // (the first state may be read once more before the line that says so arrives)
     QVERIFY2(seen.mid(0, 4) == (QVector<int> { 10, 11, 12, 13 }) && seen.size() <= 5, qPrintable(QString::number(seen.size())));
     QVERIFY(workModeBack);
-    QTRY_COMPARE_WITH_TIMEOUT(Segments::readInt32(Layout::SvCount), 10, TestSupport::deadline(1000));
+    QTRY_COMPARE_WITH_TIMEOUT(AttachedSegments::readInt32(Layout::SvCount), 10, TestSupport::deadline(1000));
 }
 
 // A main service that restarts removes its segments and makes new ones. The capture lets the
@@ -280,20 +280,20 @@ void tst_Capture::replayPlaysInTimeAnswersRequestsAndLoops()
 void tst_Capture::captureFollowsASegmentTheServiceMadeAnew()
 {
     TestSupport::removeAllSegments();
-    Segments::attachAll();
+    AttachedSegments::attachAll();
     const Recording::State first = TestRecordings::patterned(5);
     publish(first);
     QVERIFY(m_sim.start({ "capture", path("restart.rec"), "--interval", "50" }, "receiver-sim: capturing"));
 
-    const Layout::Segment &gnss = Layout::Segments[index(Layout::SegmentId::GnssInfo)];
+    const Layout::Segment &gnss = Layout::SegmentTable[index(Layout::SegmentId::GnssInfo)];
     QVERIFY(shmctl(shmget(gnss.key, 0, 0), IPC_RMID, nullptr) == 0);
     QVERIFY2(m_sim.waitForLine("segment GnssInfo (key 2000) was removed", TestSupport::deadline(3000)), m_sim.output().constData());
     // The removed segment lives on in this test's mapping; nobody may see what it says now.
     const std::int32_t stale = 77;
-    QVERIFY(FieldAccess::storeBytes(Segments::view(Layout::SegmentId::GnssInfo), Layout::SvCount.offset, &stale, 4));
+    QVERIFY(FieldAccess::storeBytes(AttachedSegments::view(Layout::SegmentId::GnssInfo), Layout::SvCount.offset, &stale, 4));
 
     QVERIFY(shmget(gnss.key, static_cast<size_t>(gnss.size), IPC_CREAT | 0600) >= 0);
-    Segments::followRemovedSegments();
+    AttachedSegments::followRemovedSegments();
     Recording::State second = first;
     second[index(Layout::SegmentId::GnssInfo)] = TestRecordings::patterned(6).at(index(Layout::SegmentId::GnssInfo));
     publish(second);
@@ -387,7 +387,7 @@ void tst_Capture::craftedRecordingsStayWithinBoundedMemory_data()
     QTest::newRow("one record more than a recording may hold")
             << "records.rec" << QStringLiteral("more than %1 records, the most a recording may hold").arg(Recording::MaxRecords).toUtf8();
     int segmentBytes = 0;
-    for (const Layout::Segment &s : Layout::Segments)
+    for (const Layout::Segment &s : Layout::SegmentTable)
         segmentBytes += s.size;
     QTest::newRow("a full copy that inflates to 1 GB")
             << "bomb.rec" << QStringLiteral("full copy inflates past the %1 bytes it claims").arg(segmentBytes).toUtf8();

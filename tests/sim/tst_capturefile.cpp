@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 #include "support_recordings.h"
 
-#include "SharedSegments.h"
+#include "device/AttachedSegments.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,7 +58,7 @@ void tst_CaptureFile::initTestCase()
         QSKIP(qPrintable(why));
     QVERIFY2(QFile::exists(program()), "build receiver-sim first");
     TestSupport::removeAllSegments();
-    Segments::attachAll();
+    AttachedSegments::attachAll();
 }
 
 int tst_CaptureFile::capture(const QStringList &args, QByteArray *said)

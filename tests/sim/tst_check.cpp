@@ -7,7 +7,7 @@
 #include "../../tools/receiver-sim/SimFields.h"
 #include "../../tools/receiver-sim/SimRules.h"
 
-#include "SharedSegments.h"
+#include "device/AttachedSegments.h"
 
 #include <QFile>
 #include <QProcess>
@@ -269,9 +269,9 @@ void tst_Check::liveSegmentsReadOnly()
     // and nothing found.
     QByteArray rest;
     const QList<QByteArray> named = segmentLines(clean.out, &rest);
-    QCOMPARE(named.size(), int(std::size(Layout::Segments)));
+    QCOMPARE(named.size(), int(std::size(Layout::SegmentTable)));
     for (int i = 0; i < named.size(); ++i) {
-        const Layout::Segment &s = Layout::Segments[i];
+        const Layout::Segment &s = Layout::SegmentTable[i];
         const QByteArray uid = QByteArray::number(::geteuid());
         QVERIFY2(named.at(i).startsWith(QStringLiteral("segment %1 (key %2): owner uid %3").arg(QLatin1String(s.name))
                                                 .arg(s.key).arg(::geteuid()).toUtf8()), named.at(i).constData());
@@ -281,16 +281,16 @@ void tst_Check::liveSegmentsReadOnly()
     QVERIFY2(rest.startsWith("receiver-sim check: nothing found in"), clean.out.constData());
 
     // A wrong code, a segment made again too small and without group access, a missing one.
-    Segments::attachAll();
-    Segments::writeByte(Layout::WorkMode, '7');
+    AttachedSegments::attachAll();
+    AttachedSegments::writeByte(Layout::WorkMode, '7');
     const Layout::Segment &radio = Layout::segment(Layout::SegmentId::RadioStatus);
     const Layout::Segment &mix = Layout::segment(Layout::SegmentId::MixVariable);
     QCOMPARE(shmctl(shmget(radio.key, 0, 0), IPC_RMID, nullptr), 0);
     QVERIFY(shmget(radio.key, 10, IPC_CREAT | 0600) >= 0);
     QCOMPARE(shmctl(shmget(mix.key, 0, 0), IPC_RMID, nullptr), 0);
     QList<QByteArray> before;
-    for (const Layout::Segment &s : Layout::Segments) {
-        const FieldAccess::SegmentView v = Segments::view(s.id);
+    for (const Layout::Segment &s : Layout::SegmentTable) {
+        const FieldAccess::SegmentView v = AttachedSegments::view(s.id);
         before << QByteArray(reinterpret_cast<const char *>(v.base), v.size);
     }
 
@@ -300,8 +300,8 @@ void tst_Check::liveSegmentsReadOnly()
     found.sort();
     QCOMPARE(found, QStringList({ "code WorkMode", "missing MixVariable", "mode RadioStatus", "size RadioStatus" }));
     QVERIFY2(faults.out.contains("receiver-sim check: 4 found in"), faults.out.constData());
-    for (const Layout::Segment &s : Layout::Segments) {
-        const FieldAccess::SegmentView v = Segments::view(s.id);
+    for (const Layout::Segment &s : Layout::SegmentTable) {
+        const FieldAccess::SegmentView v = AttachedSegments::view(s.id);
         QCOMPARE(QByteArray(reinterpret_cast<const char *>(v.base), v.size), before.at(index(s.id)));
     }
 

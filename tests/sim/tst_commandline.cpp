@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "SharedSegments.h"
+#include "device/AttachedSegments.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -76,8 +76,8 @@ tst_CommandLine::Result tst_CommandLine::sim(const QStringList &args)
 QList<QByteArray> tst_CommandLine::snapshot()
 {
     QList<QByteArray> all;
-    for (const Layout::Segment &s : Layout::Segments) {
-        const FieldAccess::SegmentView v = Segments::view(s.id);
+    for (const Layout::Segment &s : Layout::SegmentTable) {
+        const FieldAccess::SegmentView v = AttachedSegments::view(s.id);
         all << QByteArray(reinterpret_cast<const char *>(v.base), v.size);
     }
     return all;
@@ -99,9 +99,9 @@ void tst_CommandLine::initTestCase()
     QVERIFY(m_run.waitForStarted(5000));
     QTRY_VERIFY2_WITH_TIMEOUT(simOutput().contains("receiver-sim: running"), m_run.readAllStandardError().constData(),
                               TestSupport::deadline(5000));
-    Segments::attachAll();
-    for (const Layout::Segment &s : Layout::Segments)
-        QVERIFY2(Segments::isAttached(s.id), s.name);
+    AttachedSegments::attachAll();
+    for (const Layout::Segment &s : Layout::SegmentTable)
+        QVERIFY2(AttachedSegments::isAttached(s.id), s.name);
 }
 
 void tst_CommandLine::cleanupTestCase()
@@ -130,7 +130,7 @@ void tst_CommandLine::helpDocumentsEveryCommand()
 
 void tst_CommandLine::runCreatesTheEightSegments()
 {
-    for (const Layout::Segment &s : Layout::Segments) {
+    for (const Layout::Segment &s : Layout::SegmentTable) {
         const int id = shmget(s.key, 0, 0);
         QVERIFY2(id >= 0, s.name);
         shmid_ds ds;
@@ -139,10 +139,10 @@ void tst_CommandLine::runCreatesTheEightSegments()
         QCOMPARE(static_cast<int>(ds.shm_perm.mode & 0777), 0660);
     }
     // A receiver is published at once, held still: rover on the radio link, a fixed solution.
-    QCOMPARE(Segments::readByte(Layout::WorkMode), std::uint8_t('1'));
-    QCOMPARE(Segments::readInt32(Layout::SolutionStatus), 40);
-    QVERIFY(Segments::readInt32(Layout::SvCount) > 0);
-    QVERIFY(!Segments::readString(Layout::DeviceSN).isEmpty());
+    QCOMPARE(AttachedSegments::readByte(Layout::WorkMode), std::uint8_t('1'));
+    QCOMPARE(AttachedSegments::readInt32(Layout::SolutionStatus), 40);
+    QVERIFY(AttachedSegments::readInt32(Layout::SvCount) > 0);
+    QVERIFY(!AttachedSegments::readString(Layout::DeviceSN).isEmpty());
 }
 
 void tst_CommandLine::setThenGetRoundTrips_data()
@@ -188,13 +188,13 @@ void tst_CommandLine::setThenGetRoundTrips()
 void tst_CommandLine::setLandsWhereTheLayoutSays()
 {
     QCOMPARE(sim({ "set", "ElectricQuantity", "42" }).exitCode, 0);
-    QCOMPARE(Segments::readInt32(Layout::ElectricQuantity), 42);
+    QCOMPARE(AttachedSegments::readInt32(Layout::ElectricQuantity), 42);
     QCOMPARE(sim({ "set", "BatteryVoltage", "7.25" }).exitCode, 0);
-    QCOMPARE(Segments::readFloat32(Layout::BatteryVoltage), 7.25f);
+    QCOMPARE(AttachedSegments::readFloat32(Layout::BatteryVoltage), 7.25f);
     QCOMPARE(sim({ "set", "Longitude", "-2.5" }).exitCode, 0);
-    QCOMPARE(Segments::readFloat64(Layout::Longitude), -2.5);
+    QCOMPARE(AttachedSegments::readFloat64(Layout::Longitude), -2.5);
     QCOMPARE(sim({ "set", "SatSystem[5]", "QZSS" }).exitCode, 0);
-    QCOMPARE(Segments::readText(Layout::satelliteField(Layout::SatSystem, 5)), QByteArray("QZSS"));
+    QCOMPARE(AttachedSegments::readText(Layout::satelliteField(Layout::SatSystem, 5)), QByteArray("QZSS"));
     QCOMPARE(sim({ "set", "WorkMode", "2" }).exitCode, 0);
     QCOMPARE(g_sStaticDbPara[Layout::WorkMode.offset], '2');
     // A shorter text leaves nothing of the longer one behind.
@@ -261,7 +261,7 @@ void tst_CommandLine::dumpListsEveryField()
         QVERIFY2(values.contains(QLatin1String(f->name)), f->name);
     // The satellite entries follow the table, each valid entry with its three fields.
     const int count = values.value(QStringLiteral("SatelliteTable")).toInt();
-    QCOMPARE(count, Segments::readInt32(Layout::SvCount));
+    QCOMPARE(count, AttachedSegments::readInt32(Layout::SvCount));
     QCOMPARE(order.count(), int(std::size(Layout::Fields)) + 3 * count);
     QCOMPARE(order.at(order.indexOf(QStringLiteral("SatelliteTable")) + 1), QStringLiteral("SatEntryValid[0]"));
     QCOMPARE(values.value(QStringLiteral("SatSystem[0]")), QStringLiteral("\"GPS\""));
@@ -274,16 +274,16 @@ void tst_CommandLine::flagsListsTheRaisedOnes()
     QCOMPARE(sim({ "flags" }).out, QByteArray());
     // Flags the simulator leaves alone: one for the panel to read, and a group flag without its
     // summary flag.
-    Segments::writeFlag(Layout::ShutdownFlag1, '1');
-    Segments::writeFlag(Layout::ChangeRadio, '1');
-    Segments::writeFlag(Layout::ShutdownFlag2, '\x07');
+    AttachedSegments::writeFlag(Layout::ShutdownFlag1, '1');
+    AttachedSegments::writeFlag(Layout::ChangeRadio, '1');
+    AttachedSegments::writeFlag(Layout::ShutdownFlag2, '\x07');
     QTest::qWait(200);
     const Result r = sim({ "flags" });
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.out, QByteArray("ShutdownFlag1 = 1\nShutdownFlag2 = \\x07\nChangeRadio = 1\n"));
-    Segments::writeFlag(Layout::ShutdownFlag1, '0');
-    Segments::writeFlag(Layout::ShutdownFlag2, '\0');
-    Segments::writeFlag(Layout::ChangeRadio, '0');
+    AttachedSegments::writeFlag(Layout::ShutdownFlag1, '0');
+    AttachedSegments::writeFlag(Layout::ShutdownFlag2, '\0');
+    AttachedSegments::writeFlag(Layout::ChangeRadio, '0');
     QCOMPARE(sim({ "flags" }).out, QByteArray());
 }
 
@@ -292,8 +292,8 @@ void tst_CommandLine::raisedChangeFlagIsConsumedWithinASecond()
     QCOMPARE(sim({ "set", "WorkMode", "0" }).exitCode, 0);
     QCOMPARE(sim({ "set", "ChangeWorkMode", "1" }).exitCode, 0);
     QCOMPARE(sim({ "set", "ChangeSummary", "1" }).exitCode, 0);
-    QTRY_VERIFY_WITH_TIMEOUT(Segments::readFlag(Layout::ChangeSummary) == '0'
-                                     && Segments::readFlag(Layout::ChangeWorkMode) == '0', TestSupport::deadline(1000));
+    QTRY_VERIFY_WITH_TIMEOUT(AttachedSegments::readFlag(Layout::ChangeSummary) == '0'
+                                     && AttachedSegments::readFlag(Layout::ChangeWorkMode) == '0', TestSupport::deadline(1000));
     QTRY_VERIFY_WITH_TIMEOUT(simOutput().contains("work mode -> 0\n"), TestSupport::deadline(1000));
     QCOMPARE(sim({ "get", "WorkMode" }).out, QByteArray("0\n"));
 }
@@ -337,7 +337,7 @@ void tst_CommandLine::sigtermEndsCleanlyAndLeavesTheSegments()
     QCOMPARE(m_run.exitStatus(), QProcess::NormalExit);
     QCOMPARE(m_run.exitCode(), 0);
     QVERIFY(simOutput().endsWith("receiver-sim: stopped; the segments stay in place\n"));
-    for (const Layout::Segment &s : Layout::Segments)
+    for (const Layout::Segment &s : Layout::SegmentTable)
         QVERIFY2(shmget(s.key, 0, 0) >= 0, s.name);
     QCOMPARE(sim({ "get", "DeviceSN" }).out, QByteArray("STAYS\n"));
 }
@@ -381,7 +381,7 @@ void tst_CommandLine::singleFieldCommandsNeedTheSegments()
         QVERIFY2(r.err.contains("does not exist"), r.err.constData());
     }
     // And they made none.
-    for (const Layout::Segment &s : Layout::Segments)
+    for (const Layout::Segment &s : Layout::SegmentTable)
         QVERIFY2(shmget(s.key, 0, 0) < 0, s.name);
 }
 

@@ -3,8 +3,8 @@
 #include "../../tools/receiver-sim/LayoutExport.h"
 
 #include "core/CommandPlans.h"
-#include "core/StationActions.h"
 #include "core/SegmentLayout.h"
+#include "core/StationActions.h"
 
 #include <QFile>
 #include <QProcess>
@@ -56,7 +56,7 @@ void tst_LayoutExport::headerCompilesAndHoldsTheTable()
 
     QByteArray program = "#include <stdio.h>\n#include \"corvane-segments.h\"\nint main(void)\n{\n";
     QByteArray expected;
-    for (const Layout::Segment &s : Layout::Segments) {
+    for (const Layout::Segment &s : Layout::SegmentTable) {
         program += QByteArray("    printf(\"%d %d\\n\", CORVANE_") + s.name + "_KEY, CORVANE_" + s.name + "_SIZE);\n";
         expected += QByteArray::number(s.key) + ' ' + QByteArray::number(s.size) + '\n';
     }

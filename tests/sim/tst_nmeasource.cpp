@@ -2,8 +2,8 @@
 #include "support_nmea.h"
 #include "support_simchild.h"
 
-#include "DeviceController.h"
-#include "SharedSegments.h"
+#include "device/AttachedSegments.h"
+#include "device/DeviceController.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -84,14 +84,14 @@ int usedEntries()
 {
     int n = 0;
     for (int i = 0; i < Layout::SatelliteEntryCount; ++i)
-        n += Segments::readByte(Layout::satelliteField(Layout::SatUsed, i)) != 0;
+        n += AttachedSegments::readByte(Layout::satelliteField(Layout::SatUsed, i)) != 0;
     return n;
 }
 
 int tableEntries()
 {
     int n = 0;
-    while (n < Layout::SatelliteEntryCount && Segments::readInt32(Layout::satelliteField(Layout::SatEntryValid, n)) != 0)
+    while (n < Layout::SatelliteEntryCount && AttachedSegments::readInt32(Layout::satelliteField(Layout::SatEntryValid, n)) != 0)
         ++n;
     return n;
 }
@@ -190,18 +190,18 @@ void tst_NmeaSource::logPlaysInItsTimeHoldsItsLastEpochAndAnswersFlags()
     QElapsedTimer timer;
     timer.start();
     QVERIFY(m_sim.start({ "nmea", path("field.log"), "--speed", "5" }, "receiver-sim: publishing the NMEA log"));
-    Segments::attachAll();
+    AttachedSegments::attachAll();
     QVERIFY2(m_sim.waitForLine("receiver-sim: end of the log; holding its last epoch", TestSupport::deadline(5000)), m_sim.output().constData());
     QVERIFY(timer.elapsed() >= 400);
 
-    QCOMPARE(Segments::readInt32(Layout::SolutionStatus), 40);
-    QCOMPARE(Segments::readInt32(Layout::TimeHour), 12);
-    QCOMPARE(Segments::readInt32(Layout::TimeMinute), 0);
-    QCOMPARE(Segments::readFloat64(Layout::TimeSecond), 2.0);
-    QVERIFY(std::fabs(Segments::readFloat64(Layout::Latitude) - (48 + 7.03812 / 60) * Pi / 180) < 1e-12);
-    QVERIFY(std::fabs(Segments::readFloat64(Layout::Longitude) - (11 + 31.0 / 60) * Pi / 180) < 1e-12);
-    QVERIFY(std::fabs(Segments::readFloat64(Layout::Height) - 592.3) < 1e-9);
-    QCOMPARE(Segments::readFloat32(Layout::PDOP), 1.2f);
+    QCOMPARE(AttachedSegments::readInt32(Layout::SolutionStatus), 40);
+    QCOMPARE(AttachedSegments::readInt32(Layout::TimeHour), 12);
+    QCOMPARE(AttachedSegments::readInt32(Layout::TimeMinute), 0);
+    QCOMPARE(AttachedSegments::readFloat64(Layout::TimeSecond), 2.0);
+    QVERIFY(std::fabs(AttachedSegments::readFloat64(Layout::Latitude) - (48 + 7.03812 / 60) * Pi / 180) < 1e-12);
+    QVERIFY(std::fabs(AttachedSegments::readFloat64(Layout::Longitude) - (11 + 31.0 / 60) * Pi / 180) < 1e-12);
+    QVERIFY(std::fabs(AttachedSegments::readFloat64(Layout::Height) - 592.3) < 1e-9);
+    QCOMPARE(AttachedSegments::readFloat32(Layout::PDOP), 1.2f);
     // As the panel reads them: GPS, GLONASS, BDS, Galileo and QZSS counted; the SBAS satellite and
     // GLONASS 80 (in view, no signal) stand in the table without being counted.
     DeviceController device;
@@ -214,11 +214,11 @@ void tst_NmeaSource::logPlaysInItsTimeHoldsItsLastEpochAndAnswersFlags()
     QCOMPARE(device.getTimeString(), QStringLiteral("12 : 00 : 02"));
     QCOMPARE(tableEntries(), 14);
 
-    Segments::writeByte(Layout::WorkMode, '0');
-    Segments::writeFlag(Layout::ChangeWorkMode, '1');
-    Segments::writeFlag(Layout::ChangeSummary, '1');
+    AttachedSegments::writeByte(Layout::WorkMode, '0');
+    AttachedSegments::writeFlag(Layout::ChangeWorkMode, '1');
+    AttachedSegments::writeFlag(Layout::ChangeSummary, '1');
     QVERIFY2(m_sim.waitForLine("work mode -> 0", TestSupport::deadline(2000)), m_sim.output().constData());
-    QCOMPARE(Segments::readFlag(Layout::ChangeSummary), '0');
+    QCOMPARE(AttachedSegments::readFlag(Layout::ChangeSummary), '0');
 }
 
 // With --loop the log starts again from its first epoch, said once; the laps are counted.
@@ -227,13 +227,13 @@ void tst_NmeaSource::logLoops()
     TestSupport::removeAllSegments();
     QVERIFY(TestSim::writeFile(path("field.log"), epoch("120000.00", 5) + epoch("120001.00", 4)));
     QVERIFY(m_sim.start({ "nmea", path("field.log"), "--speed", "4", "--loop" }, "receiver-sim: publishing the NMEA log"));
-    Segments::attachAll();
+    AttachedSegments::attachAll();
     QVERIFY2(m_sim.waitForLine("receiver-sim: the log starts again", TestSupport::deadline(3000)), m_sim.output().constData());
     QVERIFY(!m_sim.output().contains("end of the log"));
     // Each solution the segments show from here, once per run of equal ones.
     QStringList seen;
     const auto seesBoth = [&seen]() {
-        const QString status = QString::number(Segments::readInt32(Layout::SolutionStatus));
+        const QString status = QString::number(AttachedSegments::readInt32(Layout::SolutionStatus));
         if (seen.isEmpty() || seen.last() != status)
             seen << status;
         return seen.contains(QLatin1String("50")) && seen.contains(QLatin1String("40"));
@@ -258,24 +258,24 @@ void tst_NmeaSource::standardInputPublishesEachEpochAsItCompletes()
 {
     TestSupport::removeAllSegments();
     QVERIFY(m_sim.start({ "nmea", "-" }, "receiver-sim: publishing the NMEA stream on standard input"));
-    Segments::attachAll();
-    QCOMPARE(Segments::readInt32(Layout::SolutionStatus), 0);
+    AttachedSegments::attachAll();
+    QCOMPARE(AttachedSegments::readInt32(Layout::SolutionStatus), 0);
     QCOMPARE(tableEntries(), 0);
 
     m_sim.process().write(epoch("120000.00", 5));
     QVERIFY(m_sim.process().waitForBytesWritten(5000));
     // SolutionSvCount is the last field an epoch writes: once it stands, the rest of the epoch does.
-    QTRY_COMPARE_WITH_TIMEOUT(Segments::readInt32(Layout::SolutionSvCount), 12, TestSupport::deadline(2000));
-    QCOMPARE(Segments::readInt32(Layout::SolutionStatus), 50);
+    QTRY_COMPARE_WITH_TIMEOUT(AttachedSegments::readInt32(Layout::SolutionSvCount), 12, TestSupport::deadline(2000));
+    QCOMPARE(AttachedSegments::readInt32(Layout::SolutionStatus), 50);
     QCOMPARE(tableEntries(), 14);
 
     m_sim.process().write(log({ "GNGGA,120001.00,4807.03812,N,01131.00000,E,2,12,0.9,545.4,M,46.9,M,1.0,0000" }) + epoch("120002.00", 4));
     QVERIFY(m_sim.process().waitForBytesWritten(5000));
-    QTRY_COMPARE_WITH_TIMEOUT(Segments::readInt32(Layout::SolutionStatus), 40, TestSupport::deadline(2000));
+    QTRY_COMPARE_WITH_TIMEOUT(AttachedSegments::readInt32(Layout::SolutionStatus), 40, TestSupport::deadline(2000));
     m_sim.process().closeWriteChannel();
     QVERIFY2(m_sim.waitForLine("receiver-sim: end of standard input; holding its last epoch", TestSupport::deadline(2000)), m_sim.output().constData());
-    QCOMPARE(Segments::readInt32(Layout::SolutionStatus), 40);
-    QCOMPARE(Segments::readFloat64(Layout::TimeSecond), 2.0);
+    QCOMPARE(AttachedSegments::readInt32(Layout::SolutionStatus), 40);
+    QCOMPARE(AttachedSegments::readFloat64(Layout::TimeSecond), 2.0);
 }
 
 // A receiver that loses its fix and its time with it sends its fix sentences empty: from the next
@@ -286,30 +286,30 @@ void tst_NmeaSource::lossOfFixWithoutATimeEndsTheSolution()
 {
     TestSupport::removeAllSegments();
     QVERIFY(m_sim.start({ "nmea", "-" }, "receiver-sim: publishing the NMEA stream on standard input"));
-    Segments::attachAll();
+    AttachedSegments::attachAll();
     m_sim.process().write(log({ "GPGGA,123519.00,4807.03812,N,01131.00000,E,4,10,0.9,545.4,M,46.9,M,1.0,0000",
                                 "GPRMC,123519.00,A,4807.03812,N,01131.00000,E,0.02,,230394,,,R" })
                           + gsv("GP", 1, 6));
     QVERIFY(m_sim.process().waitForBytesWritten(5000));
     // SolutionSvCount is the last field an epoch writes.
-    QTRY_COMPARE_WITH_TIMEOUT(Segments::readInt32(Layout::SolutionSvCount), 10, TestSupport::deadline(2000));
-    QCOMPARE(Segments::readInt32(Layout::SolutionStatus), 40);
-    QCOMPARE(Segments::readInt32(Layout::SvCount), 6);
+    QTRY_COMPARE_WITH_TIMEOUT(AttachedSegments::readInt32(Layout::SolutionSvCount), 10, TestSupport::deadline(2000));
+    QCOMPARE(AttachedSegments::readInt32(Layout::SolutionStatus), 40);
+    QCOMPARE(AttachedSegments::readInt32(Layout::SvCount), 6);
     QCOMPARE(usedEntries(), 0);
     QCOMPARE(tableEntries(), 6);
 
     m_sim.process().write("$GPGGA,,,,,,0,,,,,,,,*66\r\n$GPRMC,,V,,,,,,,,,,N*53\r\n");
     QVERIFY(m_sim.process().waitForBytesWritten(5000));
-    QTRY_COMPARE_WITH_TIMEOUT(Segments::readInt32(Layout::SolutionSvCount), 0, TestSupport::deadline(2000));
-    QCOMPARE(Segments::readInt32(Layout::SolutionStatus), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(AttachedSegments::readInt32(Layout::SolutionSvCount), 0, TestSupport::deadline(2000));
+    QCOMPARE(AttachedSegments::readInt32(Layout::SolutionStatus), 0);
     QCOMPARE(usedEntries(), 0);
-    QCOMPARE(Segments::readFloat64(Layout::Latitude), 0.0);
-    QCOMPARE(Segments::readInt32(Layout::TimeHour), 12);
-    QCOMPARE(Segments::readInt32(Layout::TimeMinute), 35);
-    QCOMPARE(Segments::readFloat64(Layout::TimeSecond), 19.0);
+    QCOMPARE(AttachedSegments::readFloat64(Layout::Latitude), 0.0);
+    QCOMPARE(AttachedSegments::readInt32(Layout::TimeHour), 12);
+    QCOMPARE(AttachedSegments::readInt32(Layout::TimeMinute), 35);
+    QCOMPARE(AttachedSegments::readFloat64(Layout::TimeSecond), 19.0);
     m_sim.process().closeWriteChannel();
     QVERIFY2(m_sim.waitForLine("receiver-sim: end of standard input; holding its last epoch", TestSupport::deadline(2000)), m_sim.output().constData());
-    QCOMPARE(Segments::readInt32(Layout::SolutionStatus), 0);
+    QCOMPARE(AttachedSegments::readInt32(Layout::SolutionStatus), 0);
 }
 
 // Standard input that ends without an epoch says so as a log without one does.
@@ -321,8 +321,8 @@ void tst_NmeaSource::streamWithoutAnEpoch()
     m_sim.process().closeWriteChannel();
     QVERIFY2(m_sim.waitForLine("receiver-sim: end of standard input; it holds no epoch; publishing no solution", TestSupport::deadline(3000)),
              m_sim.output().constData());
-    Segments::attachAll();
-    QCOMPARE(Segments::readInt32(Layout::SolutionStatus), 0);
+    AttachedSegments::attachAll();
+    QCOMPARE(AttachedSegments::readInt32(Layout::SolutionStatus), 0);
 }
 
 namespace {
@@ -353,7 +353,7 @@ void tst_NmeaSource::serialDeviceIsSetRawAndReopenedAfterAHangUp()
     QVERIFY(openTerminal(&master));
     QVERIFY(m_sim.start({ "nmea", path("gnss"), "--baud", "115200" }, "receiver-sim: publishing the NMEA serial device"));
     QVERIFY(m_sim.output().contains("115200 baud"));
-    Segments::attachAll();
+    AttachedSegments::attachAll();
 
     termios t;
     QCOMPARE(tcgetattr(master, &t), 0);
@@ -366,8 +366,8 @@ void tst_NmeaSource::serialDeviceIsSetRawAndReopenedAfterAHangUp()
     // busy machine may look).
     const QByteArray first = epoch("120000.00", 4);
     QCOMPARE(::write(master, first.constData(), first.size()), ssize_t(first.size()));
-    QTRY_COMPARE_WITH_TIMEOUT(Segments::readInt32(Layout::SolutionSvCount), 12, TestSupport::deadline(2000));
-    QCOMPARE(Segments::readInt32(Layout::SolutionStatus), 40);
+    QTRY_COMPARE_WITH_TIMEOUT(AttachedSegments::readInt32(Layout::SolutionSvCount), 12, TestSupport::deadline(2000));
+    QCOMPARE(AttachedSegments::readInt32(Layout::SolutionStatus), 40);
     QCOMPARE(tableEntries(), 14);
 
     // The line hangs up for everyone who has it open, as an unplugged port does, and the device
@@ -388,15 +388,15 @@ void tst_NmeaSource::serialDeviceIsSetRawAndReopenedAfterAHangUp()
     QVERIFY2(m_sim.waitForLine("; publishing no solution until it is back", TestSupport::deadline(3000)), m_sim.output().constData());
     QCOMPARE(m_sim.output().count("receiver-sim: " + path("gnss").toLocal8Bit() + " hung up"), 1);
     QVERIFY2(m_sim.waitForLine("is back; reading it again", TestSupport::deadline(3000)), m_sim.output().constData());
-    QCOMPARE(Segments::readInt32(Layout::SolutionStatus), 0);
+    QCOMPARE(AttachedSegments::readInt32(Layout::SolutionStatus), 0);
     QCOMPARE(tableEntries(), 0);
     QCOMPARE(tcgetattr(master, &t), 0);
     QCOMPARE(cfgetispeed(&t), speed_t(B115200));
     const QByteArray second = epoch("120005.00", 2);
     QCOMPARE(::write(master, second.constData(), second.size()), ssize_t(second.size()));
-    QTRY_COMPARE_WITH_TIMEOUT(Segments::readInt32(Layout::SolutionSvCount), 12, TestSupport::deadline(2000));
-    QCOMPARE(Segments::readInt32(Layout::SolutionStatus), 20);
-    QCOMPARE(Segments::readFloat64(Layout::TimeSecond), 5.0);
+    QTRY_COMPARE_WITH_TIMEOUT(AttachedSegments::readInt32(Layout::SolutionSvCount), 12, TestSupport::deadline(2000));
+    QCOMPARE(AttachedSegments::readInt32(Layout::SolutionStatus), 20);
+    QCOMPARE(AttachedSegments::readFloat64(Layout::TimeSecond), 5.0);
     QVERIFY2(m_sim.output().count("is back; reading it again") == 1, m_sim.output().constData());
     ::close(master);
 }
@@ -420,11 +420,11 @@ void tst_NmeaSource::anotherTerminalAtTheNameIsNotOpened()
     QVERIFY(openTerminal(&receiver, path("gnss")));
     const QByteArray number = ptsname(receiver);
     QVERIFY(m_sim.start({ "nmea", path("gnss"), "--baud", "115200" }, "receiver-sim: publishing the NMEA serial device"));
-    Segments::attachAll();
+    AttachedSegments::attachAll();
     const QByteArray first = epoch("120000.00", 4);
     QCOMPARE(::write(receiver, first.constData(), first.size()), ssize_t(first.size()));
-    QTRY_COMPARE_WITH_TIMEOUT(Segments::readInt32(Layout::SolutionSvCount), 12, TestSupport::deadline(2000));
-    QCOMPARE(Segments::readInt32(Layout::SolutionStatus), 40);
+    QTRY_COMPARE_WITH_TIMEOUT(AttachedSegments::readInt32(Layout::SolutionSvCount), 12, TestSupport::deadline(2000));
+    QCOMPARE(AttachedSegments::readInt32(Layout::SolutionStatus), 40);
 
     if (freedNumber) {
         // The simulator lets go of the terminal once it hangs up: then its number is free.
@@ -447,7 +447,7 @@ void tst_NmeaSource::anotherTerminalAtTheNameIsNotOpened()
     QVERIFY2(m_sim.waitForLine(path("gnss").toLocal8Bit() + " now leads to another device; it is not opened",
                                TestSupport::deadline(3000)),
              m_sim.output().constData());
-    QCOMPARE(Segments::readInt32(Layout::SolutionStatus), 0);
+    QCOMPARE(AttachedSegments::readInt32(Layout::SolutionStatus), 0);
     termios after;
     QCOMPARE(tcgetattr(other, &after), 0);
     QCOMPARE(after.c_lflag, before.c_lflag);
@@ -467,7 +467,7 @@ void tst_NmeaSource::namedPipeWaitsForItsWriterAndCountsAtMostTheTable()
     QFile::remove(fifo);
     QCOMPARE(mkfifo(qPrintable(fifo), 0600), 0);
     QVERIFY(m_sim.start({ "nmea", fifo }, "receiver-sim: publishing the NMEA stream"));
-    Segments::attachAll();
+    AttachedSegments::attachAll();
     QVERIFY2(!m_sim.waitForLine("end of", 500), m_sim.output().constData());
 
     const int writer = ::open(qPrintable(fifo), O_WRONLY | O_CLOEXEC);
@@ -479,9 +479,9 @@ void tst_NmeaSource::namedPipeWaitsForItsWriterAndCountsAtMostTheTable()
     ::close(writer);
     QVERIFY2(m_sim.waitForLine("receiver-sim: end of " + fifo.toLocal8Bit() + "; holding its last epoch", TestSupport::deadline(3000)),
              m_sim.output().constData());
-    QCOMPARE(Segments::readInt32(Layout::SolutionStatus), 40);
-    QCOMPARE(Segments::readInt32(Layout::SolutionSvCount), 4);
-    QCOMPARE(Segments::readInt32(Layout::SvCount), Layout::SatelliteEntryCount);
+    QCOMPARE(AttachedSegments::readInt32(Layout::SolutionStatus), 40);
+    QCOMPARE(AttachedSegments::readInt32(Layout::SolutionSvCount), 4);
+    QCOMPARE(AttachedSegments::readInt32(Layout::SvCount), Layout::SatelliteEntryCount);
     QCOMPARE(tableEntries(), Layout::SatelliteEntryCount);
 }
 

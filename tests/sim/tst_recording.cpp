@@ -199,7 +199,7 @@ void tst_Recording::damagedFilesAreRefused_data()
     // Full copies whose stream holds one byte more than the segments, and whose stream lacks its
     // closing checksum.
     int segmentBytes = 0;
-    for (const Layout::Segment &s : Layout::Segments)
+    for (const Layout::Segment &s : Layout::SegmentTable)
         segmentBytes += s.size;
     QByteArray overlong = qCompress(QByteArray(segmentBytes + 1, '\0'), 9);
     overlong.replace(0, 4, qCompress(QByteArray(segmentBytes, '\0'), 9).left(4));
@@ -315,7 +315,7 @@ void tst_Recording::replayWritesTheStateButNotTheFlags()
     // then detach them).
     State live = Recording::emptyState();
     SimFields::SegmentSet views;
-    for (const Layout::Segment &s : Layout::Segments) {
+    for (const Layout::Segment &s : Layout::SegmentTable) {
         QByteArray &b = live[index(s.id)];
         views.views[index(s.id)] = FieldAccess::SegmentView { reinterpret_cast<std::uint8_t *>(b.data()), s.size, s.key };
     }
@@ -326,7 +326,7 @@ void tst_Recording::replayWritesTheStateButNotTheFlags()
     views[Layout::SegmentId::KeyChange].base[0] = '1';
     views[Layout::SegmentId::IpcArea].base[Layout::WatchdogFeed.offset] = '1';
     State before;
-    for (const Layout::Segment &s : Layout::Segments)
+    for (const Layout::Segment &s : Layout::SegmentTable)
         before.append(liveBytes(s.id));
 
     State recorded = patterned(3);

@@ -44,7 +44,7 @@ struct Segments8
 
     Segments8()
     {
-        for (const Layout::Segment &s : Layout::Segments) {
+        for (const Layout::Segment &s : Layout::SegmentTable) {
             const int i = static_cast<int>(s.id);
             bytes[i] = QByteArray(s.size, '\0');
             segs.views[i] = FieldAccess::SegmentView {
@@ -227,7 +227,7 @@ void tst_Rules::stillReceiverDoesNotMove()
     for (double t = 0.05; t < 10; t += 0.5)
         QVERIFY(seg.step(t).isEmpty());
     for (int i = 0; i < Layout::SegmentCount; ++i)
-        QVERIFY2(seg.bytes[i] == before[i], Layout::Segments[i].name);
+        QVERIFY2(seg.bytes[i] == before[i], Layout::SegmentTable[i].name);
     QCOMPARE(seg.int32(Layout::SolutionStatus), SimRules::SolutionFixed);
 }
 

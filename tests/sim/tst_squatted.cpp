@@ -32,7 +32,7 @@ const Layout::Segment &Action = Layout::segment(Layout::SegmentId::KeyAction);
 // Makes the seven segments other than the action segment as the test's own user.
 bool makeTheOthers()
 {
-    for (const Layout::Segment &s : Layout::Segments) {
+    for (const Layout::Segment &s : Layout::SegmentTable) {
         if (s.id != Action.id && shmget(s.key, static_cast<size_t>(s.size), IPC_CREAT | 0660) < 0)
             return false;
     }
@@ -136,7 +136,7 @@ void tst_Squatted::checkNamesEverySegmentsOwner()
 
     const TestSim::Result checked = runSim({ "check", "--for", "0.3" });
     QCOMPARE(checked.exitCode, 1);
-    for (const Layout::Segment &s : Layout::Segments) {
+    for (const Layout::Segment &s : Layout::SegmentTable) {
         const bool squatted = s.id == Action.id;
         const unsigned user = squatted ? TestSupport::OtherUser : unsigned(::geteuid());
         const QRegularExpression line(QStringLiteral("^segment %1 \\(key %2\\): owner uid %3( \\([^)]*\\))?, creator uid "

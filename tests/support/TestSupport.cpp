@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
-#include "PrivateIpcNamespace.h"
 #include "core/SegmentLayout.h"
+#include "platform/PrivateIpcNamespace.h"
 
 #include <QDir>
 #include <QFile>
@@ -175,7 +175,7 @@ QStringList WriteRecorder::describe() const
 
 void removeAllSegments()
 {
-    for (const Layout::Segment &s : Layout::Segments) {
+    for (const Layout::Segment &s : Layout::SegmentTable) {
         const int id = shmget(s.key, 0, 0);
         if (id >= 0)
             shmctl(id, IPC_RMID, nullptr);

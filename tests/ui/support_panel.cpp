@@ -1,9 +1,9 @@
 #include "support_panel.h"
 
-#include "Application.h"
-#include "PluginFolders.h"
-#include "SharedSegments.h"
-#include "Startup.h"
+#include "device/AttachedSegments.h"
+#include "platform/PluginFolders.h"
+#include "process/Application.h"
+#include "process/Startup.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -88,35 +88,35 @@ PanelHarness::~PanelHarness()
 
 void PanelHarness::clearSegments()
 {
-    for (const Layout::Segment &s : Layout::Segments) {
+    for (const Layout::Segment &s : Layout::SegmentTable) {
         const QByteArray zeros(s.size, '\0');
-        FieldAccess::storeBytes(Segments::view(s.id), 0, zeros.constData(), zeros.size());
+        FieldAccess::storeBytes(AttachedSegments::view(s.id), 0, zeros.constData(), zeros.size());
     }
 }
 
 void PanelHarness::setChar(const Layout::Field &field, char value)
 {
-    QVERIFY2(Segments::views().writeChar(field, value), field.name);
+    QVERIFY2(AttachedSegments::views().writeChar(field, value), field.name);
 }
 
 void PanelHarness::setInt32(const Layout::Field &field, qint32 value)
 {
-    QVERIFY2(Segments::views().writeInt32(field, value), field.name);
+    QVERIFY2(AttachedSegments::views().writeInt32(field, value), field.name);
 }
 
 void PanelHarness::setFloat32(const Layout::Field &field, float value)
 {
-    QVERIFY2(Segments::views().writeFloat32(field, value), field.name);
+    QVERIFY2(AttachedSegments::views().writeFloat32(field, value), field.name);
 }
 
 void PanelHarness::setFloat64(const Layout::Field &field, double value)
 {
-    QVERIFY2(Segments::views().writeFloat64(field, value), field.name);
+    QVERIFY2(AttachedSegments::views().writeFloat64(field, value), field.name);
 }
 
 void PanelHarness::setText(const Layout::Field &field, const QByteArray &text)
 {
-    QVERIFY2(Segments::views().writeText(field, text), field.name);
+    QVERIFY2(AttachedSegments::views().writeText(field, text), field.name);
 }
 
 void PanelHarness::setSatellite(int index, const QByteArray &system, bool used)

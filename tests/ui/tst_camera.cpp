@@ -2,7 +2,7 @@
 #include "support_freshreceiver.h"
 #include "support_panel.h"
 
-#include "Application.h"
+#include "process/Application.h"
 
 #include <QFile>
 #include <QMouseEvent>

@@ -2,8 +2,8 @@
 #include "support_panel.h"
 #include "support_simulator.h"
 
-#include "Application.h"
-#include "SharedSegments.h"
+#include "device/AttachedSegments.h"
+#include "process/Application.h"
 
 #include <QMetaProperty>
 #include <QSignalSpy>
@@ -64,10 +64,10 @@ void tst_DataArrowSim::theArrowBlinksForEveryFlagTheReceiverRaises()
     // state, which writes the receiver's seconds (with their milliseconds) anew, once a second on
     // its own clock; so each new value seen is one raise, whatever time either process keeps.
     int raises = 0;
-    double stamp = Segments::readFloat64(Layout::TimeSecond);
+    double stamp = AttachedSegments::readFloat64(Layout::TimeSecond);
     QTimer look;
     connect(&look, &QTimer::timeout, this, [&raises, &stamp]() {
-        const double now = Segments::readFloat64(Layout::TimeSecond);
+        const double now = AttachedSegments::readFloat64(Layout::TimeSecond);
         if (now != stamp) {
             stamp = now;
             ++raises;

@@ -3,8 +3,8 @@
 #include "support_settingwrites.h"
 #include "support_simulator.h"
 
-#include "Application.h"
-#include "SharedSegments.h"
+#include "device/AttachedSegments.h"
+#include "process/Application.h"
 
 // End to end, against the receiver simulator in this test's IPC namespace: the operator opens the
 // Ethernet settings from the home screen, changes the address and the HTTP port, and confirms the
@@ -31,10 +31,10 @@ void tst_EthernetSave::initTestCase()
         QSKIP(qPrintable(why));
     QVERIFY2(m_sim.start({ QStringLiteral("run"), QStringLiteral("--seed"), QStringLiteral("1") }),
              qPrintable(m_sim.process().errorString()));
-    QTRY_VERIFY_WITH_TIMEOUT(Segments::readInt32(Layout::SvCount) > 0, TestSupport::deadline(10000));
-    QTRY_COMPARE(Segments::readText(Layout::EthIP), QByteArray("192.168.1.120"));
-    QCOMPARE(Segments::readText(Layout::EthHttpPort), QByteArray("80"));
-    QCOMPARE(char(Segments::readByte(Layout::EthDhcp)), '0');
+    QTRY_VERIFY_WITH_TIMEOUT(AttachedSegments::readInt32(Layout::SvCount) > 0, TestSupport::deadline(10000));
+    QTRY_COMPARE(AttachedSegments::readText(Layout::EthIP), QByteArray("192.168.1.120"));
+    QCOMPARE(AttachedSegments::readText(Layout::EthHttpPort), QByteArray("80"));
+    QCOMPARE(char(AttachedSegments::readByte(Layout::EthDhcp)), '0');
 }
 
 void tst_EthernetSave::cleanupTestCase()
@@ -73,8 +73,8 @@ void tst_EthernetSave::addressAndPortReachTheReceiver()
     // The simulator takes the request, lowers the flags and reports the new addressing.
     QTRY_VERIFY_WITH_TIMEOUT(m_sim.output().contains("ethernet -> 192.255.1.120 mask 255.255.255.0 gateway 192.168.1.1, http 90, ftp 21"),
                              TestSupport::deadline(10000));
-    QTRY_COMPARE(Segments::readFlag(Layout::ChangeSummary), '0');
-    QCOMPARE(Segments::readFlag(Layout::ChangeEthernet), '0');
+    QTRY_COMPARE(AttachedSegments::readFlag(Layout::ChangeSummary), '0');
+    QCOMPARE(AttachedSegments::readFlag(Layout::ChangeEthernet), '0');
 
     QObject *info = m_panel.item(QStringLiteral("ethernetInfoPage"));
     QTRY_COMPARE(m_panel.item(QStringLiteral("infoRow1"), info)->property("detail").toString(), QStringLiteral("192.255.1.120"));

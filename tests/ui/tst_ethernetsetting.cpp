@@ -3,7 +3,7 @@
 #include "support_panel.h"
 #include "support_settingwrites.h"
 
-#include "Application.h"
+#include "process/Application.h"
 
 // The Ethernet settings page, opened with Enter on the Ethernet information page: the DHCP switch,
 // editing an address or a port character by character, scrolling to the sixth row, and the save

@@ -2,8 +2,8 @@
 #include "support_freshreceiver.h"
 #include "support_panel.h"
 
-#include "Application.h"
-#include "MainPageStatusCheck.h"
+#include "models/MainPageStatusCheck.h"
+#include "process/Application.h"
 
 #include <functional>
 

@@ -4,8 +4,8 @@
 
 #include <climits>
 
-#include "Application.h"
-#include "SharedSegments.h"
+#include "device/AttachedSegments.h"
+#include "process/Application.h"
 
 #include <QSignalSpy>
 

@@ -2,8 +2,8 @@
 #include "support_panel.h"
 #include "support_simulator.h"
 
-#include "Application.h"
-#include "SharedSegments.h"
+#include "device/AttachedSegments.h"
+#include "process/Application.h"
 
 #include <QDateTime>
 #include <QKeyEvent>
@@ -88,7 +88,7 @@ void tst_KeyWalk::initTestCase()
         QSKIP(qPrintable(why));
     m_sim.process().setStandardOutputFile(QProcess::nullDevice());
     QVERIFY2(m_sim.start({ QStringLiteral("run") }), qPrintable(m_sim.process().errorString()));
-    QTRY_VERIFY_WITH_TIMEOUT(Segments::readInt32(Layout::SvCount) > 0, TestSupport::deadline(20000));
+    QTRY_VERIFY_WITH_TIMEOUT(AttachedSegments::readInt32(Layout::SvCount) > 0, TestSupport::deadline(20000));
     QVERIFY(m_panel.start());
     // After start(), whose key clock it replaces.
     s_clock = QDateTime::currentMSecsSinceEpoch();

@@ -3,8 +3,8 @@
 #include "support_panel.h"
 #include "support_settingwrites.h"
 
-#include "Application.h"
-#include "SharedSegments.h"
+#include "device/AttachedSegments.h"
+#include "process/Application.h"
 
 // The three pages the data link page opens: the radio settings (groups and channels that follow
 // the protocol, what a save sends), the Wi-Fi settings and the SIM card choice, as the operator
@@ -159,7 +159,7 @@ void tst_LinkSettings::radioProtocolAndGroupChanges()
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("saveSettingConfirm"));
     m_panel.pressAll({ Qt::Key_Right, Qt::Key_Enter });
     QCOMPARE(settingWrites(recorder), radioWrites("VQL310", "high", "41", "9600"));
-    QCOMPARE(Segments::readText(Layout::RadioDataBaudRate), QByteArray("115200"));
+    QCOMPARE(AttachedSegments::readText(Layout::RadioDataBaudRate), QByteArray("115200"));
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("MainItemView"));
 }
 
@@ -172,7 +172,7 @@ void tst_LinkSettings::radioSaveWithUnlistedProtocol()
     TestSupport::WriteRecorder recorder;
     m_panel.pressAll({ Qt::Key_Escape, Qt::Key_Right, Qt::Key_Enter });
     QCOMPARE(settingWrites(recorder), radioWrites(QByteArray(), "high", "25", "9600"));
-    QCOMPARE(Segments::readText(Layout::RadioProtocol), QByteArray("LORA9"));
+    QCOMPARE(AttachedSegments::readText(Layout::RadioProtocol), QByteArray("LORA9"));
 }
 
 void tst_LinkSettings::wifiShowsAndSaves_data()

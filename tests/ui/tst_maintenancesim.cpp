@@ -4,8 +4,8 @@
 #include "support_settingwrites.h"
 #include "support_simulator.h"
 
-#include "Application.h"
-#include "SharedSegments.h"
+#include "device/AttachedSegments.h"
+#include "process/Application.h"
 
 #include <QTimer>
 
@@ -133,7 +133,7 @@ void tst_MaintenanceSim::confirmationsReachTheSimulator()
     // Every action byte is down again.
     for (const Layout::Field *field : Layout::Fields) {
         if (field->segment == Layout::ActionSummary.segment)
-            QVERIFY2(Segments::readByte(*field) == '0' || Segments::readByte(*field) == 0, field->name);
+            QVERIFY2(AttachedSegments::readByte(*field) == '0' || AttachedSegments::readByte(*field) == 0, field->name);
     }
     if (!push.isEmpty())
         QTRY_COMPARE_WITH_TIMEOUT(m_panel.currentPageName(), QStringLiteral("OperationSucceed"),
@@ -155,9 +155,9 @@ void tst_MaintenanceSim::keysUnderAnOverlayReachNoHiddenDialog()
     playOverlayCase(m_panel, m_writes);
     if (QTest::currentTestFailed())
         return;
-    const QString probe = QStringLiteral("USB mode -> %1").arg(QChar(Segments::readByte(Layout::UsbMode)));
-    Segments::writeFlag(Layout::ActionUsbMode, '1');
-    Segments::writeFlag(Layout::ActionSummary, '1');
+    const QString probe = QStringLiteral("USB mode -> %1").arg(QChar(AttachedSegments::readByte(Layout::UsbMode)));
+    AttachedSegments::writeFlag(Layout::ActionUsbMode, '1');
+    AttachedSegments::writeFlag(Layout::ActionSummary, '1');
     // The requests among the whole lines the simulator printed since the panel started.
     const auto requests = [this]() {
         QStringList found;
@@ -199,7 +199,7 @@ void tst_MaintenanceSim::selfCheckRunShowsTheSimulatorsResults()
     };
     for (int i = 0; i < 7; ++i) {
         const Module &m = modules[i];
-        QCOMPARE(char(Segments::readByte(*m.field)), SimResults[i]);
+        QCOMPARE(char(AttachedSegments::readByte(*m.field)), SimResults[i]);
         QObject *moduleIcon = m_panel.item(QStringLiteral("selfCheckIcon_%1").arg(QLatin1String(m.name)), page);
         QObject *mark = m_panel.item(QStringLiteral("selfCheckMark_%1").arg(QLatin1String(m.name)), page);
         QCOMPARE(PanelHarness::source(moduleIcon),

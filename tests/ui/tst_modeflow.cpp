@@ -3,8 +3,8 @@
 #include "support_settingwrites.h"
 #include "support_simulator.h"
 
-#include "Application.h"
-#include "SharedSegments.h"
+#include "device/AttachedSegments.h"
+#include "process/Application.h"
 
 #include <QCoreApplication>
 
@@ -39,9 +39,9 @@ void tst_ModeFlow::initTestCase()
     QVERIFY2(m_sim.start({ QStringLiteral("run"), QStringLiteral("--still"), QStringLiteral("--seed"), QStringLiteral("1") }),
              qPrintable(m_sim.process().errorString()));
     // The simulator's receiver is in the segments: a rover on the radio link, in English.
-    QTRY_VERIFY_WITH_TIMEOUT(Segments::readInt32(Layout::SvCount) > 0, TestSupport::deadline(10000));
-    QCOMPARE(Segments::readByte(Layout::WorkMode), quint8('1'));
-    QCOMPARE(Segments::readByte(Layout::DataLink), quint8('1'));
+    QTRY_VERIFY_WITH_TIMEOUT(AttachedSegments::readInt32(Layout::SvCount) > 0, TestSupport::deadline(10000));
+    QCOMPARE(AttachedSegments::readByte(Layout::WorkMode), quint8('1'));
+    QCOMPARE(AttachedSegments::readByte(Layout::DataLink), quint8('1'));
     m_panel.clearQmlWarnings();
     QVERIFY(m_panel.start());
 }
@@ -71,11 +71,11 @@ void tst_ModeFlow::switchToBaseFromTheRing()
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("MainItemView"));
 
     // The simulator consumes the request and lowers the flags; back on it, the home screen follows.
-    QTRY_COMPARE_WITH_TIMEOUT(Segments::readFlag(Layout::ChangeSummary), '0', TestSupport::deadline(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(AttachedSegments::readFlag(Layout::ChangeSummary), '0', TestSupport::deadline(5000));
     m_panel.pressAll({ Qt::Key_Escape });
     QTRY_COMPARE_WITH_TIMEOUT(homeText("workModeText"), inForce("基准站"), TestSupport::deadline(5000));
     QCOMPARE(homeText("workModeText"),
-             Segments::readByte(Layout::Language) == '1' ? QStringLiteral("Base") : QStringLiteral("基准站"));
+             AttachedSegments::readByte(Layout::Language) == '1' ? QStringLiteral("Base") : QStringLiteral("基准站"));
 }
 
 // The data link page set to the radio link opens the radio settings; saving them writes the five
@@ -102,7 +102,7 @@ void tst_ModeFlow::radioLinkThenRadioSave()
     m_panel.pressAll({ Qt::Key_Enter, Qt::Key_Right, Qt::Key_Enter });
     QCOMPARE(settingWrites(recorder), radioWrites("Zentrek", "high", "5", "9600"));
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("MainItemView"));
-    QTRY_COMPARE_WITH_TIMEOUT(Segments::readFlag(Layout::ChangeSummary), '0', TestSupport::deadline(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(AttachedSegments::readFlag(Layout::ChangeSummary), '0', TestSupport::deadline(5000));
 }
 
 CORVANE_TEST_MAIN_PANEL(tst_ModeFlow)

@@ -3,8 +3,8 @@
 #include "support_panel.h"
 #include "support_settingwrites.h"
 
-#include "Application.h"
-#include "SharedSegments.h"
+#include "device/AttachedSegments.h"
+#include "process/Application.h"
 
 #include <QSignalSpy>
 
@@ -84,7 +84,7 @@ void tst_ModePages::workModeWheel()
         QCOMPARE(wheel->property("index").toInt(), expected[i]);
     }
     QCOMPARE(m_panel.ringIndex(), 1);
-    QCOMPARE(Segments::readFlag(Layout::ChangeSummary), '\0');
+    QCOMPARE(AttachedSegments::readFlag(Layout::ChangeSummary), '\0');
 }
 
 void tst_ModePages::workModeEnter_data()
@@ -136,7 +136,7 @@ void tst_ModePages::workModeHighlightReturnsWhenLeaving()
         QTRY_COMPARE(view->property("currentIndex").toInt(), 1);
         m_panel.pressAll({ Qt::Key_Escape });
     }
-    QCOMPARE(Segments::readFlag(Layout::ChangeSummary), '\0');
+    QCOMPARE(AttachedSegments::readFlag(Layout::ChangeSummary), '\0');
 }
 
 void tst_ModePages::dataLinkChoices_data()
@@ -253,7 +253,7 @@ void tst_ModePages::dataLinkEnter()
         if (m_panel.currentPageName() == QLatin1String("saveSettingConfirm"))
             m_panel.pressAll({ Qt::Key_Enter });
         QCOMPARE(m_panel.currentPageName(), QStringLiteral("MainItemView"));
-        QCOMPARE(Segments::readByte(Layout::DataLink), quint8(link));
+        QCOMPARE(AttachedSegments::readByte(Layout::DataLink), quint8(link));
     }
 }
 

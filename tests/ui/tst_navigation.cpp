@@ -2,8 +2,8 @@
 #include "support_freshreceiver.h"
 #include "support_panel.h"
 
-#include "Application.h"
-#include "SharedSegments.h"
+#include "device/AttachedSegments.h"
+#include "process/Application.h"
 
 #include <QQuickWindow>
 
@@ -48,10 +48,10 @@ void tst_Navigation::cleanup()
 // The watchdog is fed as soon as the window exists, before its first one-second period is over.
 void tst_Navigation::timersRunFromTheStart()
 {
-    QCOMPARE(Segments::readFlag(Layout::WatchdogFeed), '\0');
+    QCOMPARE(AttachedSegments::readFlag(Layout::WatchdogFeed), '\0');
     QVERIFY(m_panel.start());
-    QTRY_COMPARE_WITH_TIMEOUT(Segments::readFlag(Layout::WatchdogFeed), '1', TestSupport::deadline(500));
-    QCOMPARE(Segments::readFlag(Layout::WatchdogEvent), '1');
+    QTRY_COMPARE_WITH_TIMEOUT(AttachedSegments::readFlag(Layout::WatchdogFeed), '1', TestSupport::deadline(500));
+    QCOMPARE(AttachedSegments::readFlag(Layout::WatchdogEvent), '1');
 }
 
 // On a desktop build the pages stand upright; the board turns them over as its panel is mounted.

@@ -4,7 +4,7 @@
 #include "support_panel.h"
 #include "support_settingwrites.h"
 
-#include "Application.h"
+#include "process/Application.h"
 
 #include <QDateTime>
 #include <QKeyEvent>

@@ -2,10 +2,10 @@
 #include "support_freshreceiver.h"
 #include "support_panel.h"
 
-#include "Application.h"
-#include "PanelScreenshot.h"
-#include "SafeFile.h"
-#include "SharedSegments.h"
+#include "device/AttachedSegments.h"
+#include "platform/PanelScreenshot.h"
+#include "platform/SafeFile.h"
+#include "process/Application.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -537,7 +537,7 @@ void tst_PanelScreenshot::runningPanelAnswersTheSignal()
     // its window is up it answers that it has none. Under qemu-user /proc shows the emulator's own
     // handlers, every signal caught from the start, so the panel's first watchdog feed, which
     // comes from its running window, says so as well.
-    QTRY_VERIFY_WITH_TIMEOUT(catchesSigusr1(panel.processId()) && Segments::readFlag(Layout::WatchdogFeed) == '1',
+    QTRY_VERIFY_WITH_TIMEOUT(catchesSigusr1(panel.processId()) && AttachedSegments::readFlag(Layout::WatchdogFeed) == '1',
                              TestSupport::deadline(20000));
     QByteArray said;
     for (int attempt = 0; attempt < 20 && !said.contains("Screenshot saved: "); ++attempt) {
@@ -576,7 +576,7 @@ void tst_PanelScreenshot::anEarlySignalDoesNotEndThePanel()
         said += panel.readAllStandardOutput();
     QVERIFY2(said.contains("Init\r\n"), said.constData());
     ::kill(static_cast<pid_t>(panel.processId()), SIGUSR1);
-    QTRY_VERIFY_WITH_TIMEOUT(Segments::readFlag(Layout::WatchdogFeed) == '1' || panel.state() != QProcess::Running,
+    QTRY_VERIFY_WITH_TIMEOUT(AttachedSegments::readFlag(Layout::WatchdogFeed) == '1' || panel.state() != QProcess::Running,
                              TestSupport::deadline(20000));
     QVERIFY2(panel.state() == QProcess::Running, "the signal ended the panel");
     QTRY_VERIFY_WITH_TIMEOUT((said += panel.readAllStandardOutput()).contains("Screenshot "), TestSupport::deadline(10000));

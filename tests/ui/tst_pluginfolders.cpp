@@ -2,8 +2,8 @@
 #include "support_freshreceiver.h"
 #include "support_panel.h"
 
-#include "Application.h"
-#include "PluginFolders.h"
+#include "platform/PluginFolders.h"
+#include "process/Application.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -3,9 +3,9 @@
 #include "support_panel.h"
 #include "support_settingwrites.h"
 
-#include "Application.h"
 #include "core/PanelDevices.h"
 #include "hw/DeviceIo.h"
+#include "process/Application.h"
 
 #include <QImage>
 

@@ -1,8 +1,8 @@
 #include "TestSupport.h"
 #include "support_panel.h"
 
-#include "Application.h"
 #include "../../tools/screenshots/Shots.h"
+#include "process/Application.h"
 
 #include <QDir>
 #include <QImage>

@@ -2,8 +2,8 @@
 #include "support_freshreceiver.h"
 #include "support_panel.h"
 
-#include "Application.h"
-#include "SharedSegments.h"
+#include "device/AttachedSegments.h"
+#include "process/Application.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -133,8 +133,8 @@ void tst_SelfCheckPage::startsTwoSecondsAfterThePush()
 
     QTRY_VERIFY_WITH_TIMEOUT(selfCheckRequests() > 0, TestSupport::deadline(4000));
     QVERIFY2(clock.elapsed() >= 2000, qPrintable(QString::number(clock.elapsed())));
-    QCOMPARE(Segments::readFlag(Layout::ActionSelfCheck), '1');
-    QCOMPARE(Segments::readFlag(Layout::ActionSummary), '1');
+    QCOMPARE(AttachedSegments::readFlag(Layout::ActionSelfCheck), '1');
+    QCOMPARE(AttachedSegments::readFlag(Layout::ActionSummary), '1');
     QVERIFY(checkRunning(page));
     QTest::qWait(1200);
     QCOMPARE(selfCheckRequests(), 1);

@@ -2,8 +2,8 @@
 #include "support_freshreceiver.h"
 #include "support_panel.h"
 
-#include "Application.h"
-#include "SharedSegments.h"
+#include "device/AttachedSegments.h"
+#include "process/Application.h"
 
 #include <QPointer>
 #include <QQmlApplicationEngine>

@@ -2,8 +2,8 @@
 #include "support_panel.h"
 #include "support_simulator.h"
 
-#include "Application.h"
-#include "SharedSegments.h"
+#include "device/AttachedSegments.h"
+#include "process/Application.h"
 
 
 // The system settings pages against the receiver simulator, which runs as a child process in this
@@ -38,9 +38,9 @@ void tst_SettingsReceiver::initTestCase()
              qPrintable(m_sim.process().errorString()));
     QVERIFY(simPrinted("receiver-sim: running"));
     // The simulator's receiver: English, rover, not recording.
-    QTRY_COMPARE(char(Segments::readByte(Layout::Language)), '1');
-    QCOMPARE(char(Segments::readByte(Layout::WorkMode)), '1');
-    QCOMPARE(char(Segments::readByte(Layout::RecordStatus)), '0');
+    QTRY_COMPARE(char(AttachedSegments::readByte(Layout::Language)), '1');
+    QCOMPARE(char(AttachedSegments::readByte(Layout::WorkMode)), '1');
+    QCOMPARE(char(AttachedSegments::readByte(Layout::RecordStatus)), '0');
 }
 
 void tst_SettingsReceiver::cleanupTestCase()
@@ -119,9 +119,9 @@ void tst_SettingsReceiver::languageSwitchRetranslatesTheRing()
     QCOMPARE(languageWrites(recorder), QStringList({ stored, "8004:74=1", "8004:0=1" }));
 
     QVERIFY2(simPrinted(QByteArray("language -> ") + code), m_sim.output().constData());
-    QTRY_COMPARE(Segments::readFlag(Layout::ChangeSummary), '0');
-    QCOMPARE(Segments::readFlag(Layout::ChangeLanguage), '0');
-    QCOMPARE(char(Segments::readByte(Layout::Language)), code);
+    QTRY_COMPARE(AttachedSegments::readFlag(Layout::ChangeSummary), '0');
+    QCOMPARE(AttachedSegments::readFlag(Layout::ChangeLanguage), '0');
+    QCOMPARE(char(AttachedSegments::readByte(Layout::Language)), code);
     QTRY_VERIFY(m_panel.stackIdle());
     CHECK_NO_QML_WARNINGS(m_panel);
 
@@ -148,7 +148,7 @@ void tst_SettingsReceiver::recordingStartedFromTheRecordPage()
     m_panel.pressAll({ Qt::Key_Right, Qt::Key_Up, Qt::Key_Enter, Qt::Key_Enter, Qt::Key_Right, Qt::Key_Enter });
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("MainItemView"));
     QVERIFY2(simPrinted("recording -> start"), m_sim.output().constData());
-    QTRY_COMPARE(char(Segments::readByte(Layout::RecordStatus)), '1');
+    QTRY_COMPARE(char(AttachedSegments::readByte(Layout::RecordStatus)), '1');
     QTRY_VERIFY_WITH_TIMEOUT(!PanelHarness::source(icon).endsWith(QLatin1String("norec.png")),
                              TestSupport::deadline(5000));
 
@@ -158,7 +158,7 @@ void tst_SettingsReceiver::recordingStartedFromTheRecordPage()
     QCOMPARE(page->property("labelList").toList().value(0).toMap().value(QStringLiteral("cur_position")).toInt(), 0);
     m_panel.pressAll({ Qt::Key_Right, Qt::Key_Down, Qt::Key_Enter, Qt::Key_Enter, Qt::Key_Right, Qt::Key_Enter });
     QVERIFY2(simPrinted("recording -> stop"), m_sim.output().constData());
-    QTRY_COMPARE(char(Segments::readByte(Layout::RecordStatus)), '0');
+    QTRY_COMPARE(char(AttachedSegments::readByte(Layout::RecordStatus)), '0');
     QTRY_VERIFY_WITH_TIMEOUT(PanelHarness::source(icon).endsWith(QLatin1String("norec.png")),
                              TestSupport::deadline(5000));
 }

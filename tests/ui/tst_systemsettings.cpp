@@ -2,8 +2,8 @@
 #include "support_freshreceiver.h"
 #include "support_panel.h"
 
-#include "Application.h"
-#include "SharedSegments.h"
+#include "device/AttachedSegments.h"
+#include "process/Application.h"
 
 #include <QImage>
 #include <QQmlContext>
@@ -401,7 +401,7 @@ void tst_SystemSettings::otherSettingsSave()
     m_panel.pressAll({ Qt::Key_Enter });
     QCOMPARE(m_panel.currentPageName(), QStringLiteral("MainItemView"));
     QCOMPARE(settingWrites(recorder), writes);
-    QCOMPARE(char(Segments::readByte(Layout::Language)), languageAfter);
+    QCOMPARE(char(AttachedSegments::readByte(Layout::Language)), languageAfter);
 }
 
 // A stored USB mode the page does not offer shows as unknown, and a save sends the same digit
@@ -417,8 +417,8 @@ void tst_SystemSettings::unknownUsbModeIsKeptUnlessChosen()
         saveWith(Qt::Key_Escape);
         QVERIFY(settingWrites(recorder).contains(QStringLiteral("2001:25758=%1").arg(
                 stored == '\0' ? QStringLiteral("\\x00") : QString(QChar(stored)))));
-        QCOMPARE(char(Segments::readByte(Layout::UsbMode)), stored);
-        QCOMPARE(Segments::readFlag(Layout::ActionUsbMode), '1');
+        QCOMPARE(char(AttachedSegments::readByte(Layout::UsbMode)), stored);
+        QCOMPARE(AttachedSegments::readFlag(Layout::ActionUsbMode), '1');
         m_panel.stop();
     }
 
@@ -431,7 +431,7 @@ void tst_SystemSettings::unknownUsbModeIsKeptUnlessChosen()
     m_panel.pressAll({ Qt::Key_Down, Qt::Key_Enter });
     QCOMPARE(detail(page, 3), other("U盘模式"));
     saveWith(Qt::Key_Escape);
-    QCOMPARE(char(Segments::readByte(Layout::UsbMode)), '0');
+    QCOMPARE(char(AttachedSegments::readByte(Layout::UsbMode)), '0');
 }
 
 // A language row that stands past the language table (one shorter than the row's position)
@@ -447,7 +447,7 @@ void tst_SystemSettings::languageRowPastTheTableSavesTheRest()
     saveWith(Qt::Key_Enter);
     QCOMPARE(settingWrites(recorder),
              QStringList({ "2001:26358=+8.0\\x00", "2001:26499=2", "2001:25758=0", "8005:43=1", "8005:0=1" }));
-    QCOMPARE(char(Segments::readByte(Layout::Language)), '1');
+    QCOMPARE(char(AttachedSegments::readByte(Layout::Language)), '1');
 }
 
 // ---- Record and base station
@@ -530,7 +530,7 @@ void tst_SystemSettings::fileTypeCodes()
     QVERIFY(page);
     QCOMPARE(detail(page, 2), shown);
     saveWith(Qt::Key_Escape);
-    QCOMPARE(char(Segments::readByte(Layout::RecordFileType)), savedUnchanged);
+    QCOMPARE(char(AttachedSegments::readByte(Layout::RecordFileType)), savedUnchanged);
 }
 
 void tst_SystemSettings::storedTextNotOffered_data()
@@ -565,8 +565,8 @@ void tst_SystemSettings::storedTextNotOffered()
     m_panel.pressAll(keys);
     TestSupport::WriteRecorder recorder;
     saveWith(Qt::Key_Escape);
-    QCOMPARE(Segments::readText(Layout::RecordSampleInterval), interval);
-    QCOMPARE(Segments::readText(Layout::DiffType), diffType);
+    QCOMPARE(AttachedSegments::readText(Layout::RecordSampleInterval), interval);
+    QCOMPARE(AttachedSegments::readText(Layout::DiffType), diffType);
     if (keys.isEmpty())
         QCOMPARE(settingWrites(recorder), QStringList());
 }

@@ -165,12 +165,12 @@ QByteArray cHeader()
     }
     h += QStringLiteral("\n/* Segments, in the order the panel attaches them: System V key and size in bytes */\n");
     h += cDefine(QStringLiteral("CORVANE_SEGMENT_COUNT"), QString::number(SegmentCount));
-    for (const Segment &s : Segments) {
+    for (const Segment &s : SegmentTable) {
         const QString n = QStringLiteral("CORVANE_") + QLatin1String(s.name);
         h += cDefine(n + QStringLiteral("_KEY"), QString::number(s.key));
         h += cDefine(n + QStringLiteral("_SIZE"), QString::number(s.size));
     }
-    for (const Segment &s : Segments) {
+    for (const Segment &s : SegmentTable) {
         h += QStringLiteral("\n/* ---- %1 (key %2, %3 bytes) */\n").arg(QLatin1String(s.name)).arg(s.key).arg(s.size);
         bool any = false;
         for (const Field *f : Fields) {
@@ -212,7 +212,7 @@ QByteArray markdown()
     m += QStringLiteral("## Segments\n\nIn the order the panel attaches them.\n\n");
     m += mdRow({ QStringLiteral("segment"), QStringLiteral("key"), QStringLiteral("size in bytes") });
     m += mdRow({ QStringLiteral("---"), QStringLiteral("---"), QStringLiteral("---") });
-    for (const Segment &s : Segments)
+    for (const Segment &s : SegmentTable)
         m += mdRow({ QStringLiteral("`%1`").arg(QLatin1String(s.name)), QString::number(s.key), QString::number(s.size) });
 
     const QStringList head { QStringLiteral("offset"), QStringLiteral("width"), QStringLiteral("encoding"),
@@ -224,7 +224,7 @@ QByteArray markdown()
                        QLatin1String(SimFields::encodingName(f.encoding)),
                        QStringLiteral("`%1`").arg(QLatin1String(f.name)), mdNotes(f) });
     };
-    for (const Segment &s : Segments) {
+    for (const Segment &s : SegmentTable) {
         m += QStringLiteral("\n## %1 (key %2)\n\n").arg(QLatin1String(s.name)).arg(s.key);
         QString rows;
         for (const Field *f : Fields) {

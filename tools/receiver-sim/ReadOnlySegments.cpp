@@ -1,6 +1,6 @@
 #include "ReadOnlySegments.h"
 
-#include "ShareMemory.h"
+#include "platform/ShareMemory.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -87,7 +87,7 @@ bool ReadOnlySegments::allAttached() const
 Recording::State ReadOnlySegments::snapshot() const
 {
     Recording::State state;
-    for (const Layout::Segment &s : Layout::Segments) {
+    for (const Layout::Segment &s : Layout::SegmentTable) {
         const std::uint8_t *b = base(s);
         state.append(b ? QByteArray(reinterpret_cast<const char *>(b), s.size) : QByteArray());
     }

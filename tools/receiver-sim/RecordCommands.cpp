@@ -3,10 +3,10 @@
 #include "ReadOnlySegments.h"
 #include "Recording.h"
 #include "Replay.h"
-#include "SafeFile.h"
-#include "ShareMemory.h"
 #include "SimProcess.h"
 #include "SimRules.h"
+#include "platform/SafeFile.h"
+#include "platform/ShareMemory.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -49,7 +49,7 @@ QString whyNotAttached(const Layout::Segment &s, const ReadOnlySegments::Attempt
 // Attaches all eight or reports the first that cannot be attached.
 bool attachAll(ReadOnlySegments *segments)
 {
-    for (const Layout::Segment &s : Layout::Segments) {
+    for (const Layout::Segment &s : Layout::SegmentTable) {
         const ReadOnlySegments::Attempt a = segments->attach(s);
         if (a.step == ReadOnlySegments::Step::NotFound) {
             fail(QStringLiteral("segment %1 (key %2) does not exist: no main service (or `receiver-sim "
@@ -72,7 +72,7 @@ bool attachAll(ReadOnlySegments *segments)
 QStringList followRemoved(ReadOnlySegments *segments)
 {
     QStringList lines;
-    for (const Layout::Segment &s : Layout::Segments) {
+    for (const Layout::Segment &s : Layout::SegmentTable) {
         if (segments->detachRemoved(s)) {
             lines << QStringLiteral("segment %1 (key %2) was removed; nothing is recorded until it "
                                     "exists again")

@@ -100,7 +100,7 @@ bool parseHeader(const QByteArray &b, File *file, QString *error)
         return false;
     }
     for (int i = 0; i < Layout::SegmentCount; ++i) {
-        const Layout::Segment &s = Layout::Segments[i];
+        const Layout::Segment &s = Layout::SegmentTable[i];
         const int keyAt = 24 + 8 * i;
         const std::int32_t key = static_cast<std::int32_t>(getLe(b, keyAt, 4));
         const std::uint32_t size = static_cast<std::uint32_t>(getLe(b, keyAt + 4, 4));
@@ -214,13 +214,13 @@ bool forEachRun(const char *p, int size, qint64 payloadAt, QString *error, RunFu
                                             .arg(segment).arg(Layout::SegmentCount));
             return false;
         }
-        const int segmentSize = Layout::Segments[segment].size;
+        const int segmentSize = Layout::SegmentTable[segment].size;
         if (length == 0 || offset > static_cast<std::uint32_t>(segmentSize)
                 || static_cast<std::uint32_t>(length) > static_cast<std::uint32_t>(segmentSize) - offset) {
             *error = at(payloadAt + pos, QStringLiteral("change run of %1 bytes at %2 does not lie inside "
                                                         "segment %3 (%4 bytes)")
                                             .arg(length).arg(offset)
-                                            .arg(QLatin1String(Layout::Segments[segment].name)).arg(segmentSize));
+                                            .arg(QLatin1String(Layout::SegmentTable[segment].name)).arg(segmentSize));
             return false;
         }
         if (length > size - pos - RunOverhead) {
@@ -270,7 +270,7 @@ bool withinLimits(const QByteArray &b, const Limits &limits, int *records, QStri
 State emptyState()
 {
     State s;
-    for (const Layout::Segment &seg : Layout::Segments)
+    for (const Layout::Segment &seg : Layout::SegmentTable)
         s.append(QByteArray(seg.size, '\0'));
     return s;
 }
@@ -303,7 +303,7 @@ QByteArray header(int intervalMs, std::int64_t startUtcMs)
     putU16(&out, Layout::SegmentCount);
     putU32(&out, static_cast<std::uint32_t>(intervalMs));
     putU64(&out, static_cast<std::uint64_t>(startUtcMs));
-    for (const Layout::Segment &s : Layout::Segments) {
+    for (const Layout::Segment &s : Layout::SegmentTable) {
         putU32(&out, static_cast<std::uint32_t>(s.key));
         putU32(&out, static_cast<std::uint32_t>(s.size));
     }
@@ -315,7 +315,7 @@ QByteArray fullRecord(std::uint32_t timeMs, const State &state)
 {
     QByteArray all;
     all.reserve(totalSize());
-    for (const Layout::Segment &s : Layout::Segments)
+    for (const Layout::Segment &s : Layout::SegmentTable)
         all.append(state.value(static_cast<int>(s.id)).leftJustified(s.size, '\0', true));
     return record('F', timeMs, qCompress(all, 9));
 }
@@ -323,7 +323,7 @@ QByteArray fullRecord(std::uint32_t timeMs, const State &state)
 QByteArray changeRecord(std::uint32_t timeMs, const State &before, const State &after)
 {
     QByteArray payload;
-    for (const Layout::Segment &s : Layout::Segments) {
+    for (const Layout::Segment &s : Layout::SegmentTable) {
         const int i = static_cast<int>(s.id);
         const QByteArray a = before.value(i).leftJustified(s.size, '\0', true);
         const QByteArray b = after.value(i).leftJustified(s.size, '\0', true);
@@ -514,7 +514,7 @@ void apply(const File &file, const Record &record, State *state)
         if (inflateFull(payload, static_cast<int>(record.payloadLength), all.data()) != Inflated::Exactly)
             return;     // checked by parse(); a File not made by parse() changes nothing
         int offset = 0;
-        for (const Layout::Segment &s : Layout::Segments) {
+        for (const Layout::Segment &s : Layout::SegmentTable) {
             std::memcpy((*state)[static_cast<int>(s.id)].data(), all.constData() + offset, static_cast<size_t>(s.size));
             offset += s.size;
         }

@@ -107,7 +107,7 @@ static_assert(sizeof(Record) == 12, "an index entry is smaller than the smallest
 constexpr int stateSize()
 {
     int total = 0;
-    for (const Layout::Segment &s : Layout::Segments)
+    for (const Layout::Segment &s : Layout::SegmentTable)
         total += s.size;
     return total;
 }

@@ -46,7 +46,7 @@ int publishRange(const QByteArray &recorded, const FieldAccess::SegmentView &liv
 int publish(const Recording::State &recorded, const SimFields::SegmentSet &live)
 {
     int written = 0;
-    for (const Layout::Segment &s : Layout::Segments) {
+    for (const Layout::Segment &s : Layout::SegmentTable) {
         if (publishedWhole(s.id))
             written += publishRange(recorded.at(static_cast<int>(s.id)), live[s.id], 0, s.size);
     }
@@ -59,7 +59,7 @@ int publish(const Recording::State &recorded, const SimFields::SegmentSet &live)
 SimFields::SegmentSet viewsOf(const Recording::State &state)
 {
     SimFields::SegmentSet set;
-    for (const Layout::Segment &s : Layout::Segments) {
+    for (const Layout::Segment &s : Layout::SegmentTable) {
         const QByteArray &bytes = state.at(static_cast<int>(s.id));
         // Read only: the accessors take non-const views, nothing is stored through these.
         set.views[static_cast<int>(s.id)] = FieldAccess::SegmentView {

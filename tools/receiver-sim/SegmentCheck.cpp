@@ -5,7 +5,7 @@
 #include "SimFields.h"
 #include "SimProcess.h"
 
-#include "ShareMemory.h"
+#include "platform/ShareMemory.h"
 
 #include "core/FieldAccess.h"
 #include "core/Languages.h"
@@ -318,7 +318,7 @@ bool attachLive(ReadOnlySegments *segments, Checker *checker)
 {
     using Step = ReadOnlySegments::Step;
     int present = 0;
-    for (const Segment &s : Segments) {
+    for (const Segment &s : SegmentTable) {
         const QString name = QLatin1String(s.name);
         const ReadOnlySegments::Attempt a = segments->attach(s);
         if (a.step == Step::NotFound) {

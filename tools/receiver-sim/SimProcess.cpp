@@ -1,6 +1,6 @@
 #include "SimProcess.h"
 
-#include "SharedSegments.h"
+#include "device/AttachedSegments.h"
 
 #include <sys/ipc.h>
 #include <sys/prctl.h>
@@ -93,15 +93,15 @@ void pause(double seconds)
 SimFields::SegmentSet currentSegments()
 {
     SimFields::SegmentSet set;
-    for (const Layout::Segment &s : Layout::Segments)
-        set.views[static_cast<int>(s.id)] = Segments::view(s.id);
+    for (const Layout::Segment &s : Layout::SegmentTable)
+        set.views[static_cast<int>(s.id)] = AttachedSegments::view(s.id);
     return set;
 }
 
 bool attach(bool create)
 {
     if (!create) {
-        for (const Layout::Segment &s : Layout::Segments) {
+        for (const Layout::Segment &s : Layout::SegmentTable) {
             if (shmget(s.key, 0, 0) < 0) {
                 fail(QStringLiteral("segment %1 (key %2) does not exist: start `receiver-sim run` first")
                          .arg(QLatin1String(s.name)).arg(s.key));
@@ -109,9 +109,9 @@ bool attach(bool create)
             }
         }
     }
-    Segments::attachAll();
-    for (const Layout::Segment &s : Layout::Segments) {
-        if (!Segments::isAttached(s.id)) {
+    AttachedSegments::attachAll();
+    for (const Layout::Segment &s : Layout::SegmentTable) {
+        if (!AttachedSegments::isAttached(s.id)) {
             fail(QStringLiteral("segment %1 (key %2, %3 bytes) could not be attached")
                      .arg(QLatin1String(s.name)).arg(s.key).arg(s.size));
             return false;

@@ -13,13 +13,13 @@
 // overlapping text (TextLayout.h); a fault is printed and makes the exit status 1, the picture is
 // written all the same. The simulator is stopped at the end.
 
-#include "Application.h"
-#include "PrivateIpcNamespace.h"
-#include "SharedSegments.h"
 #include "Shots.h"
-#include "Startup.h"
 #include "TextLayout.h"
 #include "core/Languages.h"
+#include "device/AttachedSegments.h"
+#include "platform/PrivateIpcNamespace.h"
+#include "process/Application.h"
+#include "process/Startup.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -252,13 +252,13 @@ bool partOf(const QString &text, int rows, int *first, int *end)
 // The receiver's settings (the whole static parameter segment), to be put back after a shot.
 QByteArray receiverSettings()
 {
-    const FieldAccess::SegmentView view = Segments::view(Layout::SegmentId::StaticDbPara);
+    const FieldAccess::SegmentView view = AttachedSegments::view(Layout::SegmentId::StaticDbPara);
     return view.attached() ? QByteArray(reinterpret_cast<const char *>(view.base), view.size) : QByteArray();
 }
 
 void restoreReceiverSettings(const QByteArray &settings)
 {
-    FieldAccess::storeBytes(Segments::view(Layout::SegmentId::StaticDbPara), 0, settings.constData(), settings.size());
+    FieldAccess::storeBytes(AttachedSegments::view(Layout::SegmentId::StaticDbPara), 0, settings.constData(), settings.size());
 }
 
 // Writes a shot's settings: a text into a text field, the first character into a character or
@@ -271,10 +271,10 @@ bool applySettings(const Shots::Shot &shot)
         const Layout::Field *field = Layout::fieldByName(setting.field);
         bool written = false;
         if (field && field->encoding == Layout::Encoding::Text)
-            written = Segments::writeText(*field, QByteArray(setting.value));
+            written = AttachedSegments::writeText(*field, QByteArray(setting.value));
         else if (field && (field->encoding == Layout::Encoding::Char || field->encoding == Layout::Encoding::Digit)
                  && setting.value[0] != '\0')
-            written = Segments::writeByte(*field, static_cast<std::uint8_t>(setting.value[0]));
+            written = AttachedSegments::writeByte(*field, static_cast<std::uint8_t>(setting.value[0]));
         if (!written) {
             std::fprintf(stderr, "corvane-screenshots: cannot set %s for %s\n", setting.field, shot.name);
             return false;
