@@ -8,6 +8,7 @@
 // runtime and cache folder. Use one of the CORVANE_TEST_MAIN_* macros instead of QTEST_MAIN.
 
 #include "core/FieldAccess.h"
+#include "platform/QuickCaches.h"
 
 #include <QByteArray>
 #include <QString>
@@ -130,13 +131,20 @@ bool fillUp(const QString &folder, qint64 leave);
         return QTest::qExec(&tc, argc, argv); \
     }
 
+// A program with windows frees the images Qt Quick cached once its test object (and every window
+// of it) is gone, so that the sanitizer build's leak check at exit sees only real leaks.
 #define CORVANE_TEST_MAIN_GUI(TestObject) \
     int main(int argc, char **argv) \
     { \
         TestSupport::prepareProcess(); \
         QGuiApplication app(argc, argv); \
-        TestObject tc; \
-        return QTest::qExec(&tc, argc, argv); \
+        int status = 0; \
+        { \
+            TestObject tc; \
+            status = QTest::qExec(&tc, argc, argv); \
+        } \
+        QuickCaches::releaseForLeakCheck(); \
+        return status; \
     }
 
 // The real Application (device controller, QML types, translator) for the whole run.
@@ -145,6 +153,11 @@ bool fillUp(const QString &folder, qint64 leave);
     { \
         TestSupport::prepareProcess(); \
         Application app(argc, argv, QString(), QString()); \
-        TestObject tc; \
-        return QTest::qExec(&tc, argc, argv); \
+        int status = 0; \
+        { \
+            TestObject tc; \
+            status = QTest::qExec(&tc, argc, argv); \
+        } \
+        QuickCaches::releaseForLeakCheck(); \
+        return status; \
     }

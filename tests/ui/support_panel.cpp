@@ -348,24 +348,3 @@ void PanelHarness::clearQmlWarnings()
     QMutexLocker lock(&g_warningsLock);
     g_warnings.clear();
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-// Qt Quick keeps every image it has decoded in its pixmap store (and a texture of it in the render
-// context's cache) and drops them at exit without freeing them, so the sanitizer build reports
-// each icon of the pages as an indirect leak.
-// Stacks unwound through Qt's own frames (which keep no frame pointer) let that one allocation path
-// be named; nothing of the panel's own code is hidden. Ten frames reach the named ones (at most the
-// eighth from malloc). Unwinding from the unwind tables costs far more than the allocation itself,
-// on every malloc and free: with the default of thirty frames it took three quarters of a UI
-// test's processor time and made the tests ten times slower than in the normal build.
-extern "C" const char *__asan_default_options()
-{
-    return "fast_unwind_on_malloc=0:malloc_context_size=10";
-}
-
-extern "C" const char *__lsan_default_suppressions()
-{
-    return "leak:QQuickPixmap::load\n"
-           "leak:QSGRenderContext::textureForFactory\n";
-}
-#endif

@@ -446,8 +446,11 @@ int main(int argc, char **argv)
     int result = 0;
     {
         Application app(argc, argv, QString(), QString());
-        tst_PowerDialogs tc;
-        result = QTest::qExec(&tc, argc, argv);
+        {
+            tst_PowerDialogs tc;
+            result = QTest::qExec(&tc, argc, argv);
+        }
+        QuickCaches::releaseForLeakCheck();
     }
     DeviceIo::setBackend(nullptr);
     return result;

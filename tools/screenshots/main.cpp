@@ -18,6 +18,7 @@
 #include "core/Languages.h"
 #include "device/AttachedSegments.h"
 #include "platform/PrivateIpcNamespace.h"
+#include "platform/QuickCaches.h"
 #include "process/Application.h"
 #include "process/Startup.h"
 
@@ -285,22 +286,6 @@ bool applySettings(const Shots::Shot &shot)
 
 } // namespace
 
-#if defined(__SANITIZE_ADDRESS__)
-// As in the UI tests: Qt Quick's image and texture caches are dropped at exit without being freed;
-// with stacks unwound through Qt's frames (ten deep, as there) those two allocation paths are named
-// and nothing else is hidden.
-extern "C" const char *__asan_default_options()
-{
-    return "fast_unwind_on_malloc=0:malloc_context_size=10";
-}
-
-extern "C" const char *__lsan_default_suppressions()
-{
-    return "leak:QQuickPixmap::load\n"
-           "leak:QSGRenderContext::textureForFactory\n";
-}
-#endif
-
 int main(int argc, char **argv)
 {
     QString outDir = QStringLiteral("screenshots");
@@ -440,6 +425,7 @@ int main(int argc, char **argv)
                 restoreReceiverSettings(settings);
             }
         }
+        QuickCaches::releaseForLeakCheck();
     }
 
     sim.terminate();
