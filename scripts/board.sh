@@ -27,16 +27,19 @@
 #   usr/bin/receiver-sim                             capture, replay, check and layout
 #   lib/systemd/system/receiver-sim.service          the simulator as a service (disabled)
 # and the manual pages and package documents (docs/board.md).
-# JOBS=N limits the parallel build jobs (default: the number of processors); the tests run twice
-# as many at once, since most of their time is spent waiting on the panel's timers.
+# JOBS=N sets the parallel build jobs (default: two more than the processors, within the memory;
+# scripts/jobs.sh); the tests run twice N at once (twice the processors by default), since most of
+# their time is spent waiting on the panel's timers.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 dir=build-board
 stage="$dir/stage"
-jobs="${JOBS:-$(nproc)}"
+source scripts/jobs.sh
+jobs="${JOBS:-$(build_jobs)}"
+test_jobs=$(( ${JOBS:-$(nproc)} * 2 ))
 
-usage() { sed -n '2,31p' "$0"; }
+usage() { sed -n '2,32p' "$0"; }
 # Each phase says when it starts, and how long into the script.
 phase() { echo "== $* [$(date +%T), ${SECONDS} s in]"; }
 
@@ -90,7 +93,7 @@ fi
 if [ "$command" = test ]; then
     phase "Testing in $dir under qemu-user"
     status=0
-    ctest --test-dir "$dir" --output-on-failure -j"$((jobs * 2))" || status=$?
+    ctest --test-dir "$dir" --output-on-failure -j"$test_jobs" || status=$?
     # ctest shows no output of a skipped test; say why they skipped.
     grep -ho 'SKIP   : .*under emulation.*' "$dir/Testing/Temporary/LastTest.log" 2>/dev/null | sort -u || true
     phase "Done"

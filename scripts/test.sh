@@ -28,10 +28,11 @@ done
 
 bash scripts/deps.sh
 
-jobs="$(nproc)"
+source scripts/jobs.sh
+jobs="$(build_jobs)"
 # The UI tests spend most of their time waiting on the panel's timers and key clock, so ctest runs
 # twice as many tests as there are processors to keep them busy.
-test_jobs=$((jobs * 2))
+test_jobs=$(( $(nproc) * 2 ))
 
 # Each phase says when it starts, and how long into the script, so that a slow phase shows in the log.
 phase() { echo "== $* [$(date +%T), ${SECONDS} s in]"; }
