@@ -131,20 +131,30 @@ bool fillUp(const QString &folder, qint64 leave);
         return QTest::qExec(&tc, argc, argv); \
     }
 
-// A program with windows frees the images Qt Quick cached once its test object (and every window
-// of it) is gone, so that the sanitizer build's leak check at exit sees only real leaks.
+namespace TestSupport {
+
+// Runs the functions of a TestObject made here; then, with it and every window of it gone, frees
+// the images Qt Quick cached, so that the sanitizer build's leak check at exit sees only real leaks.
+template <typename TestObject>
+int runWithWindows(int argc, char **argv)
+{
+    int status = 0;
+    {
+        TestObject tc;
+        status = QTest::qExec(&tc, argc, argv);
+    }
+    QuickCaches::releaseForLeakCheck();
+    return status;
+}
+
+} // namespace TestSupport
+
 #define CORVANE_TEST_MAIN_GUI(TestObject) \
     int main(int argc, char **argv) \
     { \
         TestSupport::prepareProcess(); \
         QGuiApplication app(argc, argv); \
-        int status = 0; \
-        { \
-            TestObject tc; \
-            status = QTest::qExec(&tc, argc, argv); \
-        } \
-        QuickCaches::releaseForLeakCheck(); \
-        return status; \
+        return TestSupport::runWithWindows<TestObject>(argc, argv); \
     }
 
 // The real Application (device controller, QML types, translator) for the whole run.
@@ -153,11 +163,5 @@ bool fillUp(const QString &folder, qint64 leave);
     { \
         TestSupport::prepareProcess(); \
         Application app(argc, argv, QString(), QString()); \
-        int status = 0; \
-        { \
-            TestObject tc; \
-            status = QTest::qExec(&tc, argc, argv); \
-        } \
-        QuickCaches::releaseForLeakCheck(); \
-        return status; \
+        return TestSupport::runWithWindows<TestObject>(argc, argv); \
     }

@@ -446,11 +446,7 @@ int main(int argc, char **argv)
     int result = 0;
     {
         Application app(argc, argv, QString(), QString());
-        {
-            tst_PowerDialogs tc;
-            result = QTest::qExec(&tc, argc, argv);
-        }
-        QuickCaches::releaseForLeakCheck();
+        result = TestSupport::runWithWindows<tst_PowerDialogs>(argc, argv);
     }
     DeviceIo::setBackend(nullptr);
     return result;
